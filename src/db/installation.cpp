@@ -583,7 +583,10 @@ bool makeFirstStartFiles(const Edition *edition, InstallationSettings &settings,
     // The settings last: the defaults it lacks and the mark, in one write.
     settings.setValue(InstallationSettings::dataFilesCreatedKey(), true);
     if (!settings.writeMissingDefaults()) {
-        if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(nativePath(settings.filePath()));
+        // The data files are in place already; the next start finds them so and writes the settings.
+        if (error)
+            *error = settings.writeFailure() + QStringLiteral("؛ برنامه اجرا نمي شود. اجراي بعدي برنامه نصب را كامل "
+                                                              "مي كند");
         return false;
     }
     if (!goesOn(settings.filePath())) return false;
@@ -622,9 +625,12 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
     // values (publicly known ones), and nothing is written before it is put back.
     const bool holdsData = settings.holdsDataFiles();
     const QString stopped = kStopped + QStringLiteral(". ");
-    // A settings file that cannot be read is reported as such and left as it is.
+    // A settings file that cannot be read is reported as such and left as it is. One that is only saved in another
+    // encoding is not damaged: its message says how to save it, and nothing needs restoring.
     if (!settings.readError().isEmpty()) {
-        if (error) *error = settings.readError() + stopped + settingsRestoreHint();
+        if (error)
+            *error =
+                settings.readError() + (settings.savedInAnotherEncoding() ? kStopped : stopped + settingsRestoreHint());
         return nullptr;
     }
     const QStringList missing = settings.missingSecrets();
@@ -717,7 +723,7 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
     keepToOwner(inst->m_home);
     // A first start writes the settings last (below), once its data files are in place.
     if (!firstStart && !settings.writeMissingDefaults()) {
-        if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(nativePath(settings.filePath()));
+        if (error) *error = settings.writeFailure() + kStopped;
         return nullptr;
     }
     const QString idPath = QDir(inst->m_home).absoluteFilePath(idFileName());

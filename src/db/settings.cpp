@@ -10,10 +10,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSettings>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QTextStream>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,23 +37,26 @@ struct SecretInfo {
     Secret secret;
     const char *name;
     bool hashable;
+    int maxLength; // the box it is typed in; 0 for none
 };
 
+// The master password in its three forms, the rights-editor password, the guest value and the administrator's name
+// are typed in the sign-in window's boxes; the users, confirmation and contract codes in a prompt.
 const SecretInfo kSecrets[] = {
-    {Secret::MasterPassword, "master_password", true},
-    {Secret::MasterPasswordDigits, "master_password_digits", true},
-    {Secret::MasterPasswordPicture, "master_password_picture", true},
-    {Secret::RightsEditorPassword, "rights_editor_password", true},
-    {Secret::UsersCode, "users_code", true},
-    {Secret::ConfirmationCode, "confirmation_code", true},
-    {Secret::GuestValue, "guest_value", true},
-    {Secret::ContractCode, "contract_code", true},
+    {Secret::MasterPassword, "master_password", true, kSignInBoxLength},
+    {Secret::MasterPasswordDigits, "master_password_digits", true, kSignInBoxLength},
+    {Secret::MasterPasswordPicture, "master_password_picture", true, kSignInBoxLength},
+    {Secret::RightsEditorPassword, "rights_editor_password", true, kSignInBoxLength},
+    {Secret::UsersCode, "users_code", true, kPromptBoxLength},
+    {Secret::ConfirmationCode, "confirmation_code", true, kPromptBoxLength},
+    {Secret::GuestValue, "guest_value", true, kSignInBoxLength},
+    {Secret::ContractCode, "contract_code", true, kPromptBoxLength},
     // A person's name, not a password: the installation needs it readable to create the administrator's row.
-    {Secret::AdminSignInName, "admin_sign_in_name", false},
-    {Secret::DbPasswordKelmut, "db_password_kelmut", false},
-    {Secret::DbPasswordLamik, "db_password_lamik", false},
-    {Secret::DbPasswordTracking, "db_password_tracking", false},
-    {Secret::DbPasswordEarlierYears, "db_password_earlier_years", false},
+    {Secret::AdminSignInName, "admin_sign_in_name", false, kSignInBoxLength},
+    {Secret::DbPasswordKelmut, "db_password_kelmut", false, 0},
+    {Secret::DbPasswordLamik, "db_password_lamik", false, 0},
+    {Secret::DbPasswordTracking, "db_password_tracking", false, 0},
+    {Secret::DbPasswordEarlierYears, "db_password_earlier_years", false, 0},
 };
 
 const SecretInfo &info(Secret secret) {
@@ -242,15 +248,25 @@ SettingsText readSettingsText(QByteArrayView bytes) {
             if (close < 0 || !trimmedBlanks(line.sliced(close + 1)).isEmpty() || name.isEmpty() || name.contains('"') ||
                 name.contains(';') || name.contains('\\'))
                 return refuse(QStringLiteral("گروه را درست نام نمي برد (نامي ميان [ و ] مي آيد و پس از ] هيچ)"));
-            // "[General]" in any letter case is no group; the settings read "[%General]" by a rule of its own.
+            // "[General]" in any letter case is no group; the settings read "[%General]" (any letter case) by a
+            // rule of their own, as the group named by the letters after the "%", and write a group of that name in
+            // any letters as "[%General]".
             const QLatin1String written(name.data(), name.size());
             if (written.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
                 group.clear();
                 continue;
             }
-            const std::optional<QString> decoded = unescapedKey(name);
-            if (!decoded || written.compare(QLatin1String("%general"), Qt::CaseInsensitive) == 0)
-                return refuse(QStringLiteral("نام گروه با نويسه % درست نوشته نشده است"));
+            const std::optional<QString> decoded = written.compare(QLatin1String("%general"), Qt::CaseInsensitive) == 0
+                                                       ? std::optional<QString>(QString::fromLatin1(name.sliced(1)))
+                                                       : unescapedKey(name);
+            if (!decoded) return refuse(QStringLiteral("نام گروه با نويسه % درست نوشته نشده است"));
+            // Written back, such a group would be "General" whatever its letters were, and its keys lost to the next
+            // read: only the program's own spelling is taken.
+            if (decoded->compare(QLatin1String("general"), Qt::CaseInsensitive) == 0 &&
+                *decoded != QLatin1String("General"))
+                return refuse(QStringLiteral("گروه general را با حروفي جز General نام مي برد؛ برنامه آن را General "
+                                             "مي نويسد و كليدهايش را ديگر پيدا نمي كند. آن را %1 بنويسيد")
+                                  .arg(leftToRight(QStringLiteral("[%General]"))));
             if (hasEmptyPart(*decoded))
                 return refuse(QStringLiteral("نام گروه با / آغاز يا تمام مي شود يا دو / پياپي دارد"));
             groups.insert(decoded->toCaseFolded(), groups.value(decoded->toCaseFolded(), {lineNumber, *decoded}));
@@ -261,6 +277,7 @@ SettingsText readSettingsText(QByteArrayView bytes) {
         // splitting anything, quotes hide "=" and ";", and a ";" outside quotes makes the rest of the line a comment.
         qsizetype equals = -1;
         bool quoted = false;
+        bool listed = false; // a "," outside quotes in the value: the settings read a list of texts
         for (qsizetype i = 0; i < line.size(); ++i) {
             const char c = line.at(i);
             if (c == '\\') {
@@ -271,6 +288,8 @@ SettingsText readSettingsText(QByteArrayView bytes) {
                 quoted = !quoted;
             } else if (c == '=' && !quoted && equals < 0) {
                 equals = i;
+            } else if (c == ',' && !quoted && equals >= 0) {
+                listed = true;
             } else if (c == ';' && !quoted) {
                 break;
             }
@@ -287,32 +306,66 @@ SettingsText readSettingsText(QByteArrayView bytes) {
                               .arg(leftToRight(*key)));
         const QString full = group + *key;
         const QString folded = full.toCaseFolded();
+        // A secret is one text. A hash pasted without its quotes (its parameters are comma separated) would read as
+        // a list, that is as no value at all: no password would sign in and nothing would say why.
+        if (listed && folded.startsWith(QLatin1String("secrets/")))
+            return refuse(QStringLiteral("مقدار كليد %1 ويرگولي بيرون از گيومه دارد و برنامه آن را فهرستي از چند مقدار "
+                                         "مي خواند، نه يك رمز؛ مقدار را ميان گيومه بنويسيد (%2)")
+                              .arg(leftToRight(full), leftToRight(QStringLiteral("\"...\""))));
         const auto given = seen.constFind(folded);
         if (given == seen.constEnd())
             seen.insert(folded, full);
         else if (!result.keysTwice.contains(*given))
             result.keysTwice << *given;
     }
-    // A group nested under another group of the file, before it or after it: the first such line.
-    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
-        for (qsizetype slash = it.key().indexOf(QLatin1Char('/')); slash > 0;
-             slash = it.key().indexOf(QLatin1Char('/'), slash + 1)) {
-            const auto parent = groups.constFind(it.key().first(slash));
-            if (parent == groups.cend() || (result.badLine > 0 && result.badLine < it->line)) continue;
-            result.badLine = it->line;
+    // A group nested under another group of the file, before it or after it: the first such line. The groups are
+    // put in the order of a walk of their tree (a "/" before every other character), where everything nested under
+    // a group follows it at once; so each name is compared with the chain of groups above the one before it, and a
+    // long name of many parts is read a few times, not once per part.
+    std::vector<std::pair<QStringView, const GroupLine *>> tree;
+    tree.reserve(size_t(groups.size()));
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) tree.emplace_back(it.key(), &*it);
+    const auto rank = [](QChar c) { return c == QLatin1Char('/') ? 0 : int(c.unicode()) + 1; };
+    std::sort(tree.begin(), tree.end(), [&](const auto &a, const auto &b) {
+        const qsizetype n = std::min(a.first.size(), b.first.size());
+        for (qsizetype i = 0; i < n; ++i)
+            if (a.first[i] != b.first[i]) return rank(a.first[i]) < rank(b.first[i]);
+        return a.first.size() < b.first.size();
+    });
+    const auto under = [](QStringView child, QStringView parent) {
+        return child.size() > parent.size() && child[parent.size()] == QLatin1Char('/') && child.startsWith(parent);
+    };
+    std::vector<const std::pair<QStringView, const GroupLine *> *> above; // the groups above the one last seen
+    for (const auto &entry : tree) {
+        while (!above.empty() && !under(entry.first, above.back()->first)) above.pop_back();
+        if (!above.empty() && (result.badLine == 0 || entry.second->line < result.badLine)) {
+            result.badLine = entry.second->line;
             result.why = QStringLiteral("گروهي درون گروه %1 است كه همين فايل دارد؛ برنامه در كنار آن كليدهاي گروه %1 "
                                         "را نمي خواند")
-                             .arg(leftToRight(parent->name));
+                             .arg(leftToRight(above.back()->second->name));
         }
+        above.push_back(&entry);
     }
     return result;
+}
+
+// Whether settings text was saved as UTF-16, as some editors of Windows do ("Unicode"): with its byte order mark, or
+// without one where the first character is an ASCII one beside a NUL byte.
+bool looksLikeUtf16(const QByteArray &bytes) {
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff")) return true;
+    if (bytes.size() < 2 || bytes.size() % 2 != 0) return false;
+    const uchar first = uchar(bytes.at(0)), second = uchar(bytes.at(1));
+    return (first == 0 && second > 0 && second < 0x80) || (second == 0 && first > 0 && first < 0x80);
 }
 
 // Why an existing settings file cannot be taken as one: it is no regular file, it cannot be opened, its bytes are
 // no settings text (not UTF-8, holding NUL bytes, or lines that are no settings, as a damaged or foreign file has, or
 // that the settings would read another way than the check), or it gives a key twice. A file that can be taken leaves
-// its keys in *heldKeys (see SettingsText).
-QString unreadableReason(const QString &path, QHash<QString, QString> *heldKeys = nullptr) {
+// its keys in *heldKeys (see SettingsText); *savedOtherwise says whether a refused file is only saved in another
+// encoding (a byte order mark, UTF-16), not damaged.
+QString unreadableReason(const QString &path, QHash<QString, QString> *heldKeys = nullptr,
+                         bool *savedOtherwise = nullptr) {
+    if (savedOtherwise) *savedOtherwise = false;
     const QString notAFile = notAFileReason(path);
     if (!notAFile.isEmpty()) return notAFile;
     if (!QFileInfo::exists(path)) return {};
@@ -321,10 +374,19 @@ QString unreadableReason(const QString &path, QHash<QString, QString> *heldKeys 
     // Some editors save a byte order mark first. The settings of Qt 6.4 read the lines before the first group of
     // such a file otherwise than the check (a blank kept in a key's name, an error for a comment) and then write no
     // file at all, so the start and the set-secret command refuse it alike, saying how to save it.
-    if (bytes->startsWith("\xef\xbb\xbf"))
+    // Neither is damaged: saved again as plain UTF-8 it is taken, so the message says only that.
+    if (bytes->startsWith("\xef\xbb\xbf")) {
+        if (savedOtherwise) *savedOtherwise = true;
         return unreadableMessage(path) + QStringLiteral("؛ با نشانه ترتيب بايت (BOM) آغاز مي شود كه تنظيمات برنامه آن "
-                                                        "را درست نمي خوانند. فايل را بي اين نشانه (UTF-8 ساده) ذخيره "
-                                                        "كنيد");
+                                                        "را درست نمي خوانند. فايل آسيب نديده است: آن را در ويرايشگر "
+                                                        "بي اين نشانه (UTF-8 ساده) ذخيره كنيد");
+    }
+    if (looksLikeUtf16(*bytes)) {
+        if (savedOtherwise) *savedOtherwise = true;
+        return unreadableMessage(path) + QStringLiteral("؛ با رمزگذاري UTF-16 ذخيره شده است كه تنظيمات برنامه آن را "
+                                                        "نمي خوانند. فايل آسيب نديده است: آن را در ويرايشگر با "
+                                                        "رمزگذاري UTF-8 ساده (بي BOM) ذخيره كنيد");
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(*bytes);
     if (utf8.hasError() || text.contains(QChar(0)))
@@ -397,6 +459,10 @@ bool secretMayBeHashed(Secret secret) {
     return info(secret).hashable;
 }
 
+int secretMaxLength(Secret secret) {
+    return info(secret).maxLength;
+}
+
 // The defaults of the built-in secrets ship in the installation's defaults file (a resource), not in the code.
 static const QHash<QString, QString> &fileDefaults() {
     static const QHash<QString, QString> defaults = [] {
@@ -415,7 +481,7 @@ QString InstallationSettings::defaultSecret(Secret secret) {
 
 InstallationSettings::InstallationSettings(const QString &homeDir)
     : m_home(QDir(homeDir).absolutePath()), m_path(QDir(homeDir).absoluteFilePath(fileName())) {
-    m_readError = unreadableReason(m_path, &m_keys);
+    m_readError = unreadableReason(m_path, &m_keys, &m_savedInAnotherEncoding);
     // A path that cannot be read as settings is never opened again: the settings are read from a path that can
     // never exist (below a file), so every key gives its default, and nothing is written.
     m_ini = std::make_unique<QSettings>(m_readError.isEmpty() ? m_path : QStringLiteral("/dev/null/vartash.ini"),
@@ -586,9 +652,27 @@ bool InstallationSettings::sync() {
         ::rename(keptName.constData(), targetName.constData());
     else
         ::unlink(keptName.constData()); // the write failed before it replaced the file
-    // The file may hold database credentials: readable by its owner only.
-    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The file written may hold database credentials: readable by its owner only. A file the settings had nothing
+    // to write into, or could not write (one made read-only), keeps its rights as they were.
+    if (ok && replaced) QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return ok;
+}
+
+QString InstallationSettings::writeFailure() const {
+    QString message = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(leftToRight(QDir::toNativeSeparators(m_path)));
+    const QFileInfo info(m_path);
+    const QString folder = info.exists() ? QFileInfo(info.canonicalFilePath()).absolutePath() : info.absolutePath();
+    const auto writable = [](const QString &path) {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+    };
+    if (info.exists() && !writable(m_path))
+        message += QStringLiteral("؛ فايل فقط خواندني است. اجازه نوشتن آن را به دارنده اش بدهيد");
+    else if (!writable(folder))
+        message += QStringLiteral("؛ پوشه آن %1 فقط خواندني است يا برنامه اجازه نوشتن در آن را ندارد")
+                       .arg(leftToRight(QDir::toNativeSeparators(folder)));
+    else if (const QStorageInfo disk(folder); disk.isValid() && disk.bytesAvailable() < 1024 * 1024)
+        message += QStringLiteral("؛ ديسك آن پر است. جا باز كنيد و دوباره اجرا كنيد");
+    return message;
 }
 
 QString InstallationSettings::fiscalYear() const {
@@ -792,7 +876,31 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
     }
     QString value = in.readLine();
     if (value.endsWith(QLatin1Char('\r'))) value.chop(1);
-    if (looksEmpty(value)) {
+    // Bytes that are no UTF-8 are read as U+FFFD, which would be stored in their place and never typed back.
+    if (value.contains(QChar::ReplacementCharacter)) {
+        err << QStringLiteral(
+                   "مقدار ورودي استاندارد متن UTF-8 درست نيست (بايتي دارد كه در UTF-8 نويسه اي نيست)؛ رمز %1 "
+                   "ذخيره نشد. مقدار را با رمزگذاري UTF-8 بدهيد")
+                   .arg(secretName(*secret))
+            << '\n';
+        err.flush();
+        return 1;
+    }
+    const int maxLength = secretMaxLength(*secret);
+    if (maxLength > 0 && value.size() > maxLength) {
+        err << QStringLiteral("رمز %1 بيش از %2 نويسه است و كادري كه در آن نوشته مي شود بيش از %2 نويسه نمي گيرد؛ "
+                              "ذخيره نشد. رمزي با حداكثر %2 نويسه بدهيد")
+                   .arg(secretName(*secret), QString::number(maxLength))
+            << '\n';
+        err.flush();
+        return 1;
+    }
+    // A database password shipped empty is set empty again by an input with nothing on it (a restored settings file
+    // must hold every secret); any other secret, or blanks, never.
+    const bool shippedEmpty = !secretMayBeHashed(*secret) && InstallationSettings::defaultSecret(*secret).isEmpty();
+    if (shippedEmpty && value.isEmpty())
+        value = QString(QLatin1String(""));
+    else if (looksEmpty(value)) {
         err << QStringLiteral("رمز خالي يا تنها از فاصله و نويسه هاي ناپيدا ذخيره نمي شود؛ مقدار %1 را در ورودي "
                               "استاندارد بدهيد")
                    .arg(secretName(*secret))
@@ -814,13 +922,14 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
     const QStringList shipped = settings.shippedSecrets();
     if (restoring && shipped.isEmpty()) settings.setValue(InstallationSettings::dataFilesCreatedKey(), true);
     if (!settings.sync()) {
-        err << QStringLiteral("فايل تنظيمات %1 نوشته نشد؛ رمز %2 ذخيره نشد")
-                   .arg(leftToRight(QDir::toNativeSeparators(settings.filePath())), secretName(*secret))
-            << '\n';
+        err << settings.writeFailure() << QStringLiteral("؛ رمز %1 ذخيره نشد").arg(secretName(*secret));
+        err << '\n';
         err.flush();
         return 1;
     }
-    out << (hashed ? QStringLiteral("رمز %1 به صورت درهم ذخيره شد") : QStringLiteral("رمز %1 ذخيره شد"))
+    out << (hashed            ? QStringLiteral("رمز %1 به صورت درهم ذخيره شد")
+            : value.isEmpty() ? QStringLiteral("رمز %1 خالي (همان مقدار همراه برنامه) ذخيره شد")
+                              : QStringLiteral("رمز %1 ذخيره شد"))
                .arg(secretName(*secret))
         << '\n';
     out.flush();

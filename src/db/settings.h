@@ -37,6 +37,14 @@ QList<Secret> allSecrets();
 // Database credentials are handed to the driver, so they can never be stored hashed.
 bool secretMayBeHashed(Secret secret);
 
+// The characters the sign-in window's name and password boxes take, and those of the prompts that ask for a code (a
+// line edit's own limit).
+constexpr int kSignInBoxLength = 50;
+constexpr int kPromptBoxLength = 32767;
+// The most characters (UTF-16 units, as a box counts them) a secret may have: no more than the box it is typed in
+// takes, or it could never be typed back; 0 for none (the database passwords are never typed, only handed over).
+int secretMaxLength(Secret secret);
+
 // Engine of one database of the installation.
 enum class Engine { Sqlite, SqlServer };
 
@@ -64,6 +72,9 @@ public:
     // unreadable file is left exactly as it is and never opened again: setValue() and sync() do nothing. A link to a
     // regular file is that file: it is written in place of its target, whole, and the link stays.
     QString readError() const { return m_readError; }
+    // True when the file was refused only for the way it was saved (a byte order mark first, UTF-16): nothing in it
+    // is damaged, and saving it again as plain UTF-8 is all it needs.
+    bool savedInAnotherEncoding() const { return m_savedInAnotherEncoding; }
     // Re-reads the file, so that a secret changed by another process (the set-secret command) counts from now on. A
     // file that can no longer be read as above is not taken: the values read before stay.
     void reload();
@@ -91,6 +102,9 @@ public:
     QStringList stringList(const QString &key, const QStringList &defaultValue = {}) const;
     void setValue(const QString &key, const QVariant &value);
     bool sync(); // false when the file could not be written
+    // Says that the file was not written, and why where it can be told: the file or its folder is read-only, or the
+    // disk is full.
+    QString writeFailure() const;
 
     // Fiscal year of the installation's per-year database, two digits ("05").
     QString fiscalYear() const;
@@ -163,12 +177,15 @@ private:
     QString m_path;
     std::unique_ptr<QSettings> m_ini;
     QString m_readError;
+    bool m_savedInAnotherEncoding = false;
     QHash<QString, QString> m_keys; // the file's keys with their letter case folded, to the key as written
 };
 
 // The documented command that sets a secret:  vartash --set-secret NAME [--plain]   (the value is read from
 // standard input, one line, so it never appears in the process list or shell history); a value that is empty or made
-// only of blanks and invisible characters (format and control characters) is refused.
+// only of blanks and invisible characters (format and control characters) is refused, except that a secret shipped
+// empty (the database passwords of the tracking and earlier-years logins) is set empty again by an empty input.
+// A value longer than its box takes, or input that is no UTF-8 text, is refused too.
 // It also restores a lost settings file: on an installation that holds data files it sets the created mark once no
 // compared secret holds its shipped value (and no first start is left unfinished), so once every secret is set again
 // the program starts (the other settings get their defaults). Returns the exit code; messages go to the given

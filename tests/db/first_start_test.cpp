@@ -8,6 +8,7 @@
 #include "template_installation.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSettings>
@@ -159,6 +160,31 @@ TEST(FirstStart, theSetSecretWayBackLeavesNoShippedSecretInUse) {
         EXPECT_EQ(err.contains(secretName(compared.last())), s != compared.last()) << err.toStdString();
     }
     expectWhole(dir.path());
+}
+
+// A disk that fills at any point of a first start stops it with a message in Persian that says the disk is full and
+// names the file or folder; the driver's or system's own text may only follow on a line below.
+TEST(FirstStart, aDiskThatFillsIsToldInPersian) {
+    const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{2,}"));
+    const QRegularExpression isolatedText(QStringLiteral("\u2066[^\u2069]*\u2069"));
+    int refused = 0;
+    for (rlim_t limit = 4096; limit <= 512 * 1024; limit *= 2) {
+        SCOPED_TRACE(std::to_string(limit) + " bytes a file");
+        QTemporaryDir dir;
+        QString error;
+        bool started = false;
+        {
+            FullDisk full(limit);
+            started = Installation::openOrCreate(QDir(dir.path()).filePath(QStringLiteral("i")), &error) != nullptr;
+        }
+        if (started) continue;
+        ++refused;
+        const QString headline = error.section(QLatin1Char('\n'), 0, 0);
+        EXPECT_FALSE(QString(headline).remove(isolatedText).contains(latinWord)) << error.toStdString();
+        EXPECT_TRUE(headline.contains(QStringLiteral("پر است"))) << error.toStdString();
+        EXPECT_TRUE(headline.contains(QChar(0x2066) + dir.path())) << error.toStdString();
+    }
+    EXPECT_GT(refused, 0);
 }
 
 // Under a file size limit the check write of a later start fails as on a full disk: the start stops with that

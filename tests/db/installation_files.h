@@ -37,9 +37,10 @@ inline bool writeFile(const QString &path, const QByteArray &bytes) {
 
 // Writes a settings file that this process's settings have read before so that they read it again: they keep what
 // they read of a path until its size or time changes, and an edit of the same size may fall in the same millisecond.
+// The bytes are flushed before the time is set: a write left in the buffer until the file closes would set it back.
 inline bool rewriteSettingsFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() &&
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush() &&
            f.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
 }
 

@@ -281,6 +281,54 @@ TEST(LaterStart, aLostSettingsFileIsPutBackWithTheSetSecretCommand) {
               InstallationSettings::defaultSecret(Secret::MasterPassword));
 }
 
+// The way back as the documentation gives it, word for word: the damaged file moved aside, every secret set again
+// with the command (the database passwords that ship empty by an empty input), and the program starts on the values
+// set, the empty database passwords included, with no shipped value of a compared secret in force.
+TEST(LaterStart, theDocumentedWayBackFromADamagedSettingsFileStartsAgain) {
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+    const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+    ASSERT_TRUE(writeFile(ini, readAll(ini).left(200)));
+    EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
+    ASSERT_TRUE(QFile::rename(ini, ini + QStringLiteral(".damaged")));
+
+    const auto chosen = [](Secret s) -> QByteArray {
+        switch (s) {
+        case Secret::AdminSignInName:
+            return "admin\n";
+        case Secret::DbPasswordKelmut:
+            return "tevrak586\n";
+        case Secret::DbPasswordLamik:
+            return "97531\n";
+        case Secret::DbPasswordTracking:
+            return "\n";
+        case Secret::DbPasswordEarlierYears:
+            return ""; // nothing at all on the input
+        default:
+            return "own " + secretName(s).toUtf8() + '\n';
+        }
+    };
+    for (Secret s : allSecrets()) {
+        QByteArray input = chosen(s);
+        QString out, err;
+        QTextStream inStream(&input), outStream(&out), errStream(&err);
+        ASSERT_EQ(runSetSecretCommand(dir.path(), {secretName(s)}, inStream, outStream, errStream), 0)
+            << secretName(s).toStdString() << ": " << err.toStdString();
+    }
+    auto installation = Installation::openOrCreate(dir.path(), &error);
+    ASSERT_TRUE(installation) << error.toStdString();
+    const InstallationSettings &settings = installation->settings();
+    EXPECT_TRUE(settings.matchesSecret(Secret::MasterPassword, QStringLiteral("own master_password")));
+    EXPECT_TRUE(settings.shippedSecrets().isEmpty()) << settings.shippedSecrets().join(' ').toStdString();
+    EXPECT_TRUE(settings.missingSecrets().isEmpty()) << settings.missingSecrets().join(' ').toStdString();
+    EXPECT_EQ(settings.plainSecret(Secret::DbPasswordTracking), QString());
+    EXPECT_EQ(settings.plainSecret(Secret::DbPasswordEarlierYears), QString());
+    EXPECT_EQ(settings.plainSecret(Secret::DbPasswordKelmut), QStringLiteral("tevrak586"));
+    EXPECT_TRUE(installation->connections().perYear().isOpen())
+        << installation->connections().lastError().toStdString();
+}
+
 // A first start finds no data file: a settings file made beforehand by the set-secret command keeps its secret, and
 // everything else is created.
 TEST(FirstStart, aSecretSetBeforehandIsKeptAndEverythingElseIsMade) {
@@ -436,6 +484,63 @@ TEST(DatabaseFiles, aDriverFailureIsToldInTheUsersWordsNamingTheFile) {
         EXPECT_TRUE(message.contains(QChar(0x2066) + file + QChar(0x2069))) << message.toStdString();
         EXPECT_TRUE(message.endsWith(QLatin1Char('\n') + QString::fromUtf8(c.driver))) << message.toStdString();
     }
+}
+
+// A command that writes nothing leaves the settings file's rights as they were: a file made read-only by its owner
+// stays so after a start (which has nothing to write) and after the set-secret command (which is refused, saying the
+// file is read-only, and writes nothing). A file that is written is its owner's only.
+TEST(SettingsFile, aFileWrittenByNoCommandKeepsItsRights) {
+    const QString base = AsOwnerOf::reachableFolder();
+    if (base.isEmpty()) GTEST_SKIP() << "no folder the other user reaches";
+    for (const mode_t mode : {mode_t(0400), mode_t(0440), mode_t(0640)}) {
+        SCOPED_TRACE(std::to_string(mode));
+        QTemporaryDir dir(base + QStringLiteral("/vartash-rights-XXXXXX"));
+        QString error;
+        ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+        const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+        ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), mode), 0);
+        const QByteArray was = readAll(ini);
+        const bool writable = (mode & 0200) != 0;
+        {
+            AsOwnerOf owner(dir.path());
+            ASSERT_TRUE(owner.ok());
+            EXPECT_TRUE(Installation::openOrCreate(dir.path(), &error)) << error.toStdString();
+            EXPECT_EQ(modeOf(ini), mode);
+            QString err;
+            EXPECT_EQ(setSecret(dir.path(), Secret::GuestValue, QStringLiteral("5"), &err), writable ? 0 : 1);
+            EXPECT_EQ(err.contains(QStringLiteral("فقط خواندني")), !writable) << err.toStdString();
+            EXPECT_EQ(modeOf(ini), writable ? mode_t(0600) : mode);
+            if (!writable) {
+                EXPECT_EQ(readAll(ini), was);
+            }
+        }
+    }
+}
+
+// A first start that cannot write the settings file made beforehand (made read-only) says so, naming the file, once
+// its data files are made; once the file may be written, the next start finishes the installation with the secret
+// set beforehand.
+TEST(FirstStart, aReadOnlySettingsFileIsToldAndTheNextStartFinishes) {
+    const QString base = AsOwnerOf::reachableFolder();
+    if (base.isEmpty()) GTEST_SKIP() << "no folder the other user reaches";
+    QTemporaryDir dir(base + QStringLiteral("/vartash-rights-XXXXXX"));
+    ASSERT_EQ(setSecret(dir.path(), Secret::MasterPassword, QStringLiteral("chosen")), 0);
+    const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0400), 0);
+    AsOwnerOf owner(dir.path());
+    ASSERT_TRUE(owner.ok());
+    QString error;
+    EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(isolated(ini))))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("فقط خواندني"))) << error.toStdString();
+    EXPECT_EQ(modeOf(ini), mode_t(0400));
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0600), 0);
+    auto installation = Installation::openOrCreate(dir.path(), &error);
+    ASSERT_TRUE(installation) << error.toStdString();
+    EXPECT_TRUE(installation->settings().dataFilesCreated());
+    EXPECT_TRUE(readAll(ini).contains("data_files_created=true"));
+    EXPECT_TRUE(installation->settings().matchesSecret(Secret::MasterPassword, QStringLiteral("chosen")));
 }
 
 } // namespace

@@ -13,11 +13,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +28,21 @@ using namespace vartash::db;
 using namespace vartash::testing;
 
 namespace {
+
+// Every key of a settings file with its value as text, read afresh (under a name of its own: the settings of one path
+// keep what they read within a process).
+std::map<QString, QString> settingsValues(const QString &ini) {
+    static int reads = 0;
+    const QString copy = ini + QStringLiteral(".values-%1").arg(++reads);
+    std::map<QString, QString> values;
+    if (!QFile::copy(ini, copy)) return values;
+    {
+        const QSettings file(copy, QSettings::IniFormat);
+        for (const QString &key : file.allKeys()) values[key] = file.value(key).toStringList().join(QChar(0));
+    }
+    QFile::remove(copy);
+    return values;
+}
 
 // A path in place of the settings file that is no regular file (or one far too big) is refused at once, at a first
 // start and a later one and by the set-secret command, naming it; nothing is read from it or written to it.
@@ -240,9 +257,24 @@ TEST(SettingsFile, everySpellingOfAKeyIsReadAsTheWholeFileHoldsItOrRefused) {
         {"the key with a backslash first", replace("\nmaster_password=", "\n\\master_password="),
          "\\master_password=", QStringLiteral("پياپي")},
         {"a byte order mark", [](const QByteArray &t) { return "\xef\xbb\xbf" + t; }, nullptr, QStringLiteral("(BOM)")},
+        {"a compared hash without its quotes",
+         [](QByteArray t) {
+             const qsizetype at = t.indexOf("\nmaster_password=\"") + 17;
+             t.remove(at, 1);
+             return t.remove(t.indexOf('"', at), 1);
+         },
+         "master_password=", isolated(QStringLiteral("Secrets/master_password"))},
+        {"a group named general in other letters", append("\n[%67eneral]\nx=1\n"), "[%67eneral]",
+         isolated(QStringLiteral("[%General]"))},
+        {"a group named general in capitals", append("\n[%GENERAL]\nx=1\n"), "[%GENERAL]",
+         isolated(QStringLiteral("[%General]"))},
         {"the group in other letters", replace("[Secrets]\n", "[SECRETS]\n"), nullptr, {}},
         {"the key in other letters", replace("\nmaster_password=", "\nMaster_Password="), nullptr, {}},
         {"the key escaped", replace("\nmaster_password=", "\nmaster%5Fpassword="), nullptr, {}},
+        // What the settings write back as "[%General]" is taken, and so is what they write.
+        {"a group named General as the settings write it", append("\n[%General]\nx=1\n"), nullptr, {}},
+        {"a group named General escaped", append("\n[%47eneral]\nx=1\n"), nullptr, {}},
+        {"a group under General", append("\n[General/x]\nx=1\n"), nullptr, {}},
     };
     const QString own = QStringLiteral("own master password");
     for (const auto &c : cases) {
@@ -263,6 +295,19 @@ TEST(SettingsFile, everySpellingOfAKeyIsReadAsTheWholeFileHoldsItOrRefused) {
             const bool started = Installation::openOrCreate(dir.path(), &error) != nullptr;
             if (c.said.isEmpty()) {
                 EXPECT_TRUE(started) << error.toStdString();
+                // A file the program took stays one it takes once it has written it: every value the settings read
+                // before the write is read after it, by the next command and the next start alike.
+                const auto withoutGuestValue = [](std::map<QString, QString> values) {
+                    std::erase_if(values, [](const auto &entry) {
+                        return entry.first.compare(secretKey(Secret::GuestValue), Qt::CaseInsensitive) == 0;
+                    });
+                    return values;
+                };
+                const std::map<QString, QString> values = withoutGuestValue(settingsValues(ini));
+                ASSERT_EQ(setSecret(dir.path(), Secret::GuestValue, QStringLiteral("5")), 0);
+                EXPECT_TRUE(Installation::openOrCreate(dir.path(), &error)) << error.toStdString();
+                EXPECT_EQ(withoutGuestValue(settingsValues(ini)), values);
+                EXPECT_TRUE(InstallationSettings(dir.path()).matchesSecret(Secret::GuestValue, QStringLiteral("5")));
             } else {
                 EXPECT_FALSE(started);
                 EXPECT_TRUE(error.contains(isolated(ini))) << error.toStdString();
@@ -296,6 +341,87 @@ TEST(SettingsFile, everySpellingOfAKeyIsReadAsTheWholeFileHoldsItOrRefused) {
             const InstallationSettings settings(dir.path());
             EXPECT_FALSE(settings.matchesSecret(Secret::MasterPassword, masterPassword()));
             EXPECT_EQ(settings.matchesSecret(Secret::MasterPassword, own), c.said.isEmpty());
+        }
+    }
+}
+
+// A file saved with a byte order mark or as UTF-16 (as some editors of Windows save) is not damaged: the start and
+// the command refuse it saying how it was saved and to save it as plain UTF-8, and not to restore a backup or set
+// every secret again. A file that is damaged is still told to be put back.
+TEST(SettingsFile, aFileSavedInAnotherEncodingIsToldHowToSaveIt) {
+    const auto utf16 = [](QStringConverter::Encoding encoding, bool mark) {
+        return [=](const QByteArray &t) {
+            QStringEncoder encoder(encoding, mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+            return QByteArray(encoder.encode(QString::fromUtf8(t)));
+        };
+    };
+    const struct {
+        const char *name;
+        std::function<QByteArray(const QByteArray &)> edit;
+        const char *said;
+        bool restore; // told to restore it or set every secret again
+    } cases[] = {
+        {"a byte order mark", [](const QByteArray &t) { return "\xef\xbb\xbf" + t; }, "(BOM)", false},
+        {"UTF-16 little-endian with its mark", utf16(QStringConverter::Utf16LE, true), "UTF-16", false},
+        {"UTF-16 big-endian with its mark", utf16(QStringConverter::Utf16BE, true), "UTF-16", false},
+        {"UTF-16 little-endian without a mark", utf16(QStringConverter::Utf16LE, false), "UTF-16", false},
+        {"Latin-1 bytes in a value", [](const QByteArray &t) { return t + "\n[Notes]\nx=caf\xe9\n"; },
+         "متن تنظيمات نيست", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QString error;
+        ASSERT_TRUE(copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+        const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+        ASSERT_TRUE(writeFile(ini, c.edit(readAll(ini))));
+        const auto before = contentsUnder(dir.path());
+        EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
+        QString err;
+        EXPECT_EQ(setSecret(dir.path(), Secret::GuestValue, QStringLiteral("5"), &err), 1);
+        for (const QString &message : {error, err}) {
+            EXPECT_TRUE(message.contains(isolated(ini))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.said))) << message.toStdString();
+            EXPECT_EQ(message.contains(QStringLiteral("UTF-8")), !c.restore) << message.toStdString();
+        }
+        EXPECT_EQ(error.contains(QStringLiteral("نسخه پشتيبان")), c.restore) << error.toStdString();
+        EXPECT_EQ(error.contains(QStringLiteral("--set-secret")), c.restore) << error.toStdString();
+        EXPECT_EQ(contentsUnder(dir.path()), before);
+    }
+}
+
+// A group name of very many parts, near the largest file taken, is read in one go: alone it is taken by the start
+// and the command (and again once they have written it), and beside a group it would be nested under it is refused
+// naming its line. Read part by part, each such file took most of an hour.
+TEST(SettingsFile, aGroupNameOfVeryManyPartsIsReadInOneGo) {
+    for (const bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "beside the group it is nested under" : "alone");
+        QTemporaryDir dir;
+        QString error;
+        ASSERT_TRUE(copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+        const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+        QByteArray text = readAll(ini) + (beside ? "\n[a]\ny=1\n" : "\n");
+        const qsizetype line = text.count('\n') + 1;
+        const qsizetype parts = (4 * 1024 * 1024 - 64 * 1024 - text.size()) / 2;
+        text += '[' + QByteArray("a/").repeated(parts) + "a]\nx=1\n";
+        ASSERT_TRUE(writeFile(ini, text));
+
+        auto installation = Installation::openOrCreate(dir.path(), &error);
+        QString err;
+        const int code = setSecret(dir.path(), Secret::GuestValue, QStringLiteral("5"), &err);
+        if (beside) {
+            EXPECT_EQ(installation, nullptr);
+            EXPECT_TRUE(error.contains(QStringLiteral("سطر %1 ").arg(line))) << error.left(300).toStdString();
+            EXPECT_TRUE(error.contains(isolated(QStringLiteral("a")))) << error.left(300).toStdString();
+            EXPECT_EQ(code, 1);
+            EXPECT_EQ(readAll(ini), text);
+        } else {
+            EXPECT_TRUE(installation) << error.left(300).toStdString();
+            EXPECT_EQ(code, 0) << err.left(300).toStdString();
+            installation.reset();
+            EXPECT_TRUE(Installation::openOrCreate(dir.path(), &error)) << error.left(300).toStdString();
+            const QString key = QStringLiteral("a/").repeated(parts) + QStringLiteral("a/x");
+            EXPECT_EQ(InstallationSettings(dir.path()).value(key).toString(), QStringLiteral("1"));
         }
     }
 }
@@ -385,6 +511,70 @@ TEST(SettingsFile, anEmptySecretOrOneOfBlanksIsRefused) {
     EXPECT_EQ(setSecret(dir.path(), Secret::MasterPassword, QStringLiteral("\u200b\u0627\u200c")), 0);
     EXPECT_TRUE(
         InstallationSettings(dir.path()).matchesSecret(Secret::MasterPassword, QStringLiteral("\u200b\u0627\u200c")));
+}
+
+// A secret is taken only as it can be typed back: no longer than the box it is typed in (the sign-in boxes, a
+// code's prompt; a database password has no box) counted as the box counts (UTF-16 units), and only from UTF-8 input
+// (other bytes would be stored as U+FFFD). A database password that ships empty is set empty again by an empty input,
+// no other secret is, and blanks never are. A refused value leaves the file as it was.
+TEST(SettingsFile, aSecretIsTakenOnlyAsItsBoxCanTypeItBack) {
+    const QByteArray smiley = QStringLiteral("\U0001F600").toUtf8(); // two UTF-16 units
+    const struct {
+        Secret secret;
+        QByteArray input;
+        const char *said;             // nullptr where it is taken
+        const char *stored = nullptr; // the value read back where it differs from the input's line
+    } cases[] = {
+        {Secret::MasterPassword, QByteArray(50, 'm') + '\n', nullptr},
+        {Secret::MasterPassword, QByteArray(51, 'm') + '\n', "50"},
+        {Secret::MasterPasswordDigits, QByteArray(51, '1') + '\n', "50"},
+        {Secret::MasterPasswordPicture, QByteArray(51, 'p') + '\n', "50"},
+        {Secret::RightsEditorPassword, QByteArray(51, 'r') + '\n', "50"},
+        {Secret::GuestValue, QByteArray(51, '1') + '\n', "50"},
+        {Secret::AdminSignInName, QString(51, QChar(0x0645)).toUtf8() + '\n', "50"},
+        {Secret::MasterPassword, smiley.repeated(25) + '\n', nullptr},
+        {Secret::MasterPassword, smiley.repeated(25) + "m\n", "50"},
+        {Secret::ConfirmationCode, QByteArray(kPromptBoxLength, '7') + '\n', nullptr},
+        {Secret::ConfirmationCode, QByteArray(kPromptBoxLength + 1, '7') + '\n', "32767"},
+        {Secret::UsersCode, QByteArray(kPromptBoxLength + 1, '7') + '\n', "32767"},
+        {Secret::ContractCode, QByteArray(kPromptBoxLength + 1, '7') + '\n', "32767"},
+        {Secret::DbPasswordKelmut, QByteArray(40000, 'k') + '\n', nullptr},
+        {Secret::MasterPassword, "p\xe4ss\n", "UTF-8"},
+        {Secret::DbPasswordKelmut, "p\xe4ss\n", "UTF-8"},
+        {Secret::MasterPassword, "\xc3\n", "UTF-8"},
+        {Secret::DbPasswordTracking, "\n", nullptr, ""},
+        {Secret::DbPasswordEarlierYears, "", nullptr, ""},
+        {Secret::DbPasswordTracking, " \n", "ذخيره نمي شود"},
+        {Secret::DbPasswordKelmut, "\n", "ذخيره نمي شود"},
+        {Secret::AdminSignInName, "\n", "ذخيره نمي شود"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(secretName(c.secret).toStdString() + " given " + std::to_string(c.input.size()) +
+                     " bytes: " + c.input.left(12).toStdString());
+        QTemporaryDir dir;
+        QString error;
+        ASSERT_TRUE(copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+        ASSERT_EQ(setSecret(dir.path(), c.secret, QStringLiteral("before")), 0);
+        const auto before = contentsUnder(dir.path());
+        QByteArray input = c.input;
+        QString out, err;
+        QTextStream inStream(&input), outStream(&out), errStream(&err);
+        const int code = runSetSecretCommand(dir.path(), {secretName(c.secret), QStringLiteral("--plain")}, inStream,
+                                             outStream, errStream);
+        const InstallationSettings settings(dir.path());
+        if (c.said) {
+            EXPECT_EQ(code, 1);
+            EXPECT_TRUE(err.contains(QString::fromUtf8(c.said))) << err.toStdString();
+            EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+            EXPECT_EQ(contentsUnder(dir.path()), before);
+            EXPECT_EQ(settings.plainSecret(c.secret), QStringLiteral("before"));
+        } else {
+            EXPECT_EQ(code, 0) << err.toStdString();
+            const QString typed = c.stored ? QString::fromUtf8(c.stored) : QString::fromUtf8(c.input).chopped(1);
+            EXPECT_EQ(settings.plainSecret(c.secret), typed);
+            EXPECT_TRUE(settings.hasSecret(c.secret));
+        }
+    }
 }
 
 // The command says in Persian that the installation folder is missing and that the settings file was not written,

@@ -14,6 +14,7 @@
 #include "frame/signin/sign_in_rules.h"
 #include "frame/signin/sign_in_window.h"
 #include "frame/signin/user_store.h"
+#include "ui/app_style.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -26,12 +27,16 @@
 #include <QSemaphore>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTextStream>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace vartash;
 using namespace vartash::frame;
@@ -202,6 +207,62 @@ TEST_F(SignIn, administratorWithTheMasterPasswordSignsInAsTheAdministrator) {
     EXPECT_EQ(evaluateRights(env.session, RightsVariant::Common), RightsOutcome::Allowed);
     EXPECT_EQ(evaluateRights(env.session, RightsVariant::ExactTrue), RightsOutcome::Allowed);
     EXPECT_EQ(evaluateRights(env.session, RightsVariant::NoBypass), RightsOutcome::RefusedNotice);
+}
+
+// A per-year file that cannot be written at sign-in (a full disk, here a file size limit that fails every write the
+// same way) is told in Persian naming the file, with the driver's English only on a line below; nobody signs in. The
+// program runs with Qt's Persian words, so the driver's text holds Persian beside SQLite's English.
+TEST_F(SignIn, aDiskThatIsFullAtSignInIsToldInPersianNamingTheFile) {
+    ui::installPersianQtTranslation(*QCoreApplication::instance());
+    const auto target = env.session.databases->connectionTarget(db::DatabaseRole::PerYear);
+    ASSERT_TRUE(target && target->engine == db::Engine::Sqlite);
+    ModalCatcher catcher;
+    type(QStringLiteral("علي"), QStringLiteral("pass1"));
+    {
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit was{};
+        ::getrlimit(RLIMIT_FSIZE, &was);
+        rlimit none = was;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        QTest::mouseClick(accept, Qt::LeftButton);
+        ::setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, signal);
+    }
+    ASSERT_EQ(catcher.texts().size(), 1);
+    const QString headline = catcher.texts().constFirst().section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(headline.contains(QChar(0x2066) + target->sqliteFile + QChar(0x2069))) << headline.toStdString();
+    EXPECT_FALSE(QString(headline)
+                     .remove(QRegularExpression(QStringLiteral("\u2066[^\u2069]*\u2069")))
+                     .contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))))
+        << headline.toStdString();
+    EXPECT_FALSE(env.session.user.signedIn);
+    EXPECT_TRUE(window->isVisible());
+}
+
+// The longest master password the set-secret command takes fits the password box: put in whole it signs the
+// administrator in. One character more the command refuses, naming the box's limit, so no password is ever set that
+// the box would cut short.
+TEST_F(SignIn, theLongestMasterPasswordTheCommandTakesIsTypedWholeAndSignsIn) {
+    const QString longest = QStringLiteral("ق").repeated(password->maxLength());
+    const auto setMaster = [&](const QString &value, QString *err) {
+        QString in = value + QLatin1Char('\n'), out;
+        QTextStream inStream(&in), outStream(&out), errStream(err);
+        return db::runSetSecretCommand(env.home(), {QStringLiteral("master_password"), QStringLiteral("--plain")},
+                                       inStream, outStream, errStream);
+    };
+    QString err;
+    EXPECT_EQ(setMaster(longest + QStringLiteral("x"), &err), 1);
+    EXPECT_TRUE(err.contains(QString::number(password->maxLength()))) << err.toStdString();
+    ASSERT_EQ(setMaster(longest, &err), 0) << err.toStdString();
+
+    ModalCatcher catcher;
+    type(env.adminName(), longest);
+    EXPECT_EQ(password->text(), longest);
+    QTest::mouseClick(accept, Qt::LeftButton);
+    EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join(QLatin1Char('|')).toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(env.session.user.signedIn && !window->isVisible(), 5000);
+    EXPECT_TRUE(env.session.isAdministrator());
 }
 
 // The set-secret command of another process rewrites the settings file while the program runs: the next sign-in

@@ -3,6 +3,7 @@
 #include "common/audit_stamp.h"
 #include "common/flags.h"
 #include "db/condition.h"
+#include "db/connections.h"
 #include "db/settings.h"
 #include "db/transaction.h"
 #include "frame/frame_texts.h"
@@ -47,10 +48,27 @@ QString workstationName() {
     return QSysInfo::machineHostName().left(15);
 }
 
+QString signInDatabaseFailure(const Session &session, const QString &driverText) {
+    // The lock refusals come in the program's own words already. (Any other text may hold Persian too: the driver's
+    // own words are translated, its SQLite text is not.)
+    for (const QString &own : {db::databaseBusyText(), db::lockTimeoutText(), db::deadlockText()})
+        if (driverText == own) return driverText;
+    const auto target = session.databases ? session.databases->connectionTarget(db::DatabaseRole::PerYear)
+                                          : std::optional<db::ConnectionTarget>();
+    if (target && target->engine == db::Engine::Sqlite && !target->sqliteFile.isEmpty())
+        return db::databaseFileFailureMessage(target->sqliteFile, driverText,
+                                              QStringLiteral("ورود در فايل پايگاه داده %1 ثبت نشد"));
+    return QStringLiteral("ورود در پايگاه داده ثبت نشد") + QLatin1Char('\n') + driverText.trimmed();
+}
+
 namespace {
 
 SignInResult failure(SignInStatus status, const QString &message) {
     return SignInResult{status, message};
+}
+
+SignInResult databaseFailure(const Session &session, const QString &driverText) {
+    return failure(SignInStatus::DatabaseError, signInDatabaseFailure(session, driverText));
 }
 
 } // namespace
@@ -66,7 +84,7 @@ SignInResult signIn(Session &session, const QString &name, const QString &passwo
 
     QString error;
     const std::optional<users::StoredUser> user = users::findByName(db, name, &error);
-    if (!error.isEmpty()) return failure(SignInStatus::DatabaseError, error);
+    if (!error.isEmpty()) return databaseFailure(session, error);
     if (!administrator && (!user || !users::passwordMatches(user->storedPassword, password, &error))) {
         if (!error.isEmpty())
             return failure(SignInStatus::PasswordNotChecked, texts::kPasswordNotChecked + QStringLiteral(": ") + error);
@@ -80,13 +98,12 @@ SignInResult signIn(Session &session, const QString &name, const QString &passwo
     const AuditStamp stamp = AuditStamp::make(signedInName, session.organisation.dateOfDay, clock);
 
     db::Transaction transaction(db);
-    if (!transaction.isActive()) return failure(SignInStatus::DatabaseError, transaction.error());
+    if (!transaction.isActive()) return databaseFailure(session, transaction.error());
     // Earlier session rows of this user go only now, after the user proved who he is.
     db::Condition earlier = db::Condition::equals(sessions_column::user, name);
     if (isAdministratorSignInName(session, name))
         earlier = earlier || db::Condition::equals(sessions_column::user, texts::kAdministratorLabel);
-    if (db::deleteWhere(db, kSignedInUsersTable, earlier, &error) < 0)
-        return failure(SignInStatus::DatabaseError, error);
+    if (db::deleteWhere(db, kSignedInUsersTable, earlier, &error) < 0) return databaseFailure(session, error);
     if (db::insertRow(db, kSignedInUsersTable,
                       {{sessions_column::vahed, user->rights.shahrstan},
                        {sessions_column::user, signedInName},
@@ -95,8 +112,8 @@ SignInResult signIn(Session &session, const QString &name, const QString &passwo
                        {sessions_column::dateSabt, stamp.date},
                        {sessions_column::computerName, computerName.left(15)}},
                       &error) < 0)
-        return failure(SignInStatus::DatabaseError, error);
-    if (!transaction.commit()) return failure(SignInStatus::DatabaseError, transaction.error());
+        return databaseFailure(session, error);
+    if (!transaction.commit()) return databaseFailure(session, transaction.error());
     // A plain password or an older hash that just proved right is replaced by today's hash. A column still too
     // narrow for it keeps the legacy text, and a refused write leaves it for the next sign-in: neither stops this one.
     if (!administrator && users::needsUpgrade(user->storedPassword) &&

@@ -28,7 +28,7 @@ enum class SignInStatus {
     NoSuchUser,         // "چنين کاربري موجود نمي باشد"
     NoAccess,           // "سطح دسترسي شما براي اعتبارات تعريف نشده است"
     PasswordNotChecked, // "رمز عبور بررسی نشد: " and why (libsodium failed to initialise); never signed in
-    DatabaseError       // the driver's message
+    DatabaseError       // what went wrong in the user's words, the driver's message below it
 };
 
 struct SignInResult {
@@ -42,6 +42,10 @@ struct SignInResult {
 // password) and replaces a plain stored password by its hash. On success the session's user is filled.
 SignInResult signIn(Session &session, const QString &name, const QString &password, const Clock &clock,
                     const QString &computerName = workstationName());
+
+// A failure of the per-year database at sign-in in the user's words (a full disk, a read-only file, naming the file),
+// with the driver's own text on a line below; a text already in the program's words is kept as it is.
+QString signInDatabaseFailure(const Session &session, const QString &driverText);
 
 // Ends the signed-in user's session: his row of `user2` for this workstation goes, so the signed-in users list
 // shows only sessions still running. Does nothing when nobody is signed in; false with the driver's message.

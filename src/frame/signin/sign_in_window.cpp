@@ -70,12 +70,12 @@ SignInWindow::SignInWindow(Session &session, const Clock &clock, QWidget *parent
 
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("Edit1"));
-    m_name->setMaxLength(50);
+    m_name->setMaxLength(db::kSignInBoxLength);
     m_name->installEventFilter(new PersianOnClick(m_name));
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("Edit2"));
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->setMaxLength(50);
+    m_password->setMaxLength(db::kSignInBoxLength);
 
     m_accept = new QPushButton(texts::kSignInOk, this);
     m_accept->setObjectName(QStringLiteral("BitBtn2"));
@@ -173,7 +173,8 @@ void SignInWindow::showEvent(QShowEvent *event) {
     resetForSignIn();
     QString error;
     const QSqlDatabase db = m_session.perYear();
-    if (db.isOpen() && users::deleteUnnamedUsers(db, &error) < 0) ui::showWarning(this, error);
+    if (db.isOpen() && users::deleteUnnamedUsers(db, &error) < 0)
+        ui::showWarning(this, signInDatabaseFailure(m_session, error));
 }
 
 void SignInWindow::closeEvent(QCloseEvent *event) {
