@@ -42,11 +42,12 @@ namespace vartash::covers {
 
 namespace {
 
-// A stored percentage at two decimals, as "##.##" shows it; a text that is no number shows as it stands.
+// A stored percentage at two decimals, as "##.##" shows it; a text that is no number, or a figure too large for
+// the pattern, shows as it stands rather than as nothing.
 QString shownPercent(const QVariant &value) {
     bool ok = false;
     const double percent = value.toDouble(&ok);
-    return ok ? percentText(percent) : value.toString();
+    return ok && percentHundredths(percent) ? percentText(percent) : value.toString();
 }
 
 // Deduction amounts in the window's top-to-bottom order; Up and Down move along it.
