@@ -147,15 +147,16 @@ QString plainAmount(qint64 value) {
     return QString::number(value);
 }
 
-QString percentText(double value, QChar decimalSeparator) {
-    if (!std::isfinite(value) || value == 0.0) return {};
+std::optional<qint64> percentHundredths(double value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    if (value == 0.0) return 0;
     // Rounded on the value's fifteen significant decimal digits, as the display pattern has always done, so
     // that 1.005 shows as 1.01 and not as the binary neighbour's 1.
     const QString e = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde+XX
     const QString mantissa = e.left(1) + e.mid(2, 14);
     const int exponent = e.mid(e.indexOf(u'e') + 1).toInt();
     const int kept = exponent + 3; // digits of the mantissa before the cut at hundredths
-    if (kept > 18) return {};
+    if (kept > 18) return std::nullopt;
     quint64 hundredths = 0;
     if (kept > 0) {
         for (int i = 0; i < kept; ++i)
@@ -164,10 +165,15 @@ QString percentText(double value, QChar decimalSeparator) {
     } else if (kept == 0 && mantissa[0] >= u'5') {
         hundredths = 1;
     }
-    if (hundredths == 0) return {};
+    return value < 0 ? -qint64(hundredths) : qint64(hundredths); // at most 10^18
+}
 
-    const QString text = withHundredths(QString::number(hundredths / 100), hundredths % 100, decimalSeparator);
-    return value < 0 ? u'-' + text : text;
+QString percentText(double value, QChar decimalSeparator) {
+    const std::optional<qint64> hundredths = percentHundredths(value);
+    if (!hundredths || *hundredths == 0) return {};
+    const quint64 magnitude = quint64(*hundredths < 0 ? -*hundredths : *hundredths);
+    const QString text = withHundredths(QString::number(magnitude / 100), magnitude % 100, decimalSeparator);
+    return *hundredths < 0 ? u'-' + text : text;
 }
 
 QString exactPercentText(qint64 part, qint64 whole, QChar decimalSeparator) {

@@ -40,6 +40,9 @@ QString plainAmount(qint64 value);
 // zeros, a "0" before the separator below 1 ("0.5"), and empty text when it rounds to 0. Templates print "/" as
 // the decimal separator; pass it here when the text goes to a printed template.
 QString percentText(double value, QChar decimalSeparator = u'.');
+// The hundredths that text shows, with the value's sign (0 when it rounds to 0), so that a figure worked out from a
+// shown percentage takes the percentage shown; nullopt when it is not finite or has more than 16 whole digits.
+std::optional<qint64> percentHundredths(double value);
 
 // part × 100 / whole with two decimals, computed exactly in integers and rounded once with halves away from zero,
 // as "##.##" and the report engine show it; the same text form as percentText, but "0" when it rounds to 0. Empty

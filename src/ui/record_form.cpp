@@ -307,7 +307,9 @@ void RecordForm::loadField(const Binding &binding) {
     const bool onRow = m_cursor && m_cursor->isOpen() &&
                        (m_cursor->position() >= 0 || m_cursor->state() == RecordCursor::State::Insert);
     const QVariant value = onRow ? m_cursor->value(binding.column) : QVariant();
-    const QString text = value.isNull() ? QString() : value.toString();
+    const QString text = value.isNull()              ? QString()
+                         : binding.options.shownText ? binding.options.shownText(value)
+                                                     : value.toString();
     QScopedValueRollback loading(m_loading, true);
     if (auto *amount = qobject_cast<AmountEdit *>(editor)) {
         if (text.isEmpty())

@@ -105,6 +105,9 @@ public:
         bool editable = true;                         // false: stays disabled in edit mode too
         QString checkedText = QStringLiteral("True"); // check boxes: the texts they write
         QString uncheckedText = QStringLiteral("False");
+        // The text a stored value shows through the field's display pattern (a percentage at two decimals); empty:
+        // the value's own text. Only what is shown changes: the row keeps its value until the user types.
+        std::function<QString(const QVariant &)> shownText = {};
     };
 
     // A figure recomputed whenever one of its sources changes: shown in `display` with `format`

@@ -70,6 +70,13 @@ TEST_F(ContractPaymentLines, PriorYearsSettlementKeepsThePercentagesDecimals) {
     EXPECT_EQ(ContractPayments::priorSettlement(1000000, u"3.33"_s), 33300);
     EXPECT_EQ(ContractPayments::priorSettlement(1000000, QVariant()), 0);
     EXPECT_EQ(ContractPayments::priorSettlement(1000000, u"x"_s), 0);
+    // The hundredths its box shows, a half going away from zero: 1.005 shows 1.01, though 100 times its binary
+    // neighbour (1.00499999...) is 100.4999...
+    EXPECT_EQ(ContractPayments::priorSettlement(1000000, 1.005), 10100);
+    EXPECT_EQ(ContractPayments::priorSettlement(1000000, 12.345), 123500);
+    EXPECT_EQ(ContractPayments::priorSettlement(1000000, -0.125), -1300);
+    EXPECT_EQ(ContractPayments::priorSettlement(100, 1e15), WideInt(1e15));
+    EXPECT_EQ(ContractPayments::priorSettlement(100, 1e16), std::nullopt); // shown as it stands, not as a percentage
 }
 
 TEST_F(ContractPaymentLines, TheFourSetsEachCountTheirOwnCodes) {

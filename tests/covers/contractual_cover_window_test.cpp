@@ -826,6 +826,56 @@ TEST_F(CoverWindowTest, AComputedFigurePastItsColumnStopsTheRunAndWritesNoComput
     EXPECT_EQ(w(u"mablag_navije"_s)->text(), u"7"_s);
 }
 
+TEST_F(CoverWindowTest, APercentageShowsOneFigureRoundedAtItsHundredthsAndStaysAsStored) {
+    // Percentages stored with more decimals (rows written before, or typed) show as "##.##" does, a half going away
+    // from zero; the binary neighbour of 12.345 lies below the half and still shows 12.35, as typed.
+    const struct {
+        double stored;
+        const char *shown;
+    } cases[] = {
+        {0.125, "0.13"}, // 1 of 800
+        {12.345, "12.35"}, {-0.125, "-0.13"}, {2.5, "2.5"}, {33.333333333333336, "33.33"},
+        {0.004, ""},     // rounds to 0: no figure, as the computed percentage has none
+        {1e16, "1e+16"}, // past the pattern: the figure as it stands, never nothing
+    };
+    const qint64 id = sheet();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        db::updateWhere(year, u"rokesh_peymani"_s,
+                        {{sheetcol::currentPercent, c.stored}, {sheetcol::priorPercent, c.stored}},
+                        db::Condition::equals(u"ID"_s, id));
+        open();
+        EXPECT_EQ(w(sheetcol::currentPercent)->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(w(sheetcol::priorPercent)->text(), QString::fromUtf8(c.shown));
+        // Showing it neither starts an edit nor changes what the row holds.
+        ui::testing::ModalCatcher catcher;
+        QTest::mouseClick(w<QPushButton>(u"exitButton"_s), Qt::LeftButton);
+        EXPECT_TRUE(catcher.texts().isEmpty()) << catcher.texts().join(u'|').toStdString();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(stored(id, sheetcol::currentPercent).toDouble(), c.stored);
+        EXPECT_EQ(stored(id, sheetcol::priorPercent).toDouble(), c.stored);
+    }
+
+    // The percentage worked out from the prepayment paid: 1 of a contract of 800.
+    db::updateWhere(contracts, u"gharardadha"_s, {{u"jam_kol"_s, qint64(800)}},
+                    db::Condition::equals(u"garardad"_s, u"G-1"_s));
+    db::updateWhere(year, u"rokesh_peymani"_s,
+                    {{sheetcol::currentPercent, QVariant()},
+                     {sheetcol::priorPercent, 1.005},
+                     {u"kol_karkard_vazyat"_s, qint64(1000000)}},
+                    db::Condition::equals(u"ID"_s, id));
+    line(12, 1);
+    open();
+    QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+    QTest::mouseClick(w<QPushButton>(u"refreshButton"_s), Qt::LeftButton);
+    EXPECT_EQ(w(sheetcol::currentPercent)->text(), u"0.13"_s);
+    EXPECT_EQ(stored(id, sheetcol::currentPercent).toDouble(), 0.13);
+    // The prior years' settlement takes the percentage its box shows, 1.01 % of the gross.
+    EXPECT_EQ(w(sheetcol::priorPercent)->text(), u"1.01"_s);
+    EXPECT_EQ(amountFromVariant(stored(id, sheetcol::gross)), 1000000);
+    EXPECT_EQ(amountFromVariant(stored(id, u"pish_pardakht_sanavate"_s)), 10100);
+}
+
 TEST_F(CoverWindowTest, TheDeductionsPanelGroupsItsFiguresAndOnlyWhatTheUserTypedAsksToBeSaved) {
     db::updateWhere(contracts, u"gharardadha"_s,
                     {{u"m_1peyman"_s, qint64(123456789012345)}, {u"jam_kol"_s, qint64(12358024580135790)}},

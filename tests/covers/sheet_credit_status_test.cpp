@@ -2,6 +2,8 @@
 #include "cover_fixture.h"
 #include "covers/cover_credit_status.h"
 #include "covers/sheet/sheet_credit_status.h"
+#include "common/amount.h"
+#include "covers/contractual/contract_payments.h"
 
 using namespace vartash;
 using namespace vartash::covers;
@@ -123,6 +125,26 @@ TEST(CoverTotals, TrustDeductionsAndNetTemporaryTotalAndPercentage) {
     EXPECT_EQ(CoverTotals::percentOf(-1, 8), -13);
     EXPECT_EQ(CoverTotals::percentOf(1, 3), 33);
     EXPECT_EQ(CoverTotals::percentOf(2, 3), 67);
+}
+
+TEST(CoverTotals, ACoversRatioShowsTheFigureThePrintedReportsShow) {
+    // The temporary cover's whole percentage and the contractual cover's two-decimal one show what every printout
+    // shows for the same ratio: a half goes away from zero (5 / 2 is 3, 1 of 800 is 0.13 %).
+    const auto contractual = [](qint64 part, qint64 whole) {
+        return percentText(double(ContractPayments::currentPercentHundredths(part, whole)) / 100.0);
+    };
+    const auto temporary = [](qint64 part, qint64 whole) {
+        return wideAmountText(*CoverTotals::percentOf(part, whole));
+    };
+    const struct {
+        QString shown;
+        const char *expected;
+    } cases[] = {
+        {temporary(5, 200), "3"},        {temporary(-5, 200), "-3"},    {temporary(5, -200), "-3"},
+        {temporary(7, 200), "4"},        {contractual(1, 800), "0.13"}, {contractual(-1, 800), "-0.13"},
+        {contractual(1, -800), "-0.13"}, {contractual(3, 800), "0.38"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(c.shown.toStdString(), c.expected);
 }
 
 TEST(CoverTotals, OnlyCodes12141618FillATemporaryCover) {

@@ -170,11 +170,11 @@ std::optional<WideInt> ContractPayments::priorSettlement(qint64 gross, const QVa
     bool ok = false;
     const double percent = priorPercent.isNull() ? 0.0 : priorPercent.toDouble(&ok);
     if (!ok || !std::isfinite(percent)) return 0;
-    // The percentage is shown with two decimals; its hundredths are what the user typed. Below 2^63 they round
-    // exactly; beyond, no settlement is worked out.
-    const double hundredths = std::round(percent * 100.0);
-    if (!(std::fabs(hundredths) < 9.2e18)) return std::nullopt;
-    return percentOfAmountInHundredths(gross, std::llround(hundredths));
+    // The percentage is shown with two decimals; the settlement takes the hundredths shown (12.345 typed shows and
+    // counts as 12.35). A percentage too large to be shown gives no settlement.
+    const std::optional<qint64> hundredths = percentHundredths(percent);
+    if (!hundredths) return std::nullopt;
+    return percentOfAmountInHundredths(gross, *hundredths);
 }
 
 void ContractPayments::writePercent() {

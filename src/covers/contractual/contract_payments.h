@@ -68,8 +68,8 @@ public:
     static WideInt currentPercentHundredths(qint64 prepayment, qint64 contractTotal);
     // The current-year settlement: N := gross × percent rounded halves away, then N / 100 halves to even.
     static WideInt currentSettlement(qint64 gross, qint64 percentHundredths);
-    // The prior-years settlement: P(gross, percent) with the percent's decimals kept; none when the percentage's
-    // hundredths pass 64 bits (no settlement can be worked out from it).
+    // The prior-years settlement: P(gross, percent) with the percent's hundredths as its box shows them; none when
+    // the percentage is too large to be shown (more than 16 whole digits: no settlement can be worked out from it).
     static std::optional<WideInt> priorSettlement(qint64 gross, const QVariant &priorPercent);
 
     // The figures and the contract row are kept as copies, so a caller may hand over temporaries; the sheet and the

@@ -42,6 +42,14 @@ namespace vartash::covers {
 
 namespace {
 
+// A stored percentage at two decimals, as "##.##" shows it; a text that is no number, or a figure too large for
+// the pattern, shows as it stands rather than as nothing.
+QString shownPercent(const QVariant &value) {
+    bool ok = false;
+    const double percent = value.toDouble(&ok);
+    return ok && percentHundredths(percent) ? percentText(percent) : value.toString();
+}
+
 // Deduction amounts in the window's top-to-bottom order; Up and Down move along it.
 const QStringList kDeductionOrder = {u"10vaj_zaman"_s,
                                      u"5vaj_zaman"_s,
@@ -187,7 +195,10 @@ QWidget *ContractualCoverWindow::field(const QString &column, bool amount) {
         edit = new QLineEdit(this);
     }
     edit->setObjectName(column);
-    bindField(edit, column);
+    FieldOptions options;
+    if (column == sheetcol::currentPercent || column == sheetcol::priorPercent)
+        options.shownText = shownPercent; // a percentage stored with more decimals shows as every percentage does
+    bindField(edit, column, options);
     m_fields.insert(column, edit);
     return edit;
 }

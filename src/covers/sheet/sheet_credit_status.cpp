@@ -5,6 +5,7 @@
 #include "covers/cover_credit_status.h"
 #include "covers/cover_figure_check.h"
 #include "db/condition.h"
+#include "report/quotient.h"
 
 #include <QSqlQuery>
 
@@ -202,17 +203,11 @@ TrustTotals CoverTotals::trust(const QVariant &amount, const QVariant &retention
 
 std::optional<WideAmount> CoverTotals::percentOf(qint64 part, qint64 whole) {
     if (whole == 0) return std::nullopt;
-    using Wide = WideAmount; // part × 100 passes 2^63, and so may the percentage
-    Wide n = Wide(part) * 100;
-    Wide d = whole;
-    if (d < 0) {
-        n = -n;
-        d = -d;
-    }
-    const bool negative = n < 0;
-    const Wide a = negative ? -n : n;
-    const Wide q = (2 * a + d) / (2 * d); // halves away from zero
-    return negative ? -q : q;
+    // part × 100 passes 2^63, and so may the percentage; it is shown whole, rounded as every shown figure is.
+    const std::optional<report::Quotient> percent = report::Quotient::of(WideAmount(part) * 100, whole);
+    const std::optional<report::Quotient> shown = percent ? percent->rounded(0, report::kShownHalves) : std::nullopt;
+    if (!shown) return std::nullopt;
+    return shown->wholePart();
 }
 
 QString CoverTotals::temporaryColumnFor(const QVariant &headingCode) {
