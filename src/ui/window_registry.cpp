@@ -62,7 +62,17 @@ void keepAbove(QWidget *target, QWidget *caller) {
     QWindow *callerHandle = caller && caller->window() != target ? caller->window()->windowHandle() : nullptr;
     if (!callerHandle && !target->windowHandle()) return;
     target->createWinId();
-    if (QWindow *handle = target->windowHandle()) handle->setTransientParent(callerHandle);
+    QWindow *handle = target->windowHandle();
+    if (!handle) return;
+    // A window kept above the target from an earlier opening is no longer: the newest tie wins, and the window
+    // system is never told of two windows each above the other.
+    for (QWindow *w = callerHandle; w; w = w->transientParent()) {
+        if (w->transientParent() == handle) {
+            w->setTransientParent(nullptr);
+            break;
+        }
+    }
+    handle->setTransientParent(callerHandle);
 }
 
 void keepAboveModalCaller(QWidget *target) {
@@ -114,13 +124,19 @@ void setOnTopLayer(QWidget *window, bool needed) {
     if (QWindow *handle = window->windowHandle()) handle->setFlags(flags);
 }
 
+namespace {
+// Whether a window of the program other than `except` is shown in the layer of the windows that stay on top.
+bool onTopWindowShown(const QWidget *except) {
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != except && window->isVisible() && !window->isMinimized() && staysOnTop(window)) return true;
+    }
+    return false;
+}
+} // namespace
+
 void openAboveEveryWindow(QWidget *dialog, QWidget *caller) {
     QWidget *owner = caller ? caller->window() : workingWindow(dialog);
-    bool onTop = false;
-    for (const QWidget *window : QApplication::topLevelWidgets()) {
-        if (window != dialog && window->isVisible() && !window->isMinimized() && staysOnTop(window)) onTop = true;
-    }
-    setOnTopLayer(dialog, onTop);
+    setOnTopLayer(dialog, onTopWindowShown(dialog));
     keepAbove(dialog, owner);
     // Without a window manager nobody hands the keyboard to a window that appears: the box takes it itself.
     QTimer::singleShot(0, dialog, [dialog] {
@@ -133,6 +149,15 @@ void openAboveEveryWindow(QWidget *dialog, QWidget *caller) {
 }
 
 namespace {
+// Whether the window system keeps `upper` above `lower`, directly or through the windows between them.
+bool isKeptAbove(const QWidget *upper, const QWidget *lower) {
+    const QWindow *lowerHandle = lower->windowHandle();
+    if (!lowerHandle || !upper->windowHandle()) return false;
+    for (const QWindow *w = upper->windowHandle()->transientParent(); w; w = w->transientParent())
+        if (w == lowerHandle) return true;
+    return false;
+}
+
 // The windows in the layer of those that stay on top for the window they were opened from, each with that window.
 struct LentLayer {
     QPointer<QWidget> window;
@@ -168,10 +193,14 @@ void takeBackLayer(const QWidget *closed) {
 
 void openAboveOpener(QWidget *window, QWidget *opener) {
     if (window->isModal()) {
-        openAboveEveryWindow(window, opener);
+        // Shown last in the layer of the windows that stay on top while one is shown, it is above every window;
+        // whoever shows it ties it and hands it the keyboard (the registry, or openAboveEveryWindow for a box).
+        setOnTopLayer(window, onTopWindowShown(window));
         return;
     }
     QWidget *owner = opener && opener->window() != window ? opener->window() : nullptr;
+    // A window the user is in that was itself opened from this one (a notice it shows) lends it nothing.
+    if (owner && isKeptAbove(owner, window)) owner = nullptr;
     const bool ownerOnTop = staysOnTop(owner);
     setOnTopLayer(window, ownerOnTop);
     // Tied to an opener that stays on top: the window manager keeps it above that window, as it keeps the layer.

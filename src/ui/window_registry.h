@@ -73,8 +73,9 @@ bool staysOnTop(const QWidget *window);
 // window that stays on top by its own design stays there either way.
 void setOnTopLayer(QWidget *window, bool needed);
 // Readies a window about to be shown (or shown again) from `opener` (nullptr: none) so that it opens above it: a
-// modal one above every window (openAboveEveryWindow); a modeless one opened from a window that stays on top in that
-// layer too and tied to its opener, or a window on top would hide it, holding the keyboard the user looks for.
+// modal one in the layer of the windows that stay on top while one is shown (shown last, it is above every window);
+// a modeless one opened from a window that stays on top in that layer too and tied to its opener, or a window on top
+// would hide it, holding the keyboard the user looks for.
 void openAboveOpener(QWidget *window, QWidget *opener);
 // Readies every window of the run as it is shown: above the window it is opened from (its parent, else the window
 // the user is in), and with the keyboard in a control that takes input, or in none, never in a read-only box. A

@@ -41,7 +41,7 @@ QString nameOf(const QWidget *w) {
 }
 
 // What is wrong with how `window` stands over `opener`: it must be in the layer of the windows that stay on top as
-// its opener is (told to the window system, not only kept by the widget), tied to its opener, and when modal, the
+// its opener is (told to the window system, not only kept by the widget), and tied to its opener, or when modal, the
 // modal window the user is in.
 QStringList stackingFaults(QWidget *window, QWidget *opener, bool modal) {
     QStringList faults;
@@ -51,7 +51,9 @@ QStringList stackingFaults(QWidget *window, QWidget *opener, bool modal) {
     const QWindow *handle = window->windowHandle();
     if (!handle || !handle->flags().testFlag(Qt::WindowStaysOnTopHint))
         faults << name + QStringLiteral(": the window system is not told it stays on top");
-    if (!handle || handle->transientParent() != opener->windowHandle())
+    // A modal window is above every window, its opener included, as the window shown last in the layer; a modeless
+    // one is tied to its opener, which it must not fall behind when the opener is clicked.
+    if (!modal && (!handle || handle->transientParent() != opener->windowHandle()))
         faults << QStringLiteral("%1 is not kept above %2").arg(name, nameOf(opener));
     if (modal && (!window->isModal() || QApplication::activeModalWidget() != window))
         faults << name + QStringLiteral(" is not the modal window the user is in");
@@ -142,18 +144,18 @@ TEST_F(Stacking, everyWindowTheContractualCoverOpensStandsAboveIt) {
     };
 
     struct Case {
-        const char *command;  // the cover's button
-        const char *opens;    // the window's object name; empty: any modal window
+        const char *command; // the cover's button
+        const char *opens;   // the window's object name; empty: any modal window
         bool modal;
     };
     const Case cases[] = {
-        {"contractsButton", "TForm42", false},   // the contract register
-        {"searchButton", "", false},             // the cover's search
-        {"clearanceButton", "TForm102", true},   // the clearance status, and its closing question
-        {"printButton", "", true},               // the cover print
-        {"analysisButton", "", true},            // the yearly analysis
-        {"panelPrintButton", "", true},          // the deduction letters
-        {"interBankButton", "", true},           // the payment order's preview
+        {"contractsButton", "TForm42", false}, // the contract register
+        {"searchButton", "", false},           // the cover's search
+        {"clearanceButton", "TForm102", true}, // the clearance status, and its closing question
+        {"printButton", "", true},             // the cover print
+        {"analysisButton", "", true},          // the yearly analysis
+        {"panelPrintButton", "", true},        // the deduction letters
+        {"interBankButton", "", true},         // the payment order's preview
     };
     for (const Case &c : cases) {
         const QString command = QString::fromLatin1(c.command);
