@@ -185,6 +185,7 @@ void applyApplicationStyle(QApplication &app) {
     installCutFigureGuard(app);
     installLineStartGuard(app);
     installScreenGuard(app);
+    installWindowOpeningGuard(app);
 }
 
 std::span<const ColorTheme> colorThemes() {

@@ -2,12 +2,18 @@
 
 #include "ui/screen_placement.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -76,6 +82,21 @@ void bringIntoView(QScrollArea *scroll, QWidget *field) {
     scroll->horizontalScrollBar()->setValue(rightToLeft ? body->width() - view.width() - left : left);
 }
 
+// takesInput, but for a body not yet on screen: shown with its window.
+bool acceptsInput(const QWidget *control) {
+    if (!(control->focusPolicy() & Qt::TabFocus) || !control->isEnabled()) return false;
+    if (const auto *line = qobject_cast<const QLineEdit *>(control)) return !line->isReadOnly();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(control)) return !spin->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(control)) return !text->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(control)) return !plain->isReadOnly();
+    return true;
+}
+
+// A button that runs a command: the keyboard lands there only when the user moves it there.
+bool isCommand(const QWidget *control) {
+    return qobject_cast<const QPushButton *>(control) || qobject_cast<const QToolButton *>(control);
+}
+
 // Whether `a` comes before `b` as the eye reads the body: the upper row first, and within a row from the edge the
 // text starts at. Boxes of one row differ a little in height, so a row is where one box's middle lies within the
 // other.
@@ -86,15 +107,13 @@ bool readsBefore(const QRect &a, const QRect &b, bool rightToLeft) {
     return rightToLeft ? a.right() > b.right() : a.left() < b.left();
 }
 
-// The field a user starts at: the first, in reading order, that takes the focus.
+// The field a user starts at: the first, in reading order, that takes input.
 QWidget *firstField(QWidget *body) {
     QWidget *first = nullptr;
     QRect firstPlace;
     const bool rightToLeft = body->layoutDirection() == Qt::RightToLeft;
     for (QWidget *child : body->findChildren<QWidget *>()) {
-        if (!(child->focusPolicy() & Qt::TabFocus) || child->focusProxy() || !child->isEnabled() ||
-            !child->isVisibleTo(body))
-            continue;
+        if (child->focusProxy() || !child->isVisibleTo(body) || !acceptsInput(child) || isCommand(child)) continue;
         const QRect place(child->mapTo(body, QPoint(0, 0)), child->size());
         if (!first || readsBefore(place, firstPlace, rightToLeft)) {
             first = child;
@@ -138,7 +157,12 @@ protected:
         } else if (event->type() == QEvent::ShowToParent) {
             // After it: where nobody placed the cursor, it goes to the first field.
             if (!window->focusWidget()) {
-                if (QWidget *first = firstField(m_body)) first->setFocus(Qt::OtherFocusReason);
+                // No field to type in: the window itself takes the keyboard, or the toolkit would hand it to a
+                // read-only box as the window is activated.
+                if (QWidget *first = firstField(m_body))
+                    first->setFocus(Qt::OtherFocusReason);
+                else
+                    window->setFocus(Qt::OtherFocusReason);
             }
             startAtTheTop();
         }
@@ -158,6 +182,14 @@ private:
 };
 
 } // namespace
+
+bool takesInput(const QWidget *control) {
+    return control && control->isVisible() && acceptsInput(control);
+}
+
+bool isInputField(const QWidget *control) {
+    return takesInput(control) && !isCommand(control);
+}
 
 void openUsingTheScreen(QWidget *window) {
     if (!window || !window->property(kScrollBodyWindow).toBool() || window->property(kOpenedProperty).toBool()) return;

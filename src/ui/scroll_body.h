@@ -13,6 +13,12 @@ namespace vartash::ui {
 // into view.
 QWidget *scrollBody(QWidget *window, QBoxLayout *frame);
 
+// Whether a control takes what the user types or picks: enabled, shown, reached by Tab, and not a read-only box
+// (one that would be painted focused while keys did nothing in it).
+bool takesInput(const QWidget *control);
+// A field a window opens with the keyboard in: a control that takes input other than a command button.
+bool isInputField(const QWidget *control);
+
 // Marks a window built around a scroll body.
 inline constexpr const char *kScrollBodyWindow = "vartashScrollBodyWindow";
 

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -22,6 +24,8 @@ QWidget *modalCaller(const QWidget *target) {
 }
 
 constexpr const char *kPlacedProperty = "vartashPlacedOnScreen";
+// Set while a window stays on top for this opening only, not by its own design.
+constexpr const char *kBorrowedOnTopProperty = "vartashBorrowedOnTop";
 
 // A window opens inside the screen's free area, title bar included. The first time it is sized as it will open and
 // centred: a dialog without a parent would otherwise be placed by the window manager around the program's invisible
@@ -58,42 +62,252 @@ void keepAbove(QWidget *target, QWidget *caller) {
     QWindow *callerHandle = caller && caller->window() != target ? caller->window()->windowHandle() : nullptr;
     if (!callerHandle && !target->windowHandle()) return;
     target->createWinId();
-    if (QWindow *handle = target->windowHandle()) handle->setTransientParent(callerHandle);
+    QWindow *handle = target->windowHandle();
+    if (!handle) return;
+    // A window kept above the target from an earlier opening is no longer: the newest tie wins, and the window
+    // system is never told of two windows each above the other.
+    for (QWindow *w = callerHandle; w; w = w->transientParent()) {
+        if (w->transientParent() == handle) {
+            w->setTransientParent(nullptr);
+            break;
+        }
+    }
+    handle->setTransientParent(callerHandle);
 }
 
 void keepAboveModalCaller(QWidget *target) {
     keepAbove(target, modalCaller(target));
 }
 
+namespace {
+// The windows of the run in the order they were last activated, the latest last.
+QList<QPointer<QWidget>> &activatedWindows() {
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+void noteActivated(QWidget *window) {
+    QList<QPointer<QWidget>> &windows = activatedWindows();
+    windows.removeIf([window](const QPointer<QWidget> &w) { return !w || w == window; });
+    windows.append(window);
+}
+} // namespace
+
 QWidget *workingWindow(const QWidget *except) {
-    for (QWidget *window : {QApplication::activeModalWidget(), QApplication::activeWindow()})
-        if (window && window != except) return window;
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != except) return modal;
+    if (QWidget *active = QApplication::activeWindow(); active && active != except && active->isVisible())
+        return active;
+    // The window system may not have told yet which window took over from one that closed: the window the user was
+    // in last that is still open.
+    const QList<QPointer<QWidget>> &windows = activatedWindows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        if (QWidget *window = *it; window && window != except && window->isVisible() && !window->isMinimized())
+            return window;
     return nullptr;
 }
 
+bool staysOnTop(const QWidget *window) {
+    return window && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void setOnTopLayer(QWidget *window, bool needed) {
+    const bool borrowed = window->property(kBorrowedOnTopProperty).toBool();
+    const bool own = staysOnTop(window) && !borrowed;
+    const bool onTop = own || needed;
+    window->setProperty(kBorrowedOnTopProperty, onTop && !own);
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (flags == window->windowFlags()) return;
+    // Told to the window system directly: the window may already be on its way to the screen, or on it, and
+    // setWindowFlags would take it down again to make its window anew.
+    window->overrideWindowFlags(flags);
+    if (QWindow *handle = window->windowHandle()) handle->setFlags(flags);
+}
+
+namespace {
+// Whether a window of the program other than `except` is shown in the layer of the windows that stay on top.
+bool onTopWindowShown(const QWidget *except) {
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != except && window->isVisible() && !window->isMinimized() && staysOnTop(window)) return true;
+    }
+    return false;
+}
+} // namespace
+
 void openAboveEveryWindow(QWidget *dialog, QWidget *caller) {
     QWidget *owner = caller ? caller->window() : workingWindow(dialog);
-    bool onTop = false;
-    for (const QWidget *window : QApplication::topLevelWidgets()) {
-        if (window != dialog && window->isVisible() && !window->isMinimized() &&
-            window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            onTop = true;
-    }
-    Qt::WindowFlags flags = dialog->windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (flags != dialog->windowFlags()) {
-        // Told to the window system directly: a box may already be on its way to the screen, and setWindowFlags
-        // would take it down again to make its window anew.
-        dialog->overrideWindowFlags(flags);
-        if (QWindow *handle = dialog->windowHandle()) handle->setFlags(flags);
-    }
+    setOnTopLayer(dialog, onTopWindowShown(dialog));
     keepAbove(dialog, owner);
     // Without a window manager nobody hands the keyboard to a window that appears: the box takes it itself.
     QTimer::singleShot(0, dialog, [dialog] {
-        if (!dialog->isVisible()) return;
+        // A modal window opened from it meanwhile keeps the keyboard.
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (!dialog->isVisible() || (modal && modal != dialog)) return;
         dialog->raise();
         dialog->activateWindow();
     });
+}
+
+namespace {
+// Whether the window system keeps `upper` above `lower`, directly or through the windows between them.
+bool isKeptAbove(const QWidget *upper, const QWidget *lower) {
+    const QWindow *lowerHandle = lower->windowHandle();
+    if (!lowerHandle || !upper->windowHandle()) return false;
+    for (const QWindow *w = upper->windowHandle()->transientParent(); w; w = w->transientParent())
+        if (w == lowerHandle) return true;
+    return false;
+}
+
+// The windows in the layer of those that stay on top for the window they were opened from, each with that window.
+struct LentLayer {
+    QPointer<QWidget> window;
+    QPointer<QWidget> lender;
+};
+QList<LentLayer> &layerLenders() {
+    static QList<LentLayer> lent;
+    return lent;
+}
+
+void lendLayer(QWidget *window, QWidget *lender) {
+    QList<LentLayer> &lent = layerLenders();
+    lent.removeIf([window](const LentLayer &l) { return !l.window || l.window == window; });
+    if (lender) lent.append(LentLayer{window, lender});
+}
+
+// A window closed takes back the layer it lent: the windows opened from it no longer cover every other window.
+void takeBackLayer(const QWidget *closed) {
+    QList<QPointer<QWidget>> returned;
+    layerLenders().removeIf([&](const LentLayer &l) {
+        if (!l.window) return true;
+        if (l.lender && l.lender != closed) return false;
+        returned << l.window;
+        return true;
+    });
+    for (QWidget *window : std::as_const(returned)) {
+        if (!window) continue;
+        setOnTopLayer(window, false);
+        keepAbove(window, nullptr);
+    }
+}
+} // namespace
+
+void openAboveOpener(QWidget *window, QWidget *opener) {
+    if (window->isModal()) {
+        // Shown last in the layer of the windows that stay on top while one is shown, it is above every window;
+        // whoever shows it ties it and hands it the keyboard (the registry, or openAboveEveryWindow for a box).
+        setOnTopLayer(window, onTopWindowShown(window));
+        return;
+    }
+    QWidget *owner = opener && opener->window() != window ? opener->window() : nullptr;
+    // A window the user is in that was itself opened from this one (a notice it shows) lends it nothing.
+    if (owner && isKeptAbove(owner, window)) owner = nullptr;
+    const bool ownerOnTop = staysOnTop(owner);
+    setOnTopLayer(window, ownerOnTop);
+    // Tied to an opener that stays on top: the window manager keeps it above that window, as it keeps the layer.
+    if (ownerOnTop) keepAbove(window, owner);
+    lendLayer(window, ownerOnTop ? owner : nullptr);
+}
+
+namespace {
+// The widget of the window the window system keeps `window` above, if any.
+QWidget *transientOwner(const QWidget *window) {
+    const QWindow *handle = window->windowHandle();
+    const QWindow *parent = handle ? handle->transientParent() : nullptr;
+    if (!parent) return nullptr;
+    for (QWidget *candidate : QApplication::topLevelWidgets())
+        if (candidate->windowHandle() == parent) return candidate;
+    return nullptr;
+}
+
+bool isFramedWindow(const QWidget *widget) {
+    if (!widget->isWindow()) return false;
+    switch (widget->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+    case Qt::SubWindow:
+        return false;
+    default:
+        return !widget->windowFlags().testFlag(Qt::FramelessWindowHint);
+    }
+}
+
+// The first control Tab reaches in the window, as the toolkit hands the keyboard to a window that has no focus yet.
+QWidget *firstInTabChain(QWidget *window) {
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() && w->isVisible() &&
+            w->window() == window)
+            return w;
+    }
+    return nullptr;
+}
+
+QWidget *firstInputField(QWidget *window) {
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (w->window() == window && !w->focusProxy() && isInputField(w)) return w;
+    }
+    return nullptr;
+}
+
+// As a window is shown, after its own code placed the cursor: the keyboard in a control that takes input. The
+// window's own choice stands where it takes input, and so does the toolkit's (the first control Tab reaches, which
+// gets the keyboard as the window is activated); a read-only box, which would be painted focused with its text
+// selected while keys and commands did nothing there, gives way to the first field that takes input, or to none.
+// A body that scrolls places the cursor itself, in reading order, once this has run.
+void keyboardInAField(QWidget *window) {
+    QWidget *focus = window->focusWidget();
+    if (focus == window || (focus && takesInput(focus))) return;
+    if (!focus) {
+        if (window->findChild<QWidget *>(QStringLiteral("bodyScroll"))) return;
+        focus = firstInTabChain(window);
+        if (!focus || takesInput(focus)) return;
+    }
+    if (QWidget *field = firstInputField(window)) {
+        field->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // Nowhere to type: the window itself holds the keyboard, so that its command keys still work.
+    window->setFocus(Qt::OtherFocusReason);
+}
+
+// Every window of the program as it opens: above the window that opened it (see openAboveOpener), a modal one
+// above every window, and the keyboard in a control that takes input.
+class WindowOpeningGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::WindowActivate && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            noteActivated(static_cast<QWidget *>(watched));
+        // Closed or hidden by the program, not minimised.
+        if (type == QEvent::Hide && !event->spontaneous() && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isWindow())
+            takeBackLayer(static_cast<QWidget *>(watched));
+        if ((type != QEvent::Show && type != QEvent::ShowToParent) || event->spontaneous() || !watched->isWidgetType())
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        if (!isFramedWindow(window)) return false;
+        if (type == QEvent::Show) {
+            QWidget *opener = transientOwner(window);
+            if (!opener && window->parentWidget()) opener = window->parentWidget()->window();
+            if (!opener) opener = workingWindow(window);
+            openAboveOpener(window, opener);
+        } else {
+            keyboardInAField(window);
+        }
+        return false;
+    }
+};
+} // namespace
+
+void installWindowOpeningGuard(QApplication &app) {
+    static QPointer<WindowOpeningGuard> installed;
+    if (installed) return;
+    installed = new WindowOpeningGuard(&app);
+    app.installEventFilter(installed);
 }
 
 WindowRegistry::WindowRegistry(QObject *parent) : QObject(parent) {}
@@ -136,6 +350,7 @@ QWidget *WindowRegistry::window(const QString &name) {
             installWheelGuard(*app);
             installLineStartGuard(*app);
             installScreenGuard(*app);
+            installWindowOpeningGuard(*app);
         }
         const Factory factory = it->factory;
         QWidget *built = factory(*this);
@@ -167,6 +382,8 @@ int WindowRegistry::open(const QString &name, const OpenOptions &options) {
         } else {
             if (target->isModal() && !target->isVisible()) target->setWindowModality(Qt::NonModal);
             if (!target->isVisible()) keepAbove(target, nullptr);
+            // Above the window it is opened from, shown already or not: one that stays on top would hide it.
+            openAboveOpener(target, workingWindow(target));
         }
         keepOnScreen(target);
         target->show();

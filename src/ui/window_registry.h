@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class QApplication;
+
 namespace vartash::ui {
 
 // How a window is opened; navigation tables hold these as data.
@@ -65,6 +67,20 @@ QWidget *workingWindow(const QWidget *except = nullptr);
 // window outside that layer, clicked or not, and would hide a box waiting for an answer), and, once shown, raised
 // and made the active window.
 void openAboveEveryWindow(QWidget *dialog, QWidget *caller = nullptr);
+// Whether the window stays drawn over every window outside the layer of those that stay on top.
+bool staysOnTop(const QWidget *window);
+// Puts the window in the layer of the windows that stay on top for this opening (`needed`) or takes it out again; a
+// window that stays on top by its own design stays there either way.
+void setOnTopLayer(QWidget *window, bool needed);
+// Readies a window about to be shown (or shown again) from `opener` (nullptr: none) so that it opens above it: a
+// modal one in the layer of the windows that stay on top while one is shown (shown last, it is above every window);
+// a modeless one opened from a window that stays on top in that layer too and tied to its opener, or a window on top
+// would hide it, holding the keyboard the user looks for.
+void openAboveOpener(QWidget *window, QWidget *opener);
+// Readies every window of the run as it is shown: above the window it is opened from (its parent, else the window
+// the user is in), and with the keyboard in a control that takes input, or in none, never in a read-only box. A
+// second call does nothing.
+void installWindowOpeningGuard(QApplication &app);
 
 class WindowRegistry : public QObject {
     Q_OBJECT

@@ -227,7 +227,7 @@ private:
     std::function<void()> m_shown;
 };
 
-TEST_F(MainWindowTest, OnlyTheEntryWhoseWindowOrMenuIsOpenLooksPressed) {
+TEST_F(MainWindowTest, EveryEntryWhoseWindowOrMenuIsOpenLooksPressedAndNoOther) {
     using ui::WindowId;
     for (const WindowId id :
          {WindowId::SourceProjects, WindowId::PlanProjects, WindowId::GroupAbsorption, WindowId::WorkBalance})
@@ -245,33 +245,40 @@ TEST_F(MainWindowTest, OnlyTheEntryWhoseWindowOrMenuIsOpenLooksPressed) {
         QCoreApplication::processEvents();
         return pressedEntries(main);
     };
+    const auto entries = [](std::initializer_list<const char *> ids) {
+        QStringList list;
+        for (const char *id : ids) list << QString::fromLatin1(id);
+        return list;
+    };
 
     // A window left open: its entry stays pressed; the toolkit's hover mark, left on it as the mouse went to the
     // window, draws no frame once the mouse is elsewhere.
     EntryButton *fourth = click("r4");
-    ASSERT_TRUE(fake(ui::windowName(WindowId::SourceProjects))->isVisible());
-    EXPECT_EQ(pressed(), QStringList{QStringLiteral("r4")});
+    FakeScreen *sourceProjects = fake(ui::windowName(WindowId::SourceProjects));
+    ASSERT_TRUE(sourceProjects->isVisible());
+    EXPECT_EQ(pressed(), entries({"r4"}));
     fourth->setAttribute(Qt::WA_UnderMouse);
 
-    // A menu: its entry is the chosen one while the menu is open, and while the window chosen in it is.
+    // A menu: its entry is pressed while the menu is open, and while the window chosen in it is; the window of the
+    // fourth entry, open beneath, keeps its entry pressed all along.
     click("r6");
     QMenu *menu = main->popUpMenu(QStringLiteral("r6"));
     ASSERT_TRUE(menu->isVisible());
-    EXPECT_EQ(pressed(), QStringList{QStringLiteral("r6")});
+    EXPECT_EQ(pressed(), entries({"r4", "r6"}));
     menu->setActiveAction(main->navigationAction(QStringLiteral("MenuItem7")));
     QTest::keyClick(menu, Qt::Key_Return);
     FakeScreen *planProjects = fake(ui::windowName(WindowId::PlanProjects));
     ASSERT_TRUE(planProjects && planProjects->isVisible());
     EXPECT_FALSE(menu->isVisible());
-    EXPECT_EQ(pressed(), QStringList{QStringLiteral("r6")});
+    EXPECT_EQ(pressed(), entries({"r4", "r6"}));
     planProjects->hide();
-    EXPECT_EQ(pressed(), QStringList());
+    EXPECT_EQ(pressed(), entries({"r4"}));
 
     // A menu left without a choice, then a modal window chosen in a menu: pressed while it is open, not after.
     click("r7");
-    EXPECT_EQ(pressed(), QStringList{QStringLiteral("r7")});
+    EXPECT_EQ(pressed(), entries({"r4", "r7"}));
     QTest::keyClick(main->popUpMenu(QStringLiteral("r7")), Qt::Key_Escape);
-    EXPECT_EQ(pressed(), QStringList());
+    EXPECT_EQ(pressed(), entries({"r4"}));
     click("r7");
     QStringList whileModal;
     registry.window(ui::windowName(WindowId::GroupAbsorption));
@@ -280,15 +287,20 @@ TEST_F(MainWindowTest, OnlyTheEntryWhoseWindowOrMenuIsOpenLooksPressed) {
     menu->setActiveAction(main->navigationAction(QStringLiteral("N77")));
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_EQ(fake(ui::windowName(WindowId::GroupAbsorption))->shows, 1);
-    EXPECT_EQ(whileModal, QStringList{QStringLiteral("r7")});
-    EXPECT_EQ(pressed(), QStringList());
+    EXPECT_EQ(whileModal, entries({"r4", "r7"}));
+    EXPECT_EQ(pressed(), entries({"r4"}));
 
-    // The last chosen is the one drawn pressed, though an earlier window is still open; closing it leaves none.
+    // Another window over the first: both pressed; each entry lets go as its own window closes, in either order.
     click("r8");
-    EXPECT_EQ(pressed(), QStringList{QStringLiteral("r8")});
+    EXPECT_EQ(pressed(), entries({"r4", "r8"}));
+    sourceProjects->hide();
+    EXPECT_EQ(pressed(), entries({"r8"}));
+    click("r4");
     fake(ui::windowName(WindowId::WorkBalance))->hide();
-    EXPECT_TRUE(fake(ui::windowName(WindowId::SourceProjects))->isVisible());
+    EXPECT_EQ(pressed(), entries({"r4"}));
+    sourceProjects->hide();
     EXPECT_EQ(pressed(), QStringList());
+    EXPECT_EQ(main->chosenPanelEntries(), QStringList());
 }
 
 TEST_F(MainWindowTest, PictureButtonsStepBetweenOneAndThirtySix) {

@@ -3,7 +3,7 @@
 // opened with the sample data loaded, and its frame and every control it shows lie inside the screen's free area, no
 // control is cut by the edge of what holds it, and no grid hides columns behind a horizontal scroll bar while the
 // screen has room to show them. A window whose fields scroll opens at the top of them, its first field in sight,
-// and follows the cursor to its last. The previews the self-running reports open are held to the same. Run under xvfb-run
+// and follows the cursor to its last; the keyboard is in a control that takes input. The previews the self-running reports open are held to the same. Run under xvfb-run
 // with a window manager and QT_QPA_PLATFORM=xcb, the frames measured are the window manager's own.
 #include "app/program_windows.h"
 #include "frame/startup/startup_window.h"
@@ -12,6 +12,7 @@
 
 #include "db/sample_data.h"
 #include "ui/app_style.h"
+#include "ui/scroll_body.h"
 #include "ui/self_running_report.h"
 #include "ui/window_catalogue.h"
 
@@ -174,6 +175,9 @@ TEST_F(WindowsOnScreen, everyWindowOfTheCatalogueOpensWithEverythingInReach) {
         ++opened;
         settle(window);
         for (const QString &fault : outOfReach(window)) faults << row.objectName + QStringLiteral(": ") + fault;
+        // The keyboard is in a control that takes input, or in none: never in a read-only box.
+        if (QWidget *focus = window->focusWidget(); focus && focus != window && !ui::takesInput(focus))
+            faults << row.objectName + QStringLiteral(": opens with the keyboard in %1").arg(nameOf(focus));
         for (const QString &fault : bodyOutOfSight(window, &bodies))
             faults << row.objectName + QStringLiteral(": ") + fault;
         // A list picked from has a dialog border: the window manager offers no edge to resize it by.

@@ -96,9 +96,9 @@ EntryButton *CategoryPanel::entryButton(const QString &entryId) const {
     return m_buttons.value(entryId);
 }
 
-void CategoryPanel::setChosenEntry(const QString &entryId) {
+void CategoryPanel::setChosenEntries(const QSet<QString> &entryIds) {
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
-        it.value()->setChosen(it.key() == entryId);
+        it.value()->setChosen(entryIds.contains(it.key()));
         // Drawn anew even where nothing changed: a hover mark the toolkit left goes with it.
         it.value()->update();
     }

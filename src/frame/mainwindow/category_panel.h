@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QHash>
+#include <QSet>
 #include <QStyle>
 #include <QToolButton>
 
@@ -44,9 +45,9 @@ public:
     QToolButton *header() const { return m_header; }
     // The button standing for an entry, nullptr when the entry is not in this panel.
     EntryButton *entryButton(const QString &entryId) const;
-    // Draws that entry as chosen and every other entry of the panel as not; an entry of another panel, or none,
-    // leaves none of this panel chosen.
-    void setChosenEntry(const QString &entryId);
+    // Draws those entries as chosen and every other entry of the panel as not; entries of other panels are passed
+    // over.
+    void setChosenEntries(const QSet<QString> &entryIds);
 
 signals:
     // The user opened this panel (header clicked); the group collapses the others.

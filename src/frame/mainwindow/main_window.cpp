@@ -36,12 +36,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vartash::frame {
 
@@ -379,12 +382,15 @@ void MainWindow::triggerEntry(const QString &entryId) {
     if (QAction *action = m_actions.value(entryId)) action->trigger();
 }
 
-QString MainWindow::chosenPanelEntry() const {
-    for (const CategoryPanel *panel : m_panels) {
-        if (const EntryButton *button = panel->entryButton(m_chosenEntry); button && button->isChosen())
-            return m_chosenEntry;
+QStringList MainWindow::chosenPanelEntries() const {
+    QStringList chosen;
+    for (const NavigationEntry &entry : navigationEntries()) {
+        for (const CategoryPanel *panel : m_panels) {
+            if (const EntryButton *button = panel->entryButton(entry.id); button && button->isChosen())
+                chosen << entry.id;
+        }
     }
-    return {};
+    return chosen;
 }
 
 void MainWindow::showChosen(const NavigationEntry &entry, QWidget *opened) {
@@ -395,25 +401,33 @@ void MainWindow::showChosen(const NavigationEntry &entry, QWidget *opened) {
         if (!parent) break;
         top = parent;
     }
-    m_chosenEntry = top->id;
-    m_chosenOpen = opened;
-    if (opened) opened->installEventFilter(this);
-    for (CategoryPanel *panel : std::as_const(m_panels)) panel->setChosenEntry(m_chosenEntry);
+    if (opened) {
+        // A window opened again belongs to the entry that opened it last.
+        m_chosenOpen.removeIf([opened](const ChosenOpen &c) { return c.opened == opened; });
+        m_chosenOpen.append({top->id, opened});
+        opened->installEventFilter(this);
+    }
+    // Drawn chosen at once, before a modal window holds the run.
+    QSet<QString> chosen{top->id};
+    for (const ChosenOpen &c : std::as_const(m_chosenOpen))
+        if (c.opened && c.opened->isVisible()) chosen.insert(c.entry);
+    for (CategoryPanel *panel : std::as_const(m_panels)) panel->setChosenEntries(chosen);
 }
 
-void MainWindow::clearChosen() {
-    m_chosenEntry.clear();
-    m_chosenOpen = nullptr;
-    for (CategoryPanel *panel : std::as_const(m_panels)) panel->setChosenEntry(QString());
+void MainWindow::refreshChosen() {
+    m_chosenOpen.removeIf([](const ChosenOpen &c) { return !c.opened || !c.opened->isVisible(); });
+    QSet<QString> chosen;
+    for (const ChosenOpen &c : std::as_const(m_chosenOpen)) chosen.insert(c.entry);
+    for (CategoryPanel *panel : std::as_const(m_panels)) panel->setChosenEntries(chosen);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Hide && watched == m_chosenOpen) {
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         // Looked at once the hiding is over: a menu hides before the entry chosen in it opens its window, and a
         // window may hide only to show again as modal.
-        QTimer::singleShot(0, this, [this, closed = QPointer<QObject>(watched)] {
-            if (m_chosenOpen && m_chosenOpen == closed && !m_chosenOpen->isVisible()) clearChosen();
-        });
+        const bool watchedOpen = std::any_of(m_chosenOpen.cbegin(), m_chosenOpen.cend(),
+                                             [watched](const ChosenOpen &c) { return c.opened == watched; });
+        if (watchedOpen) QTimer::singleShot(0, this, [this] { refreshChosen(); });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -514,7 +528,7 @@ void MainWindow::openTarget(const NavigationEntry &entry) {
     showChosen(entry, window);
     m_registry.open(target, options);
     // A modal window has closed by now, and a window may refuse to open.
-    if (m_chosenOpen == window && (!window || !window->isVisible())) clearChosen();
+    refreshChosen();
 }
 
 // ---------------------------------------------------------------- show sequence

@@ -82,9 +82,9 @@ public:
 
     // Triggers the entry as a click on it would.
     void triggerEntry(const QString &entryId);
-    // The entry of the category panels drawn as chosen: the one chosen last, while the window or menu it opened (it
-    // or an entry of its menu) is open; empty when there is none.
-    QString chosenPanelEntry() const;
+    // The entries of the category panels drawn as chosen: each while a window or menu it opened (it or an entry of
+    // its menu) is open, shown under other windows or not; in the order of the navigation.
+    QStringList chosenPanelEntries() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -104,7 +104,8 @@ private:
     void showPopUp(const NavigationEntry &entry);
     bool entryTargetRegistered(const NavigationEntry &entry) const;
     void showChosen(const NavigationEntry &entry, QWidget *opened);
-    void clearChosen();
+    // Forgets the windows and menus no longer open and draws the entries anew.
+    void refreshChosen();
 
     void runShowSequence();
     void loadPicturePrefix();
@@ -136,8 +137,12 @@ private:
     QMenu *m_windowMenu = nullptr;
     QMenu *m_themeMenu = nullptr;
     QMenu *m_topBandMenu = nullptr;
-    QString m_chosenEntry;          // the top-level entry that opened m_chosenOpen
-    QPointer<QWidget> m_chosenOpen; // the window or menu it opened
+    // The windows and menus opened from the side menu, each with the top-level entry that opened it last.
+    struct ChosenOpen {
+        QString entry;
+        QPointer<QWidget> opened;
+    };
+    QList<ChosenOpen> m_chosenOpen;
 
     QLabel *m_logo = nullptr;                 // Img2
     QLabel *m_yearCaption = nullptr;          // Label7

@@ -1,0 +1,204 @@
+// How the registry opens a window: above the window it is opened from, in the layer of the windows that stay on top
+// when that window is in it, and out of it again when opened from a plain window or when that window closes, a
+// window's own place in that layer kept; and with the keyboard in the first field that takes input, or in none,
+// never in a read-only box.
+#include "ui/scroll_body.h"
+#include "ui/window_registry.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace vartash::ui;
+
+namespace window_opening_test {
+
+QWidget *windowWithBox(Qt::WindowFlags flags = Qt::Window) {
+    auto *window = new QWidget(nullptr, flags);
+    auto *layout = new QVBoxLayout(window);
+    auto *edit = new QLineEdit(window);
+    edit->setObjectName(QStringLiteral("Edit1"));
+    layout->addWidget(edit);
+    window->resize(300, 200);
+    return window;
+}
+
+// Whether the window is in the layer of the windows that stay on top, as the widget and the window system have it.
+bool onTop(const QWidget *window) {
+    const bool widget = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    const bool system = window->windowHandle() && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(widget, system) << window->objectName().toStdString() << ": the window system is told otherwise";
+    return widget;
+}
+
+const QWindow *keptAbove(const QWidget *window) {
+    return window->windowHandle() ? window->windowHandle()->transientParent() : nullptr;
+}
+
+class WindowOpening : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry.registerWindow(QStringLiteral("TFormTop"),
+                                [](WindowRegistry &) { return windowWithBox(Qt::Window | Qt::WindowStaysOnTopHint); });
+        registry.registerWindow(QStringLiteral("TFormPlain"), [](WindowRegistry &) { return windowWithBox(); });
+        registry.registerWindow(QStringLiteral("TFormCalled"), [](WindowRegistry &) { return windowWithBox(); });
+        registry.registerWindow(QStringLiteral("TFormOwnTop"),
+                                [](WindowRegistry &) { return windowWithBox(Qt::Window | Qt::WindowStaysOnTopHint); });
+    }
+    void TearDown() override {
+        for (const QString &name : registry.registeredNames())
+            if (registry.isBuilt(name)) registry.window(name)->hide();
+    }
+
+    QWidget *openActive(const QString &name) {
+        QWidget *window = registry.window(name);
+        registry.open(name);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << name.toStdString();
+        return window;
+    }
+
+    WindowRegistry registry;
+};
+
+TEST_F(WindowOpening, aWindowOpenedFromOneOnTopJoinsItsLayerAboveItAndLeavesItWhenOpenedFromAPlainOne) {
+    QWidget *top = openActive(QStringLiteral("TFormTop"));
+    QWidget *called = registry.window(QStringLiteral("TFormCalled"));
+    QWidget *ownTop = registry.window(QStringLiteral("TFormOwnTop"));
+
+    // From the window on top: in its layer, kept above it.
+    for (QWidget *window : {called, ownTop}) {
+        registry.open(window->objectName());
+        EXPECT_TRUE(onTop(window)) << window->objectName().toStdString();
+        EXPECT_EQ(keptAbove(window), top->windowHandle()) << window->objectName().toStdString();
+        window->hide();
+        top->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    }
+
+    // From a plain window: out of the layer it was lent, tied to nothing; a window on top by its own design stays.
+    top->hide();
+    QWidget *plain = openActive(QStringLiteral("TFormPlain"));
+    registry.open(QStringLiteral("TFormCalled"));
+    EXPECT_FALSE(onTop(called));
+    EXPECT_EQ(keptAbove(called), nullptr);
+    registry.open(QStringLiteral("TFormOwnTop"));
+    EXPECT_TRUE(onTop(ownTop));
+
+    // Already open beneath it and opened again from the window on top: it comes into the layer where it is.
+    registry.open(QStringLiteral("TFormTop"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    ASSERT_TRUE(called->isVisible());
+    registry.open(QStringLiteral("TFormCalled"));
+    EXPECT_TRUE(onTop(called));
+    EXPECT_EQ(keptAbove(called), top->windowHandle());
+    EXPECT_TRUE(plain->isVisible());
+    EXPECT_FALSE(onTop(plain));
+
+    // The window on top closed, the window opened from it no longer covers every other window.
+    top->hide();
+    EXPECT_TRUE(called->isVisible());
+    EXPECT_FALSE(onTop(called));
+    EXPECT_EQ(keptAbove(called), nullptr);
+}
+
+TEST_F(WindowOpening, aModalWindowOpenedFromOneOnTopIsAboveItAndTheWindowTheUserIsIn) {
+    ASSERT_TRUE(onTop(openActive(QStringLiteral("TFormTop"))));
+    QWidget *called = registry.window(QStringLiteral("TFormCalled"));
+    bool checked = false;
+    QTimer::singleShot(0, called, [&] {
+        EXPECT_TRUE(onTop(called));
+        EXPECT_EQ(QApplication::activeModalWidget(), called);
+        // A box it asks opens above it in turn.
+        QDialog box(called);
+        QTimer::singleShot(0, &box, [&] {
+            EXPECT_TRUE(onTop(&box));
+            EXPECT_EQ(keptAbove(&box), called->windowHandle());
+            box.reject();
+        });
+        box.exec();
+        checked = true;
+        called->hide();
+    });
+    OpenOptions modal;
+    modal.modal = true;
+    registry.open(QStringLiteral("TFormCalled"), modal);
+    EXPECT_TRUE(checked);
+}
+
+// A window of boxes, some read-only, optionally in a scroll body, and a button; `focused` names a box the window
+// puts the cursor in itself as it shows.
+class BoxesWindow : public QWidget {
+public:
+    BoxesWindow(const QList<bool> &readOnly, bool body, bool button, QString focused) : m_focused(std::move(focused)) {
+        auto *frame = new QVBoxLayout(this);
+        QWidget *holder = body ? scrollBody(this, frame) : this;
+        auto *layout = body ? new QVBoxLayout(holder) : frame;
+        for (int i = 0; i < readOnly.size(); ++i) {
+            auto *edit = new QLineEdit(QStringLiteral("12,345"), holder);
+            edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+            edit->setReadOnly(readOnly[i]);
+            layout->addWidget(edit);
+        }
+        if (button) {
+            auto *ok = new QPushButton(QStringLiteral("قبول"), this);
+            ok->setObjectName(QStringLiteral("Button1"));
+            frame->addWidget(ok);
+        }
+        resize(300, 240);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override {
+        QWidget::showEvent(event);
+        if (auto *edit = findChild<QLineEdit *>(m_focused)) edit->setFocus();
+    }
+
+private:
+    QString m_focused;
+};
+
+TEST_F(WindowOpening, aWindowOpensWithTheKeyboardInItsFirstControlThatTakesInputOrInNone) {
+    struct Case {
+        const char *name;
+        QList<bool> readOnly; // per box, in order
+        bool body;
+        bool button;
+        const char *focused;  // put there by the window itself
+        const char *expected; // where the keyboard is; empty: no control of the window
+    };
+    const Case cases[] = {
+        {"a read-only total first", {true, false, false}, false, false, "", "Edit2"},
+        {"a read-only total first in a scroll body", {true, false, false}, true, false, "", "Edit2"},
+        {"nothing but read-only boxes", {true, true}, false, false, "", ""},
+        {"nothing but read-only boxes in a scroll body", {true, true}, true, true, "", ""},
+        {"read-only boxes and a button", {true, true}, false, true, "", ""},
+        {"the window's own choice", {false, false}, false, false, "Edit2", "Edit2"},
+        {"the window's own choice of a read-only box", {false, true}, false, false, "Edit2", "Edit1"},
+    };
+    for (const Case &c : cases) {
+        const QString name = QStringLiteral("TFormBoxes%1").arg(&c - cases);
+        registry.registerWindow(name, [&c](WindowRegistry &) {
+            return new BoxesWindow(c.readOnly, c.body, c.button, QString::fromLatin1(c.focused));
+        });
+        QWidget *window = openActive(name);
+        QCoreApplication::processEvents();
+        QWidget *focus = QApplication::focusWidget();
+        const QString at = focus && focus != window ? focus->objectName() : QString();
+        EXPECT_EQ(at, QString::fromLatin1(c.expected)) << c.name;
+        if (focus) {
+            EXPECT_TRUE(focus == window || takesInput(focus)) << c.name;
+        }
+        window->hide();
+    }
+}
+
+} // namespace window_opening_test
