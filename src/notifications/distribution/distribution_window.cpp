@@ -14,6 +14,7 @@
 #include "ui/pick_list_dialog.h"
 #include "ui/screen_placement.h"
 #include "ui/scroll_body.h"
+#include "ui/code_box.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -235,6 +236,7 @@ void DistributionWindow::buildLayout() {
     }
     m_plan->setToolTip(texts::kPlanHint);
     m_planEntry = new QLineEdit(this);
+    ui::readCodeDigits(m_planEntry);
     m_planEntry->setObjectName(u"Edit19"_s);
     m_findSource = new QLineEdit(this);
     m_findSource->setObjectName(u"Edit7"_s);
