@@ -25,8 +25,12 @@ public:
 
 } // namespace
 
+bool isCodeBox(const QLineEdit *box) {
+    return box && dynamic_cast<const LatinDigitsValidator *>(box->validator());
+}
+
 void readCodeDigits(QLineEdit *box) {
-    if (!box || dynamic_cast<const LatinDigitsValidator *>(box->validator())) return;
+    if (!box || isCodeBox(box)) return;
     box->setValidator(new LatinDigitsValidator(box));
     if (!box->text().isEmpty()) box->setText(box->text());
 }

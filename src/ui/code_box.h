@@ -12,4 +12,7 @@ namespace vartash::ui {
 // second call does nothing.
 void readCodeDigits(QLineEdit *box);
 
+// Whether `box` was made a code box.
+bool isCodeBox(const QLineEdit *box);
+
 } // namespace vartash::ui
