@@ -227,6 +227,7 @@ void DistributionWindow::buildLayout() {
     // Plan and source with their titles; the entry fields of the find and new-row modes lie over them.
     auto *keys = new QGridLayout;
     m_plan = makeCell(u"DBEdit144"_s, kPlan);
+    ui::readCodeDigits(m_plan);
     m_planTitle = makeCell(u"DBEdit147"_s, kPlanTitle);
     m_source = makeCell(u"DBEdit145"_s, kSource);
     m_sourceTitle = makeCell(u"DBEdit146"_s, kSourceTitle);
