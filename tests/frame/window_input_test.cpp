@@ -448,7 +448,12 @@ TEST_F(ProgramWindows, everyCodeBoxReadsPersianAndArabicIndicDigitsAsTheLatinDig
                                   u"Tform72.Edit2"_s,
                                   u"Tform73.DBEdit12"_s,
                                   u"Tform73.Edit1"_s,
-                                  u"Tform73.Edit5"_s};
+                                  u"Tform73.Edit5"_s,
+                                  u"TForm135.Edit2"_s,
+                                  u"TForm151.Edit1"_s,
+                                  u"TForm151.Edit12"_s,
+                                  u"TForm67.DBEdit144"_s,
+                                  u"TForm70.DBEdit144"_s};
     for (const QString &box : expected) EXPECT_TRUE(covered.contains(box)) << box.toStdString() << " is no code box";
 }
 
