@@ -453,7 +453,8 @@ TEST_F(ProgramWindows, everyCodeBoxReadsPersianAndArabicIndicDigitsAsTheLatinDig
                                   u"TForm151.Edit1"_s,
                                   u"TForm151.Edit12"_s,
                                   u"TForm67.DBEdit144"_s,
-                                  u"TForm70.DBEdit144"_s};
+                                  u"TForm70.DBEdit144"_s,
+                                  u"TForm33.Edit13"_s};
     for (const QString &box : expected) EXPECT_TRUE(covered.contains(box)) << box.toStdString() << " is no code box";
 }
 

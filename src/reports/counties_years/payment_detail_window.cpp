@@ -69,6 +69,7 @@ PaymentDetailWindow::PaymentDetailWindow(ui::WindowContext context, ProjectStatu
     for (const Row &r : rows) {
         QCheckBox *box = *r.box = namedControl(new QCheckBox(r.label), r.boxName);
         QLineEdit *edit = *r.edit = namedControl(new QLineEdit, r.editName);
+        if (r.edit == &m_chapter) ui::readCodeDigits(edit);
         grid->addWidget(box, line, 0);
         grid->addWidget(edit, line, 1);
         QPushButton *pick = nullptr;
