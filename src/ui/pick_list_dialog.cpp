@@ -1,6 +1,7 @@
 #include "ui/pick_list_dialog.h"
 
 #include "common/amount.h"
+#include "ui/code_box.h"
 #include "ui/data_grid.h"
 #include "ui/keyboard_layout.h"
 #include "ui/message_box.h"
@@ -92,6 +93,8 @@ void PickListDialog::buildFilters() {
         auto *edit = new QLineEdit(box);
         edit->setObjectName(filter.objectName);
         edit->installEventFilter(this);
+        // A code column is matched as text: Persian digits typed on the Persian layout must find Latin ones.
+        if (filter.kind == PickFilterEdit::Kind::Contains) readCodeDigits(edit);
         form->addRow(new QLabel(filter.label, box), edit);
         m_filterEdits << edit;
         connect(edit, &QLineEdit::textChanged, this, [this, filter] {

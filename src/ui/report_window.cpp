@@ -3,6 +3,7 @@
 #include "common/persian_date.h"
 #include "db/condition.h"
 #include "report/report_preview.h"
+#include "ui/code_box.h"
 #include "ui/date_edit.h"
 #include "ui/date_range.h"
 #include "ui/keyboard_layout.h"
@@ -201,6 +202,7 @@ void ReportWindow::buildKeyPanel(const KeyPanel &panel, QWidget *options) {
     m_keyBox = new QLineEdit(m_inputs);
     m_keyBox->setObjectName(QStringLiteral("Edit1"));
     m_keyBox->setMaxLength(50);
+    if (panel.keyIsCode) readCodeDigits(m_keyBox);
     QPushButton *pickButton = makeButton(QStringLiteral("BitBtn12"), texts::kReportPick);
     pickButton->setParent(m_inputs);
     m_titleBox = new QLineEdit(m_inputs);

@@ -85,6 +85,7 @@ protected:
         bool titleEditable = false;
         bool gauge = true;
         bool requiresKey = true; // false: accept runs with an empty key too
+        bool keyIsCode = true;   // false: the key box holds a title, whose digits stay as typed
         QString pickList;        // TForm10
         QString pickMode;        // "TForm10.Button4"
     };

@@ -134,6 +134,31 @@ TEST_F(DefinitionWindows, newPlanNumbersAreCheckedAgainstTheDatabaseAndACancelle
     EXPECT_EQ(column(db, u"Tarh"_s, u"tarh"_s), (QStringList{u"1001"_s, u"1002"_s, u"1003"_s}));
 }
 
+// The number box is typed on the Persian layout: a number in Persian or Arabic-Indic digits is the plan its Latin digits
+// name, for the taken check of a new plan and for the search alike, and a new plan is stored in Latin digits.
+TEST_F(DefinitionWindows, planNumbersTypedInPersianOrArabicIndicDigitsNameThePlanOfTheirLatinDigits) {
+    insert(db, u"Tarh"_s, {{"tarh", "30508072"}, {"Nam", "نخست"}});
+    insert(db, u"Tarh"_s, {{"tarh", "1002"}, {"Nam", "دوم"}});
+    auto *plans = open<PlanProjectWindow>(u"Tform48"_s, {{u"gridReadOnly"_s, true}});
+    for (const QString &typed : {u"۳۰۵۰۸۰۷۲"_s, u"٣٠٥٠٨٠٧٢"_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        modalsSeen.clear();
+        answerInOrder({typeText(u"1002"_s)});
+        click(plans, "BitBtn8"); // stand elsewhere first
+        answerInOrder({typeText(typed)});
+        click(plans, "BitBtn8");
+        EXPECT_EQ(plans->recordCursor()->text(u"tarh"_s), u"30508072"_s);
+        answerInOrder({typeText(typed), ok()});
+        click(plans, "BitBtn4");
+        EXPECT_EQ(texts(), QStringList{defs::texts::kPlanTaken});
+        EXPECT_EQ(count(db, u"Tarh"_s), 2);
+    }
+    answerInOrder({typeText(u"۱۰۰۳"_s)});
+    click(plans, "BitBtn4");
+    ASSERT_EQ(plans->recordCursor()->state(), db::RecordCursor::State::Insert);
+    EXPECT_EQ(edit(plans, "DBEdit1")->text(), u"1003"_s);
+}
+
 TEST_F(DefinitionWindows, aProjectNumberTakenMeanwhileIsRefusedAtSave) {
     auto *projects = openProjects();
     EXPECT_TRUE(edit(projects, "DBEdit5")->isReadOnly());

@@ -1,6 +1,7 @@
 // The expense entry window driven as a user drives it over the browser's lines: the lookups, the split lines and
 // their sum, the save and its refusals, the warning panel, moving and deleting, and the tracking panel.
 #include "basedata/pick_lists/pick_list_registration.h"
+#include "common/typed_date.h"
 #include "contracts/payment_statement/payment_statement_rules.h"
 #include "db/editions.h"
 #include "db/record_cursor.h"
@@ -418,7 +419,7 @@ TEST_F(ExpenseEntryWindowTest, SplitCodesReadPersianDigitsAndAnUnreadableSplitRe
             << catcher.texts().first().toStdString();
         // Neither the line nor its split was written, and no total moved.
         EXPECT_EQ(stored(), (QList<qint64>{1, 1000, 1}));
-        EXPECT_EQ(text(w, "Edit10"), code);
+        EXPECT_EQ(text(w, "Edit10"), latinDigits(code)); // kept as typed, its digits read as the Latin ones
         EXPECT_EQ(lines()->state(), db::RecordCursor::State::Insert);
     }
     catcher.seen.clear();

@@ -9,6 +9,7 @@
 #include "db/sample_data.h"
 #include "ui/amount_edit.h"
 #include "ui/app_style.h"
+#include "ui/code_box.h"
 #include "ui/date_edit.h"
 #include "ui/record_form.h"
 #include "ui/self_running_report.h"
@@ -16,6 +17,7 @@
 #include "ui_test_support.h"
 
 #include <QAbstractSpinBox>
+#include <QSignalBlocker>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -338,6 +340,122 @@ TEST_F(ProgramWindows, everyDateBoxOfARecordStoresTheDateRuleFormOrRefusesNaming
         EXPECT_FALSE(covered.filter(QLatin1Char('.') + box).isEmpty()) << box.toStdString();
     }
     EXPECT_GE(covered.size(), 5) << covered.join(u", ").toStdString();
+}
+
+// Every code box of every window, typed key by key in Persian and in Arabic-Indic digits, holds the Latin digits the
+// codes are stored in, so each lookup, condition and pick list it feeds finds what the Latin digits find; the table
+// names the boxes that must be code boxes, so that one built without it is caught.
+TEST_F(ProgramWindows, everyCodeBoxReadsPersianAndArabicIndicDigitsAsTheLatinDigitsCodesAreStoredIn) {
+    using namespace Qt::StringLiterals;
+    ModalCatcher catcher; // lookups that find nothing say so; leaving a window drops what was typed
+    catcher.questionAnswer = QMessageBox::No;
+    QStringList covered;
+    forEachWindowOpenForTyping([&](const QString &name, QWidget *window) {
+        QCoreApplication::processEvents();
+        for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+            if (!ui::isCodeBox(box)) continue;
+            const std::string where = name.toStdString() + "." + box->objectName().toStdString();
+            covered << name + QLatin1Char('.') + box->objectName();
+            // A box locked in the window's state (a placement not yet unlocked) is given the text as a caller would.
+            const bool typable = box->isEnabled() && !box->isReadOnly();
+            const auto enter = [&](const QString &text) {
+                QSignalBlocker quiet(box); // the digits alone are looked at, not what a lookup does with them
+                box->clear();
+                if (typable)
+                    ui::testing::typeText(box, text);
+                else
+                    box->setText(text);
+            };
+            for (const QString &typed : {QStringLiteral("۳۰۵۰۸۰۷۲"), QStringLiteral("٣٠٥٠٨٠٧٢")}) {
+                enter(typed);
+                EXPECT_EQ(box->text(), QStringLiteral("30508072").left(box->maxLength())) << where;
+            }
+            // Letters and other characters of a code stay as typed.
+            enter(QStringLiteral("ب-۱۲/٣"));
+            EXPECT_EQ(box->text(), QStringLiteral("ب-12/3").left(box->maxLength())) << where;
+        }
+        window->close();
+        QCoreApplication::processEvents();
+    });
+    const QStringList expected = {u"TForm101.Edit1"_s,
+                                  u"TForm104.Edit1"_s,
+                                  u"TForm107.Edit1"_s,
+                                  u"TForm108.Edit1"_s,
+                                  u"TForm110.Edit1"_s,
+                                  u"TForm111.Edit3"_s,
+                                  u"TForm111.Edit4"_s,
+                                  u"TForm111.FilterContract"_s,
+                                  u"TForm111.FilterRemittance"_s,
+                                  u"TForm115.Edit1"_s,
+                                  u"TForm116.Edit1"_s,
+                                  u"TForm123.Edit2"_s,
+                                  u"TForm13.Edit1"_s,
+                                  u"TForm130.Edit1"_s,
+                                  u"TForm130.Edit2"_s,
+                                  u"TForm132.Edit1"_s,
+                                  u"TForm134.Edit1"_s,
+                                  u"TForm134.Edit2"_s,
+                                  u"TForm134.Edit3"_s,
+                                  u"TForm137.Edit1"_s,
+                                  u"TForm138.Edit1"_s,
+                                  u"TForm143.Edit3"_s,
+                                  u"TForm145.Edit1"_s,
+                                  u"TForm145.Edit3"_s,
+                                  u"TForm146.Edit2"_s,
+                                  u"TForm158.Edit3"_s,
+                                  u"TForm159.Edit3"_s,
+                                  u"TForm28.Edit1"_s,
+                                  u"TForm30.Edit1"_s,
+                                  u"TForm32.Edit1"_s,
+                                  u"TForm33.Edit2"_s,
+                                  u"TForm53.Edit34"_s,
+                                  u"TForm53.Edit60"_s,
+                                  u"TForm53.Edit69"_s,
+                                  u"TForm53.Edit72"_s,
+                                  u"TForm53.Edit78"_s,
+                                  u"TForm53.Edit81"_s,
+                                  u"TForm54.DBEdit1"_s,
+                                  u"TForm54.DBEdit13"_s,
+                                  u"TForm54.DBEdit14"_s,
+                                  u"TForm54.DBEdit23"_s,
+                                  u"TForm54.DBEdit5"_s,
+                                  u"TForm54.Edit10"_s,
+                                  u"TForm54.Edit13"_s,
+                                  u"TForm54.Edit3"_s,
+                                  u"TForm67.Edit19"_s,
+                                  u"TForm69.Edit10"_s,
+                                  u"TForm69.Edit11"_s,
+                                  u"TForm69.Edit12"_s,
+                                  u"TForm69.Edit18"_s,
+                                  u"TForm70.Edit19"_s,
+                                  u"TForm71.Edit2"_s,
+                                  u"TForm8.Edit1"_s,
+                                  u"TForm86.Edit16"_s,
+                                  u"TForm9.Edit1"_s,
+                                  u"TForm91.Edit1"_s,
+                                  u"TForm92.Edit1"_s,
+                                  u"TForm93.Edit1"_s,
+                                  u"TForm95.Edit4"_s,
+                                  u"TForm95.Edit6"_s,
+                                  u"TForm95.Edit9"_s,
+                                  u"TForm95.edit8"_s,
+                                  u"TForm96.Edit1"_s,
+                                  u"Tform131.Edit14"_s,
+                                  u"Tform131.Edit19"_s,
+                                  u"Tform136.Edit1"_s,
+                                  u"Tform51.Edit14"_s,
+                                  u"Tform51.Edit19"_s,
+                                  u"Tform72.Edit2"_s,
+                                  u"Tform73.DBEdit12"_s,
+                                  u"Tform73.Edit1"_s,
+                                  u"Tform73.Edit5"_s,
+                                  u"TForm135.Edit2"_s,
+                                  u"TForm151.Edit1"_s,
+                                  u"TForm151.Edit12"_s,
+                                  u"TForm67.DBEdit144"_s,
+                                  u"TForm70.DBEdit144"_s,
+                                  u"TForm33.Edit13"_s};
+    for (const QString &box : expected) EXPECT_TRUE(covered.contains(box)) << box.toStdString() << " is no code box";
 }
 
 } // namespace

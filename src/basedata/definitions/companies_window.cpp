@@ -18,6 +18,7 @@
 #include "ui/notices.h"
 #include "ui/scroll_body.h"
 #include "ui/window_catalogue.h"
+#include "ui/code_box.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -185,11 +186,13 @@ void CompaniesWindow::buildLayout() {
     m_filterBox = new QGroupBox(texts::kFilterHeading, this);
     m_filterBox->setLayout(new QGridLayout);
     m_codeFilter = addFilterBox(QStringLiteral("Edit1"), texts::kCompanyCodeTitle);
+    ui::readCodeDigits(m_codeFilter);
     m_nameFilter =
         addFilterBox(QStringLiteral("Edit2"), credentials ? texts::kCompanyFilterLabel : texts::kCompanyNameTitle);
     m_statusFilter = addFilterBox(QStringLiteral("Edit3"), texts::kStatusTitle);
     if (credentials) {
         m_portalCodeFilter = addFilterBox(QStringLiteral("Edit5"), texts::kPortalCodeTitle);
+        ui::readCodeDigits(m_portalCodeFilter);
         m_userFilter = addFilterBox(QStringLiteral("Edit6"), texts::kPortalUserTitle);
     }
     auto *orderBox = new QGroupBox(texts::kOrderHeading, this);
@@ -301,6 +304,7 @@ void CompaniesWindow::buildCredentialsPanel() {
     };
     edit(QStringLiteral("DBEdit11"), texts::kCompanyNameTitle, kName);
     m_panelCode = edit(QStringLiteral("DBEdit12"), texts::kPortalCodeTitle, kPortalCode);
+    ui::readCodeDigits(m_panelCode);
     m_panelUser = edit(QStringLiteral("DBEdit10"), texts::kPortalUserTitle, kUserName);
     QLineEdit *password = edit(QStringLiteral("DBEdit7"), texts::kPortalPasswordTitle, kPassword);
     m_panelEdits->setEnterCheck(m_panelCode, [this] { return checkPortalCodeOnEnter(); });

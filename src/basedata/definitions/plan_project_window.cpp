@@ -4,6 +4,7 @@
 #include "basedata/definitions/definitions_texts.h"
 #include "basedata/lookup/lookup_printout.h"
 #include "basedata/lookup/lookup_texts.h"
+#include "common/typed_date.h"
 #include "db/record_cursor.h"
 #include "report/report_template.h"
 #include "ui/print_report.h"
@@ -42,11 +43,12 @@ const QString kUserColumn = QStringLiteral("user_sabt");
 const QString kDateColumn = QStringLiteral("date_sabt");
 const QString kTimeColumn = QStringLiteral("time_sabt");
 
-// The number typed in an input box; nullopt when the box was cancelled or left empty.
+// The number typed in an input box, its Persian and Arabic-Indic digits read as the Latin ones it is stored in (the box
+// is typed on the Persian layout); nullopt when the box was cancelled or left empty.
 std::optional<QString> askNumber(QWidget *parent, const QString &caption, const QString &prompt) {
     std::optional<QString> text = ui::askText(parent, caption, prompt);
     if (!text || text->isEmpty()) return std::nullopt;
-    return text;
+    return latinDigits(*text);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "ui/kit_texts.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
+#include "ui/code_box.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -156,6 +157,7 @@ void LookupEditorWindow::buildLayout() {
         filter->setObjectName(QStringLiteral("filterBox"));
         auto *lines = new QVBoxLayout(filter);
         m_codeFilter = new QLineEdit(filter);
+        ui::readCodeDigits(m_codeFilter);
         m_codeFilter->setObjectName(QStringLiteral("Edit2"));
         m_nameFilter = new QLineEdit(filter);
         m_nameFilter->setObjectName(QStringLiteral("Edit3"));

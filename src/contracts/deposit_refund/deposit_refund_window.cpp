@@ -3,6 +3,7 @@
 #include "contracts/deposit_refund/deposit_refund_sheet.h"
 #include "contracts/deposit_refund/deposit_refund_texts.h"
 #include "ui/message_box.h"
+#include "ui/code_box.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -24,6 +25,7 @@ DepositRefundWindow::DepositRefundWindow(ContractsContext context, QWidget *pare
     auto *label = new QLabel(deposit_texts::kNumberLabel, panel);
     label->setObjectName(u"Label2"_s);
     m_number = new QLineEdit(panel);
+    ui::readCodeDigits(m_number);
     m_number->setObjectName(u"Edit1"_s);
     m_number->setLayoutDirection(Qt::LeftToRight);
     m_number->setMaxLength(50);

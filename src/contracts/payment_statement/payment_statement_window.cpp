@@ -6,6 +6,7 @@
 #include "contracts/payment_statement/payment_statement_texts.h"
 #include "ui/date_edit.h"
 #include "ui/date_range.h"
+#include "ui/code_box.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -102,6 +103,7 @@ InsuranceStatementWindow::InsuranceStatementWindow(ContractsContext context, QWi
     auto *panel = new QWidget;
     auto *grid = new QGridLayout(panel);
     m_number = addBox(panel, grid, 0, u"Label3"_s, statement_texts::kContractLabel, u"Edit3"_s);
+    ui::readCodeDigits(m_number);
     m_party = new PartyChoice(panel, grid, 1,
                               {u"Edit1"_s,
                                u"Edit8"_s,

@@ -6,6 +6,7 @@
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/print_report.h"
+#include "ui/code_box.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -84,6 +85,9 @@ ConsolidatedReviewWindow::ConsolidatedReviewWindow(ContractsContext context, QWi
                              QStringLiteral("BitBtn6"));
     m_company = addFilterRow(rows, QStringLiteral("CheckBox5"), review_texts::kCompanyBox, QStringLiteral("Edit2"),
                              QStringLiteral("BitBtn10"));
+    // The plan and project are codes; the county and company are chosen by their names.
+    ui::readCodeDigits(m_plan.edit);
+    ui::readCodeDigits(m_project.edit);
     int r = 0;
     for (const FilterRow &row : {m_plan, m_county, m_project, m_company}) {
         grid->addWidget(row.box, r, 0);

@@ -7,6 +7,7 @@
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/print_report.h"
+#include "ui/code_box.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -26,6 +27,7 @@ TenderReportWindow::TenderReportWindow(ContractsContext context, QWidget *parent
     auto *label = new QLabel(review_texts::kTenderProjectLabel, inputs);
     label->setObjectName(QStringLiteral("Label3"));
     m_project = new QLineEdit(inputs);
+    ui::readCodeDigits(m_project);
     m_project->setObjectName(QStringLiteral("Edit3"));
     auto *pick = new QPushButton(review_texts::kPick, inputs);
     pick->setObjectName(QStringLiteral("BitBtn2"));

@@ -4,6 +4,7 @@
 #include "covers/contractual/cover_texts.h"
 #include "covers/contractual_cover_print.h"
 #include "ui/message_box.h"
+#include "ui/code_box.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -18,6 +19,7 @@ ContractualCoverPrintWindow::ContractualCoverPrintWindow(std::function<QSqlDatab
       m_contracts(std::move(contracts)) {
     addPrompt(texts::kPrintPrompt);
     m_remittance = addField(texts::kPrintRemittanceLabel, u"Edit1"_s);
+    ui::readCodeDigits(m_remittance);
     m_date = addField(texts::kPrintDateLabel, u"Edit2"_s);
     addButtons({texts::kPrintShow, u"showButton"_s}, {texts::kExitCommand, u"exitButton"_s});
     m_remittance->setFocus();

@@ -4,6 +4,7 @@
 #include "covers/sheet/sheet_cover_texts.h"
 #include "common/typed_date.h"
 #include "ui/message_box.h"
+#include "ui/code_box.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -20,6 +21,7 @@ SheetCoverPrintWindow::SheetCoverPrintWindow(SheetKind kind, std::function<QSqlD
     resize(293, 199);
     addPrompt(sheet_texts::kPrintPrompt);
     m_remittance = addField(sheet_texts::kPrintRemittanceLabel, u"Edit1"_s);
+    ui::readCodeDigits(m_remittance);
     m_date = addField(sheet_texts::kPrintDateLabel, u"Edit3"_s);
     addButtons({sheet_texts::kPrintShow, u"showButton"_s}, {sheet_texts::kExit, u"exitButton"_s});
 }

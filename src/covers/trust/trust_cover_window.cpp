@@ -15,6 +15,7 @@
 #include "ui/kit_texts.h"
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
+#include "ui/code_box.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -65,6 +66,7 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
     // The three boxes of a new cover, laid over the bound ones.
     m_entryProject = entryBox(u"Edit15"_s, u"proje"_s);
     m_entryRemittance = entryBox(u"Edit16"_s, u"havala"_s);
+    ui::readCodeDigits(m_entryRemittance);
     m_entryDate = entryBox(u"Edit17"_s, u"t_havala"_s);
     header->addWidget(m_entryProject, 1, 1);
     header->addWidget(m_entryRemittance, 2, 1);

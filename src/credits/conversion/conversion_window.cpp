@@ -3,6 +3,7 @@
 #include "credits/conversion/agreement_conversion.h"
 #include "credits/credit_texts.h"
 #include "ui/message_box.h"
+#include "ui/code_box.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -20,8 +21,10 @@ ConversionWindow::ConversionWindow(ui::WindowContext context, QWidget *parent)
     layout->addWidget(new QLabel(texts::kConversionPrompt, this));
     auto *inputs = new QFormLayout;
     m_plan = new QLineEdit(this);
+    ui::readCodeDigits(m_plan);
     m_plan->setObjectName(u"Edit1"_s);
     m_source = new QLineEdit(this);
+    ui::readCodeDigits(m_source);
     m_source->setObjectName(u"Edit2"_s);
     inputs->addRow(texts::kConversionPlan, m_plan);
     inputs->addRow(texts::kConversionSource, m_source);

@@ -6,6 +6,7 @@
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
+#include "ui/code_box.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -34,8 +35,11 @@ SourceMoveWindow::SourceMoveWindow(ui::WindowContext context, QWidget *parent)
         return box;
     };
     m_project = edit(u"Edit1"_s);
+    ui::readCodeDigits(m_project);
     m_from = edit(u"Edit2"_s);
+    ui::readCodeDigits(m_from);
     m_to = edit(u"Edit3"_s);
+    ui::readCodeDigits(m_to);
     const struct {
         QString label;
         QLineEdit *box;

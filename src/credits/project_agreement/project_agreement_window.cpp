@@ -19,6 +19,7 @@
 #include "ui/print_report.h"
 #include "ui/search_window.h"
 #include "ui/scroll_body.h"
+#include "ui/code_box.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -142,8 +143,10 @@ void ProjectAgreementWindow::buildLayout() {
     m_sourceTitle = keyField(u"DBEdit4"_s, u"onvan_manb"_s);
     for (QLineEdit *title : {m_projectTitle, m_planTitle, m_sourceTitle}) setFieldEditable(title, false);
     m_entryProject = new QLineEdit(this);
+    ui::readCodeDigits(m_entryProject);
     m_entryProject->setObjectName(u"Edit14"_s);
     m_entryPlan = new QLineEdit(this);
+    ui::readCodeDigits(m_entryPlan);
     m_entryPlan->setObjectName(u"Edit19"_s);
     m_entrySourceNew = new QLineEdit(this);
     m_entrySourceNew->setObjectName(u"Edit25"_s);

@@ -21,6 +21,7 @@
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/slide_in_notice.h"
+#include "ui/code_box.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -128,8 +129,10 @@ void ExpenseBrowserWindow::buildHeader(QGridLayout *layout) {
     m_project = makeEdit(this, u"Edit33"_s);
     m_projectTitle = makeEdit(this, u"Edit48"_s, true);
     m_source = makeEdit(this, u"Edit34"_s);
+    ui::readCodeDigits(m_source);
     m_sourceTitle = makeEdit(this, u"Edit49"_s, true);
     m_contract = makeEdit(this, u"Edit60"_s);
+    ui::readCodeDigits(m_contract);
     m_company = makeEdit(this, u"Edit61"_s, true);
     m_contractor = makeEdit(this, u"Edit68"_s, true);
     m_company->hide();
@@ -209,12 +212,16 @@ void ExpenseBrowserWindow::buildBulkPanel() {
     m_bulk->setFrameShape(QFrame::StyledPanel);
     auto *grid = new QGridLayout(m_bulk);
     m_bulkPlan = makeEdit(m_bulk, u"Edit69"_s);
+    ui::readCodeDigits(m_bulkPlan);
     m_bulkContract = makeEdit(m_bulk, u"Edit78"_s);
+    ui::readCodeDigits(m_bulkContract);
     m_bulkFrom = makeEdit(m_bulk, u"Edit70"_s);
     m_bulkTo = makeEdit(m_bulk, u"Edit71"_s);
     m_bulkFromSource = makeEdit(m_bulk, u"Edit79"_s);
     m_bulkFromCode = makeEdit(m_bulk, u"Edit81"_s);
+    ui::readCodeDigits(m_bulkFromCode);
     m_bulkNewPlan = makeEdit(m_bulk, u"Edit72"_s);
+    ui::readCodeDigits(m_bulkNewPlan);
     m_bulkToSource = makeEdit(m_bulk, u"Edit80"_s);
     m_bulkToCode = makeEdit(m_bulk, u"Edit82"_s);
     m_bulkFromCode->hide();

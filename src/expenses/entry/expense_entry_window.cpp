@@ -21,6 +21,7 @@
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/scroll_body.h"
+#include "ui/code_box.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -180,6 +181,9 @@ void ExpenseEntryWindow::buildLineFields() {
     m_placement = {{{lineEdit(u"proje"_s), lineEdit(u"onvan_proje"_s)},
                     {lineEdit(u"manb"_s), lineEdit(u"onvan_manb"_s)},
                     {lineEdit(u"barname"_s), lineEdit(u"onvan_barname"_s)}}};
+    // Codes typed on the Persian layout are kept in the Latin digits every lookup compares with.
+    for (QLineEdit *code : {m_heading, m_contract, m_placement[0].first, m_placement[1].first, m_placement[2].first})
+        ui::readCodeDigits(code);
 
     // The placement stays locked until its box is ticked.
     const QStringList unlockLabels{entry_texts::kProjectLabel, entry_texts::kSourceLabel, entry_texts::kPlanLabel};
@@ -216,6 +220,7 @@ void ExpenseEntryWindow::buildSplits() {
     for (int i = 0; i < 3; ++i) {
         SplitFields &split = m_splits[i];
         split.code = new QLineEdit(this);
+        ui::readCodeDigits(split.code);
         split.title = new QLineEdit(this);
         auto *amount = new ui::AmountEdit(this);
         amount->setFieldTitle(entry_texts::kSplitAmountName.arg(i + 1));

@@ -7,6 +7,7 @@
 #include "ui/grid_editor.h"
 #include "ui/keyboard_layout.h"
 #include "ui/message_box.h"
+#include "ui/code_box.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,7 @@ TrackingCompaniesWindow::TrackingCompaniesWindow(ExpensesContext context, QWidge
     : GridForm(context, u"sharkat"_s, parent), m_context(std::move(context)), m_cursor(recordCursor()), m_grid(grid()),
       m_code(new QLineEdit(this)), m_name(new QLineEdit(this)) {
     setObjectName(kTrackingCompaniesName);
+    ui::readCodeDigits(m_code);
     m_cursor->setOrderBy({u"id"_s});
     setReadOnly(true);
     // Esc and the cancel button drop the token, so that a later opening chooses nothing until it is given again.

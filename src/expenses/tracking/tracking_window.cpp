@@ -12,6 +12,7 @@
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/window_registry.h"
+#include "ui/code_box.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -284,6 +285,7 @@ QWidget *TrackingWindow::buildFilterBar() {
         row->addWidget(new QLabel(label, bar));
         *edit = new QLineEdit(bar);
         (*edit)->setObjectName(name);
+        if (edit == &m_filterRemittance || edit == &m_filterContract) ui::readCodeDigits(*edit);
         row->addWidget(*edit);
         connect(*edit, &QLineEdit::textChanged, this, [this] { applyFilter(); });
     }
@@ -316,11 +318,13 @@ QWidget *TrackingWindow::buildNewDocumentPanel() {
     m_type->addItems(trackingDocumentTypes(m_context.setting(kTrackingMinistryTypeSetting)));
     form->addRow(tt::kTypeLabel, m_type);
     m_number = new QLineEdit(m_newPanel);
+    ui::readCodeDigits(m_number);
     m_number->setObjectName(u"Edit3"_s);
     form->addRow(tt::kNumberLabel, m_number);
     m_year = yearList(m_newPanel, u"YearBox"_s, m_context.fiscalYear());
     form->addRow(tt::kYearLabel, m_year);
     m_contract = new QLineEdit(m_newPanel);
+    ui::readCodeDigits(m_contract);
     m_contract->setObjectName(u"Edit4"_s);
     form->addRow(tt::kContractLabel, withButton(m_contract, u"ContractButton"_s, [this] {
                      ui::WidgetPickTarget target(this, m_cursor);

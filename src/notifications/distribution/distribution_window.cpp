@@ -14,6 +14,7 @@
 #include "ui/pick_list_dialog.h"
 #include "ui/screen_placement.h"
 #include "ui/scroll_body.h"
+#include "ui/code_box.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -226,6 +227,7 @@ void DistributionWindow::buildLayout() {
     // Plan and source with their titles; the entry fields of the find and new-row modes lie over them.
     auto *keys = new QGridLayout;
     m_plan = makeCell(u"DBEdit144"_s, kPlan);
+    ui::readCodeDigits(m_plan);
     m_planTitle = makeCell(u"DBEdit147"_s, kPlanTitle);
     m_source = makeCell(u"DBEdit145"_s, kSource);
     m_sourceTitle = makeCell(u"DBEdit146"_s, kSourceTitle);
@@ -235,6 +237,7 @@ void DistributionWindow::buildLayout() {
     }
     m_plan->setToolTip(texts::kPlanHint);
     m_planEntry = new QLineEdit(this);
+    ui::readCodeDigits(m_planEntry);
     m_planEntry->setObjectName(u"Edit19"_s);
     m_findSource = new QLineEdit(this);
     m_findSource->setObjectName(u"Edit7"_s);

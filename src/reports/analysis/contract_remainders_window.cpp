@@ -7,6 +7,7 @@
 #include "ui/date_range.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
+#include "ui/code_box.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -70,6 +71,7 @@ ContractRemaindersWindow::ContractRemaindersWindow(ui::WindowContext context, QW
     m_sourceBox->setObjectName(QStringLiteral("CheckBox1"));
     m_sourceTitle = namedEdit(inputs, QStringLiteral("Edit2"));
     m_sourceCode = namedEdit(inputs, QStringLiteral("Edit3"));
+    ui::readCodeDigits(m_sourceCode);
     m_sourceCode->hide();
     QPushButton *pickSource = pickButton(inputs, QStringLiteral("BitBtn1"));
     criteria->addWidget(m_sourceBox, 0, 0);
@@ -78,6 +80,7 @@ ContractRemaindersWindow::ContractRemaindersWindow(ui::WindowContext context, QW
     m_planBox = new QCheckBox(texts::kPlanCheck, inputs);
     m_planBox->setObjectName(QStringLiteral("CheckBox2"));
     m_plan = namedEdit(inputs, QStringLiteral("Edit1"));
+    ui::readCodeDigits(m_plan);
     QPushButton *pickPlan = pickButton(inputs, QStringLiteral("BitBtn2"));
     criteria->addWidget(m_planBox, 1, 0);
     criteria->addWidget(m_plan, 1, 1, 1, 3);

@@ -8,6 +8,7 @@
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/window_catalogue.h"
+#include "ui/code_box.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -41,6 +42,7 @@ ExpenseCodesWindow::ExpenseCodesWindow(ui::WindowContext context, QWidget *paren
         auto *check = new QCheckBox(caption, inputs);
         check->setObjectName(QString::fromLatin1(box));
         QLineEdit *codeEdit = namedEdit(inputs, QString::fromLatin1(code));
+        ui::readCodeDigits(codeEdit);
         QLineEdit *titleEdit = namedEdit(inputs, QString::fromLatin1(title), 150);
         QPushButton *pickButtonWidget = pickButton(inputs, QString::fromLatin1(pick));
         grid->addWidget(check, row, 0);
@@ -63,6 +65,7 @@ ExpenseCodesWindow::ExpenseCodesWindow(ui::WindowContext context, QWidget *paren
     m_codeLabel = new QLabel(texts::kDetailCodeLabel, inputs);
     m_codeLabel->setObjectName(QStringLiteral("Label1"));
     m_code = namedEdit(inputs, QStringLiteral("edit8"));
+    ui::readCodeDigits(m_code);
     m_codeTitle = namedEdit(inputs, QStringLiteral("Edit1"), 150);
     m_pickCode = pickButton(inputs, QStringLiteral("BitBtn16"));
     grid->addWidget(m_codeLabel, row, 0);

@@ -9,6 +9,7 @@
 #include "ui/report_window_texts.h"
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
+#include "ui/code_box.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -54,6 +55,7 @@ TreasuryDocumentsWindow::TreasuryDocumentsWindow(ui::WindowContext context, QWid
     m_planLabel = new QLabel(texts::kPlanLabel, options);
     m_planLabel->setObjectName(QStringLiteral("Label3"));
     m_plan = new QLineEdit(options);
+    ui::readCodeDigits(m_plan);
     m_plan->setObjectName(QStringLiteral("Edit3"));
     m_plan->setMaxLength(50);
     m_pickPlan = pickButton(options, "BitBtn2");
@@ -76,6 +78,7 @@ TreasuryDocumentsWindow::TreasuryDocumentsWindow(ui::WindowContext context, QWid
     KeyPanel panel;
     panel.label = texts::kSourceTitleLabel;
     panel.requiresKey = false; // accept tells the user which input is missing
+    panel.keyIsCode = false;
     panel.pickList = ui::windowName(ui::WindowId::SourceList);
     panel.pickMode = QStringLiteral("TForm10.Button33");
     buildKeyPanel(panel, options);

@@ -8,6 +8,7 @@
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/report_window_texts.h"
+#include "ui/code_box.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -52,6 +53,7 @@ ChapterRepresentativeWindow::Criterion ChapterRepresentativeWindow::addCriterion
     c.box = new QCheckBox(label, panel);
     c.box->setObjectName(QString::fromLatin1(box));
     c.code = new QLineEdit(panel);
+    ui::readCodeDigits(c.code);
     c.code->setObjectName(QString::fromLatin1(code));
     c.code->setMaxLength(50);
     auto *button = new QPushButton(ui::texts::kReportPick, panel);

@@ -8,6 +8,7 @@
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/report_window_texts.h"
+#include "ui/code_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,6 +101,7 @@ CountyAbsorptionWindow::CountyAbsorptionWindow(ui::WindowContext context, County
 
     m_countyBox = named(new QCheckBox(kCountyLabel), "CheckBox3");
     m_county = named(new QLineEdit, "Edit2");
+    ui::readCodeDigits(m_county);
     auto *countyPick = named(new QPushButton(ui::texts::kReportPick), "BitBtn2");
     filters->addWidget(m_countyBox, 2, 0);
     filters->addWidget(m_county, 2, 1);

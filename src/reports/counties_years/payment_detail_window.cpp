@@ -9,6 +9,7 @@
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/report_window_texts.h"
+#include "ui/code_box.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -42,6 +43,7 @@ PaymentDetailWindow::PaymentDetailWindow(ui::WindowContext context, ProjectStatu
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     m_project = namedControl(new QLineEdit, "Edit2");
+    ui::readCodeDigits(m_project);
     auto *projectPick = namedControl(new QPushButton(ui::texts::kReportPick), "BitBtn12");
     grid->addWidget(new QLabel(kProjectLabel), 0, 0);
     grid->addWidget(m_project, 0, 1);
@@ -67,6 +69,7 @@ PaymentDetailWindow::PaymentDetailWindow(ui::WindowContext context, ProjectStatu
     for (const Row &r : rows) {
         QCheckBox *box = *r.box = namedControl(new QCheckBox(r.label), r.boxName);
         QLineEdit *edit = *r.edit = namedControl(new QLineEdit, r.editName);
+        if (r.edit == &m_chapter) ui::readCodeDigits(edit);
         grid->addWidget(box, line, 0);
         grid->addWidget(edit, line, 1);
         QPushButton *pick = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/scroll_body.h"
+#include "ui/code_box.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -34,6 +35,7 @@ LetterRegisterWindow::LetterRegisterWindow(ui::WindowContext context, std::funct
     : ui::RecordForm(std::move(context), parent), m_user(std::move(user)), m_number(new QLineEdit(this)),
       m_count(new QLabel(this)) {
     setObjectName(kLetterRegisterWindow);
+    ui::readCodeDigits(m_number);
     m_cursor = new db::RecordCursor(this->context().perYear(), QStringLiteral("main_information"), this);
     m_cursor->setOrderBy({QStringLiteral("radif"), QStringLiteral("id")});
     setRecordCursor(m_cursor);

@@ -14,6 +14,7 @@
 #include "ui/pick_target.h"
 #include "ui/print_report.h"
 #include "ui/scroll_body.h"
+#include "ui/code_box.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -131,6 +132,7 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
     for (const auto &[name, label] : searchFields) {
         auto *edit = new QLineEdit(searchBox);
         edit->setObjectName(name);
+        if (name == QStringLiteral("Edit1")) ui::readCodeDigits(edit); // the contract number
         searchLayout->addWidget(new QLabel(label, searchBox), int(m_search.size()), 0);
         searchLayout->addWidget(edit, int(m_search.size()), 1);
         connect(edit, &QLineEdit::textChanged, this, [this] {

@@ -9,6 +9,7 @@
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
+#include "ui/code_box.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -111,6 +112,7 @@ VatListWindow::VatListWindow(ui::WindowContext context, QWidget *parent)
     layout->addWidget(
         buildLabelledBoxes({{QStringLiteral("Edit3"), texts::kVatFrom}, {QStringLiteral("Edit4"), texts::kVatTo}},
                            &dates, {}, BoxKind::Date));
+    ui::readCodeDigits(county.first());
     m_boxes = county + dates;
     ui::moveFocusOnEnter(county.first(), dates.first());
     buildInputPanel(inputs, texts::kAccept, texts::kCancel);

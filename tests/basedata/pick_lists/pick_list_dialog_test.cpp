@@ -194,6 +194,46 @@ TEST_F(PickLists, NumberFiltersCompareNumbersAndTextFiltersMatchLiterally) {
     }
 }
 
+// The plan and project lists match their codes as text; the Persian layout they ask for types Persian digits, which
+// must find what the same Latin digits find, typed key by key or set by a caller.
+TEST_F(PickLists, CodeFiltersFindWithPersianAndArabicIndicDigitsWhatLatinDigitsFind) {
+    addPlans();
+    insert("list_proje", {{"cod_proje", "30508072001"}, {"onvan_proje", "پروژه يك"}});
+    insert("list_proje", {{"cod_proje", "30508072002"}, {"onvan_proje", "پروژه دو"}});
+    insert("list_proje", {{"cod_proje", "4100"}, {"onvan_proje", "پروژه سه"}});
+    struct Case {
+        const char *list;
+        const char *latin;
+        const char *other; // the same code in Persian or Arabic-Indic digits
+    };
+    const QList<Case> cases = {{"TForm9", "12", "۱۲"},
+                               {"TForm9", "12", "١٢"},
+                               {"TForm13", "72002", "۷۲۰۰۲"},
+                               {"TForm13", "305080", "٣٠۵۰٨۰"}}; // both kinds in one code
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " " + c.other);
+        QStringList found;
+        ask({.list = c.list}, [&](ui::PickListDialog &d) {
+            edit(d, "Edit1")->clear(); // a list reopens with its texts but unfiltered until they change
+            edit(d, "Edit1")->setText(QString::fromUtf8(c.latin));
+            found = shownRows(d);
+            cancel(d);
+        });
+        ASSERT_FALSE(found.isEmpty());
+        ask({.list = c.list}, [&](ui::PickListDialog &d) {
+            QLineEdit *box = edit(d, "Edit1");
+            box->clear();
+            box->setFocus();
+            for (QChar ch : QString::fromUtf8(c.other))
+                QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            EXPECT_EQ(shownRows(d), found);
+            box->setText(QString::fromUtf8(c.other));
+            EXPECT_EQ(shownRows(d), found);
+            cancel(d);
+        });
+    }
+}
+
 TEST_F(PickLists, PlanListReopensWithItsTextsButEveryPlanUntilAKeystroke) {
     addPlans();
     ask({.list = "TForm9"}, [](ui::PickListDialog &d) {

@@ -118,6 +118,25 @@ TEST_F(PlanProjects, TheSourceCodeIsReadAsTheCodeItIs) {
     EXPECT_EQ(child<QLineEdit>(window, "Edit2")->text(), QStringLiteral("1a"));
 }
 
+// The plan key typed on the Persian layout, in Persian or Arabic-Indic digits, prints the plan its Latin digits print.
+TEST_F(PlanProjects, APlanTypedInPersianOrArabicIndicDigitsPrintsWhatItsLatinDigitsPrint) {
+    addPlan(QStringLiteral("30508072"));
+    addRow(QStringLiteral("30508072"), QStringLiteral("P1"), QStringLiteral("2"));
+    addRow(QStringLiteral("3050807"), QStringLiteral("P2"), QStringLiteral("2"));
+    PlanProjectsWindow window(context);
+    window.show();
+    run(window, QStringLiteral("30508072"));
+    ASSERT_EQ(printed.size(), 1u);
+    const QStringList projects = printedColumn(QStringLiteral("proje"));
+    ASSERT_EQ(projects, QStringList{QStringLiteral("P1")});
+    for (const QString &typed : {QStringLiteral("۳۰۵۰۸۰۷۲"), QStringLiteral("٣٠٥٠٨٠٧٢")}) {
+        SCOPED_TRACE(typed.toStdString());
+        run(window, typed);
+        EXPECT_EQ(printedColumn(QStringLiteral("proje")), projects);
+        EXPECT_EQ(child<QLineEdit>(window, "DBEdit9")->text(), QStringLiteral("طرح 30508072"));
+    }
+}
+
 TEST_F(PlanProjects, FirstTheSourceLineOfTheTemplateThenTheCountyOrderAndGrouping) {
     addPlan(QStringLiteral("1"));
     addProject(QStringLiteral("P1"), QStringLiteral("آمل"));
