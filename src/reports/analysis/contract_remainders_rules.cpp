@@ -6,7 +6,7 @@
 #include "db/dialect.h"
 #include "db/transaction.h"
 #include "reports/analysis/analysis_texts.h"
-#include "reports/checked_figure.h"
+#include "reports/refusal_text.h"
 #include "reports/chapters/first_rows.h"
 
 #include <QHash>
@@ -206,13 +206,21 @@ ContractRemaindersRules::dataset(RemainderOption option, const QList<ContractLin
     report::ReportDataset rows({QStringLiteral("proje"), QStringLiteral("onvan_proje"), QStringLiteral("gharardad"),
                                 QStringLiteral("sherkat"), QStringLiteral("barname"), QStringLiteral("jam_kol"),
                                 QStringLiteral("jam_gh"), QStringLiteral("mande"), QStringLiteral("mizan_motalebat")});
+    QList<RefusedKey> pastRange; // contracts whose remainder passes 64 bits, in print order
     for (const ContractLine &line : lines) {
         if (!printed(option, line)) continue;
-        const auto mande = checkedFigure(AmountSum(line.jamKol).subtract(line.jamGh), u"مانده از پيمان",
-                                         QStringLiteral("قرارداد %1").arg(line.gharardad), error);
-        if (!mande) return std::nullopt;
+        const AmountSum mande = AmountSum(line.jamKol).subtract(line.jamGh);
+        if (!mande.fits()) {
+            addRefused(pastRange, {{{texts::kProjectShort, line.proje}, {texts::kContractNumber, line.gharardad}},
+                                   {figureAt(texts::kContractRemainder, mande.wide())}});
+            continue;
+        }
         rows.addRow(QVariantList{line.proje, line.onvanProje, line.gharardad, line.sherkat, line.barname, line.jamKol,
-                                 line.jamGh, *mande, line.claims});
+                                 line.jamGh, *mande.value(), line.claims});
+    }
+    if (!pastRange.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, pastRange, false);
+        return std::nullopt;
     }
     return rows;
 }

@@ -127,7 +127,7 @@ TEST_F(NegativeChapters, AChapterSumPastTheRangeFailsNamingItsKey) {
         line({{"proje", "BIG"}, {"riz_fasl", "20100"}, {"cod", 1}, {"mablag", second}, {"manb", "1"}});
         QString error;
         EXPECT_FALSE(NegativeChaptersRules::run(db, {}, &error));
-        EXPECT_TRUE(error.contains(QStringLiteral("BIG / 20100"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("جمع پرداختي در كد پروژه «BIG» فصل «20100»"))) << error.toStdString();
         EXPECT_TRUE(value("SELECT jam_pardakht FROM list_proje WHERE cod_proje = 'OK'").isNull());
     }
 }
