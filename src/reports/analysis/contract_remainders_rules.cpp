@@ -116,9 +116,20 @@ std::optional<QList<ContractLine>> ContractRemaindersRules::run(const QSqlDataba
     chosen.totalsInDatabase = false;
     chosen.firstLines = false;
     chosen.keyOrder = false;
+    // The contracts whose work done passes 64 bits, by number in the print's order.
+    const auto failed = [error](const absorption::AbsorptionResult &result) {
+        if (!error) return;
+        QList<absorption::Key> keys = result.overflowedKeys();
+        std::sort(keys.begin(), keys.end(),
+                  [](const absorption::Key &a, const absorption::Key &b) { return a.text(0) < b.text(0); });
+        QList<RefusedKey> refused;
+        for (const absorption::Key &key : std::as_const(keys))
+            refused << RefusedKey{{{texts::kContractNumber, key.text(0)}}, {texts::kWorkDone}};
+        *error = refused.isEmpty() ? result.error() : refusalText(RefusedBecause::Past64Bits, refused);
+    };
     const absorption::AbsorptionResult selection = absorption::computeAbsorption(db, chosen);
     if (!selection.ok()) {
-        if (error) *error = selection.error();
+        failed(selection);
         return std::nullopt;
     }
     QList<ContractLine> out;
@@ -148,7 +159,7 @@ std::optional<QList<ContractLine>> ContractRemaindersRules::run(const QSqlDataba
             sums.measures = {statement};
             separate = absorption::computeAbsorption(db, sums);
             if (!separate.ok()) {
-                if (error) *error = separate.error();
+                failed(separate);
                 return std::nullopt;
             }
         }

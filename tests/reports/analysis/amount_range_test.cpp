@@ -197,3 +197,26 @@ TEST_F(AnalysisAmountRange, PrintedRemaindersPast64BitsAreRefused) {
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->value(0, "mande").toLongLong(), amount);
 }
+
+// A contract's work done past 64 bits stops the remainders before any line is written, naming every such contract
+// by number in the print's order (of the numbers as text), with or without a narrowing of the lines.
+TEST_F(AnalysisAmountRange, ContractsWhoseWorkDonePasses64BitsAreNamedInPrintOrder) {
+    QList<qint64> lines;
+    for (const char *contract : {"9", "2", "5"})
+        for (int i = 0; i < 2; ++i)
+            lines << line(
+                {{"gharardad", contract}, {"proje", "1"}, {"cod", 1}, {"mablag", kHalfPast64Bits}, {"barname", "1"}});
+    const struct {
+        const char *name;
+        RemainderRequest request;
+    } cases[] = {{"every line", {}}, {"one plan", {.plan = QStringLiteral("1")}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(ContractRemaindersRules::run(db, db, c.request, {}, &error));
+        expectReportsWords(error, {QStringLiteral("كاركرد در شماره قرارداد «2»"),
+                                   QStringLiteral("كاركرد در شماره قرارداد «5»"),
+                                   QStringLiteral("كاركرد در شماره قرارداد «9»")});
+        for (qint64 id : lines) EXPECT_TRUE(storedIn("zir_form_sabt_hazina", id, "jam_gh").isNull());
+    }
+}
