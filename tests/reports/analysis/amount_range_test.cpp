@@ -220,3 +220,20 @@ TEST_F(AnalysisAmountRange, ContractsWhoseWorkDonePasses64BitsAreNamedInPrintOrd
         for (qint64 id : lines) EXPECT_TRUE(storedIn("zir_form_sabt_hazina", id, "jam_gh").isNull());
     }
 }
+
+// An analysis by contract whose sums pass 64 bits is refused naming the project and the contract as its print and
+// window name them, with the row as the last run left it.
+TEST_F(AnalysisAmountRange, AYearlyAnalysisPast64BitsNamesTheProjectAndContract) {
+    line({{"proje", "12"}, {"gharardad", "34"}, {"cod", 1}, {"mablag", 1000}});
+    QString error;
+    ASSERT_TRUE(run(QStringLiteral("12"), &error)) << error.toStdString();
+    const QString before = stored();
+    for (int i = 0; i < 2; ++i) line({{"proje", "12"}, {"gharardad", "34"}, {"cod", 70}, {"mablag", kHalfPast64Bits}});
+    YearlyAnalysisRequest request;
+    request.byContract = true;
+    request.key = QStringLiteral("34");
+    request.project = QStringLiteral("12");
+    EXPECT_FALSE(YearlyAnalysisRules::run(db, db, request, &error));
+    expectReportsWords(error, {QStringLiteral("بزرگترين عدد"), QStringLiteral("شماره پروژه «12» شماره قرارداد «34»")});
+    EXPECT_EQ(stored(), before);
+}
