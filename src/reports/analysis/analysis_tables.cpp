@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace vartash::reports::analysis {
 
 QVariantMap firstContractRow(const QSqlDatabase &contracts, const db::Condition &where, const QStringList &columns,
@@ -67,7 +69,8 @@ void dropUnchanged(TableWrite &write, const QList<QVariantMap> &stored) {
 
 bool eachKeyFigures(const QSqlDatabase &db, const absorption::AbsorptionRequest &request,
                     const absorption::KeyVisitor &each, const std::function<void()> &restart, QString *error,
-                    const QStringList &keyCaptions) {
+                    const QStringList &keyCaptions,
+                    const std::function<bool(const absorption::Key &, const absorption::Key &)> &printOrder) {
     if (absorption::streamAbsorption(db, request, each).isEmpty()) return true;
     restart();
     // Summed per code where the database could not hold a sum, so that the key past the range is named.
@@ -76,8 +79,10 @@ bool eachKeyFigures(const QSqlDatabase &db, const absorption::AbsorptionRequest 
         if (!error) return false;
         *error = computed.error();
         if (computed.overflowedKeys().isEmpty() || keyCaptions.isEmpty()) return false;
-        QList<RefusedKey> refused; // in the engine's print order of the keys
-        for (const absorption::Key &key : computed.overflowedKeys()) {
+        QList<absorption::Key> keys = computed.overflowedKeys();
+        if (printOrder) std::stable_sort(keys.begin(), keys.end(), printOrder);
+        QList<RefusedKey> refused;
+        for (const absorption::Key &key : std::as_const(keys)) {
             RefusedKey named{{}, {QStringLiteral("جمع پرداختي")}};
             for (int i = 0; i < key.size(); ++i) named.parts.append({keyCaptions.value(i), key.text(i)});
             refused << named;

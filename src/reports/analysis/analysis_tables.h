@@ -39,10 +39,11 @@ void dropUnchanged(TableWrite &write, const QList<QVariantMap> &stored);
 // hands every key again: the run then fails, or goes on, as the whole computation decides. False with *error when
 // it fails.
 // `keyCaptions` are the print's captions of the key's parts: the keys whose paid total passed 64 bits are then named
-// with them.
+// with them, in the order `printOrder` puts them in (the engine's, without one).
 bool eachKeyFigures(const QSqlDatabase &db, const absorption::AbsorptionRequest &request,
                     const absorption::KeyVisitor &each, const std::function<void()> &restart, QString *error,
-                    const QStringList &keyCaptions = {});
+                    const QStringList &keyCaptions = {},
+                    const std::function<bool(const absorption::Key &, const absorption::Key &)> &printOrder = {});
 
 // Reads every row of a query (bound values) as column -> value maps, in the query's order.
 std::optional<QList<QVariantMap>> readRows(const QSqlDatabase &db, const db::Select &select, QString *error);

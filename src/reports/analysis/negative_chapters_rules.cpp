@@ -118,7 +118,17 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
     request.firstLines = false;
     request.keyOrder = false; // kept by index, not in order
     const auto restart = [&] { std::fill(paidIn.begin(), paidIn.end(), ChapterPaid{}); };
-    if (!eachKeyFigures(db, request, keep, restart, error, {QStringLiteral("كد پروژه"), QStringLiteral("فصل")}))
+    // Refused keys as the print goes: projects in their table's order, each project's chapters in code order; a key
+    // of no listed project or chapter last.
+    const auto place = [](const QHash<QString, int> &indices, const absorption::Key &key, int part) {
+        return key.isNull(part) ? indices.size() : indices.value(key.text(part), int(indices.size()));
+    };
+    const auto printOrder = [&](const absorption::Key &a, const absorption::Key &b) {
+        return std::pair(place(projectCodes, a, 0), place(chapterCodes, a, 1)) <
+               std::pair(place(projectCodes, b, 0), place(chapterCodes, b, 1));
+    };
+    if (!eachKeyFigures(db, request, keep, restart, error, {QStringLiteral("كد پروژه"), QStringLiteral("فصل")},
+                        printOrder))
         return std::nullopt;
 
     struct ChapterFigures {

@@ -132,6 +132,22 @@ TEST_F(NegativeChapters, AChapterSumPastTheRangeFailsNamingItsKey) {
     }
 }
 
+// Every project and chapter whose paid sum passes the range is named, in the order the print goes: projects in their
+// table's order (not their codes'), each project's chapters by code.
+TEST_F(NegativeChapters, EveryKeyPastTheRangeIsNamedInPrintOrder) {
+    const qint64 huge = 5'000'000'000'000'000'000;
+    for (const char *project : {"9", "2"}) {
+        listProject(QString::fromLatin1(project));
+        for (const char *chapter : {"20100", "10100"})
+            for (int i = 0; i < 2; ++i) paidIn(QString::fromLatin1(project), QString::fromLatin1(chapter), 1, huge);
+    }
+    QString error;
+    EXPECT_FALSE(NegativeChaptersRules::run(db, {}, &error));
+    expectNamedInOrder(error, {QStringLiteral("كد پروژه «9» فصل «10100»"), QStringLiteral("كد پروژه «9» فصل «20100»"),
+                               QStringLiteral("كد پروژه «2» فصل «10100»"), QStringLiteral("كد پروژه «2» فصل «20100»")});
+    EXPECT_TRUE(value("SELECT jam_pardakht FROM list_proje WHERE cod_proje = '9'").isNull());
+}
+
 // Amounts the house rule reads as 0 count 0 in a chapter's paid sum, which stays exact past the precision of a
 // double: fractions between -1 and 1 and a text without digits beside a sum past 2^53 (a floating sum would keep
 // only its even neighbour); then values past 64 bits too (stored as 1e20, or as a text with a word after it).
