@@ -10,6 +10,7 @@
 #include "db/schema.h"
 #include "db/server_session.h"
 #include "db/transaction.h"
+#include "reports/refusal_text.h"
 
 #include <QMutex>
 #include <QSet>
@@ -1526,10 +1527,15 @@ QVariant storedAmount(qint64 value) {
     return plainAmount(value);
 }
 
-QString amountPastItsColumn(const QString &table, const QList<WriteBackRow> &rows) {
+QString amountPastItsColumn(const QString &table, const QList<WriteBackRow> &rows,
+                            const QHash<QString, QString> &captions) {
     const db::Table *t = db::findTable(table);
     if (!t) return QString();
-    for (const WriteBackRow &row : rows)
+    // The user reads the report's words, never the table's: each refused row by the name its report gives it.
+    QList<reports::RefusedKey> refused;
+    int digits = kAmountColumnDigits;
+    for (const WriteBackRow &row : rows) {
+        reports::RefusedKey key{row.named, {}};
         for (const auto &[column, value] : row.values) {
             const db::Column *c = t->column(column);
             if (!c || c->type != db::ColumnType::Decimal || value.isNull()) continue;
@@ -1539,19 +1545,20 @@ QString amountPastItsColumn(const QString &table, const QList<WriteBackRow> &row
                     ? std::optional<qint64>(value.toLongLong())
                     : std::nullopt;
             if (!amount || fitsAmountColumn(*amount, c->width)) continue;
-            QStringList key;
-            for (const QVariant &v : row.where.values(db::Dialect::Sqlite)) key << v.toString();
-            return amountOutOfRangeText(QStringLiteral("ستون %1").arg(column),
-                                        QStringLiteral("%1، سطر %2").arg(table, key.join(QStringLiteral(" / "))),
-                                        *amount, c->width);
+            digits = c->width;
+            key.figures << reports::figureAt(captions.value(column, QStringLiteral("رقم محاسبه شده")), *amount);
         }
-    return QString();
+        if (!key.figures.isEmpty()) reports::addRefused(refused, key);
+    }
+    return refused.isEmpty() ? QString()
+                             : reports::refusalText(reports::RefusedBecause::PastColumn, refused, true, digits);
 }
 
-WriteBackResult writeBack(const QSqlDatabase &db, const QString &table, const QList<WriteBackRow> &rows) {
+WriteBackResult writeBack(const QSqlDatabase &db, const QString &table, const QList<WriteBackRow> &rows,
+                          const QHash<QString, QString> &captions) {
     WriteBackResult result;
     // An amount its column cannot hold is refused before anything is written.
-    result.error = amountPastItsColumn(table, rows);
+    result.error = amountPastItsColumn(table, rows, captions);
     if (!result.ok()) return result;
     db::Transaction transaction(db);
     if (!transaction.isActive()) {

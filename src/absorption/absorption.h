@@ -244,6 +244,9 @@ private:
 struct WriteBackRow {
     db::Condition where;
     QList<QPair<QString, QVariant>> values;
+    // The row as its report names it, (caption, value) each ("شماره پروژه", "12"), for a refusal; a row left
+    // unnamed is told by its figure alone.
+    QList<QPair<QString, QString>> named = {};
 };
 
 // Helper for the values: an amount as stored, plain integer text ("0" for zero).
@@ -255,12 +258,15 @@ struct WriteBackResult {
     bool ok() const { return error.isEmpty(); }
 };
 
-// The first amount of the rows bound for a decimal column of `table` that has more digits than the column holds,
-// told as the refusal (the column, the table and the row); empty when every amount fits.
-QString amountPastItsColumn(const QString &table, const QList<WriteBackRow> &rows);
+// The amounts of the rows bound for a decimal column of `table` that have more digits than the column holds, told as
+// the refusal in the report's words: each row by its name, each figure by its caption in `captions` (column -> the
+// print's heading; a column without one is "رقم محاسبه شده"), rows in their given order. Empty when every amount fits.
+QString amountPastItsColumn(const QString &table, const QList<WriteBackRow> &rows,
+                            const QHash<QString, QString> &captions = {});
 
 // Writes the rows in one transaction after the computation: on any failure nothing is left changed. An amount with
 // more digits than its decimal column holds is refused first (amountPastItsColumn).
-WriteBackResult writeBack(const QSqlDatabase &db, const QString &table, const QList<WriteBackRow> &rows);
+WriteBackResult writeBack(const QSqlDatabase &db, const QString &table, const QList<WriteBackRow> &rows,
+                          const QHash<QString, QString> &captions = {});
 
 } // namespace vartash::absorption

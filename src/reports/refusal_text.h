@@ -61,7 +61,9 @@ inline QString refusalText(RefusedBecause because, const QList<RefusedKey> &keys
     QStringList named;
     for (const RefusedKey &key : keys) {
         const QString figures = key.figures.join(QStringLiteral(" و "));
-        named << (figures.isEmpty() ? key.named() : QStringLiteral("%1 در %2").arg(figures, key.named()));
+        // A row its caller could not name is told by its figures alone.
+        const QString name = key.named();
+        named << (figures.isEmpty() || name.isEmpty() ? figures + name : QStringLiteral("%1 در %2").arg(figures, name));
     }
     const QString why = because == RefusedBecause::PastColumn
                             ? QStringLiteral("از %1 رقم بيشتر مي شود و در ستون مبلغ جا نمي گيرد").arg(digits)

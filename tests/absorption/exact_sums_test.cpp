@@ -223,9 +223,27 @@ TEST_F(ExactSums, WriteBackRefusesAnAmountPastItsColumnAndWritesNothing) {
     const WriteBackResult refused = writeBack(db, u"Manb"_s, rows);
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.rowsChanged, 0);
-    EXPECT_TRUE(refused.error.contains(u"jam_pardakht"_s) && refused.error.contains(u"Manb، سطر 2"_s) &&
-                refused.error.contains(u"18"_s))
+    // A row its caller leaves unnamed is told by its figure, never by the table's or the column's name.
+    EXPECT_TRUE(refused.error.contains(u"رقم محاسبه شده"_s) && refused.error.contains(u"1,000,000,000,000,000,000"_s) &&
+                refused.error.contains(u"18"_s) && !refused.error.contains(u"Manb"_s) &&
+                !refused.error.contains(u"jam_pardakht"_s))
         << refused.error.toStdString();
+    EXPECT_EQ(stored(), before);
+
+    // Named by its caller, each refused row is told by its name and each figure by the caption given its column, in
+    // the rows' order.
+    QList<WriteBackRow> named = rows;
+    named[0].values = {{u"t_p"_s, storedAmount(nineteenDigits)}};
+    named[0].named = {{u"منبع"_s, u"1"_s}};
+    named[1].named = {{u"منبع"_s, u"2"_s}};
+    const WriteBackResult told =
+        writeBack(db, u"Manb"_s, named, {{u"t_p"_s, u"تنخواه"_s}, {u"jam_pardakht"_s, u"جمع پرداختي"_s}});
+    EXPECT_FALSE(told.ok());
+    const qsizetype first = told.error.indexOf(u"تنخواه"_s), firstName = told.error.indexOf(u"منبع «1»"_s),
+                    second = told.error.indexOf(u"جمع پرداختي"_s), secondName = told.error.indexOf(u"منبع «2»"_s);
+    EXPECT_TRUE(first >= 0 && first < firstName && firstName < second && second < secondName &&
+                !told.error.contains(u"jam_pardakht"_s) && !told.error.contains(u"رقم محاسبه شده"_s))
+        << told.error.toStdString();
     EXPECT_EQ(stored(), before);
 
     // The widest amount the column holds is written as it is.

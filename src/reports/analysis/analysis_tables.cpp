@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace vartash::reports::analysis {
 
 QVariantMap firstContractRow(const QSqlDatabase &contracts, const db::Condition &where, const QStringList &columns,
@@ -24,7 +26,8 @@ QVariantMap firstContractRow(const QSqlDatabase &contracts, const db::Condition 
 bool writeTables(const QSqlDatabase &db, const QList<TableWrite> &writes, QString *error) {
     // An amount its column cannot hold is refused before anything is written.
     for (const TableWrite &write : writes)
-        if (const QString refused = absorption::amountPastItsColumn(write.table, write.rows); !refused.isEmpty()) {
+        if (const QString refused = absorption::amountPastItsColumn(write.table, write.rows, write.captions);
+            !refused.isEmpty()) {
             if (error) *error = refused;
             return false;
         }
@@ -65,13 +68,26 @@ void dropUnchanged(TableWrite &write, const QList<QVariantMap> &stored) {
 }
 
 bool eachKeyFigures(const QSqlDatabase &db, const absorption::AbsorptionRequest &request,
-                    const absorption::KeyVisitor &each, const std::function<void()> &restart, QString *error) {
+                    const absorption::KeyVisitor &each, const std::function<void()> &restart, QString *error,
+                    const QStringList &keyCaptions,
+                    const std::function<bool(const absorption::Key &, const absorption::Key &)> &printOrder) {
     if (absorption::streamAbsorption(db, request, each).isEmpty()) return true;
     restart();
     // Summed per code where the database could not hold a sum, so that the key past the range is named.
     const absorption::AbsorptionResult computed = absorption::computeAbsorption(db, request);
     if (!computed.ok()) {
-        if (error) *error = computed.error();
+        if (!error) return false;
+        *error = computed.error();
+        if (computed.overflowedKeys().isEmpty() || keyCaptions.isEmpty()) return false;
+        QList<absorption::Key> keys = computed.overflowedKeys();
+        if (printOrder) std::stable_sort(keys.begin(), keys.end(), printOrder);
+        QList<RefusedKey> refused;
+        for (const absorption::Key &key : std::as_const(keys)) {
+            RefusedKey named{{}, {QStringLiteral("جمع پرداختي")}};
+            for (int i = 0; i < key.size(); ++i) named.parts.append({keyCaptions.value(i), key.text(i)});
+            refused << named;
+        }
+        *error = refusalText(RefusedBecause::Past64Bits, refused);
         return false;
     }
     for (auto it = computed.byKey().cbegin(); it != computed.byKey().cend(); ++it) each(it.key(), it.value());

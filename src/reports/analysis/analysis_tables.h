@@ -22,10 +22,12 @@ QVariantMap firstContractRow(const QSqlDatabase &contracts, const db::Condition 
                              QString *error);
 
 // Writes the rows of several tables in one transaction: on any failure nothing is left changed (*error holds the
-// driver's message).
+// driver's message). An amount its column cannot hold is refused first, naming each such row by its `named` and
+// each figure by its caption.
 struct TableWrite {
     QString table;
     QList<absorption::WriteBackRow> rows;
+    QHash<QString, QString> captions = {}; // column -> the print's heading, for a refusal
 };
 bool writeTables(const QSqlDatabase &db, const QList<TableWrite> &writes, QString *error);
 // Drops the rows whose columns already hold what they would be given, `stored[i]` being row i's columns as read:
@@ -36,8 +38,12 @@ void dropUnchanged(TableWrite &write, const QList<QVariantMap> &stored);
 // stream fails (a sum past the database's range, say), `restart` drops what was handed and the whole computation
 // hands every key again: the run then fails, or goes on, as the whole computation decides. False with *error when
 // it fails.
+// `keyCaptions` are the print's captions of the key's parts: the keys whose paid total passed 64 bits are then named
+// with them, in the order `printOrder` puts them in (the engine's, without one).
 bool eachKeyFigures(const QSqlDatabase &db, const absorption::AbsorptionRequest &request,
-                    const absorption::KeyVisitor &each, const std::function<void()> &restart, QString *error);
+                    const absorption::KeyVisitor &each, const std::function<void()> &restart, QString *error,
+                    const QStringList &keyCaptions = {},
+                    const std::function<bool(const absorption::Key &, const absorption::Key &)> &printOrder = {});
 
 // Reads every row of a query (bound values) as column -> value maps, in the query's order.
 std::optional<QList<QVariantMap>> readRows(const QSqlDatabase &db, const db::Select &select, QString *error);

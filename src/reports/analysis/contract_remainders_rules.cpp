@@ -6,7 +6,7 @@
 #include "db/dialect.h"
 #include "db/transaction.h"
 #include "reports/analysis/analysis_texts.h"
-#include "reports/checked_figure.h"
+#include "reports/refusal_text.h"
 #include "reports/chapters/first_rows.h"
 
 #include <QHash>
@@ -116,9 +116,20 @@ std::optional<QList<ContractLine>> ContractRemaindersRules::run(const QSqlDataba
     chosen.totalsInDatabase = false;
     chosen.firstLines = false;
     chosen.keyOrder = false;
+    // The contracts whose work done passes 64 bits, by number in the print's order.
+    const auto failed = [error](const absorption::AbsorptionResult &result) {
+        if (!error) return;
+        QList<absorption::Key> keys = result.overflowedKeys();
+        std::sort(keys.begin(), keys.end(),
+                  [](const absorption::Key &a, const absorption::Key &b) { return a.text(0) < b.text(0); });
+        QList<RefusedKey> refused;
+        for (const absorption::Key &key : std::as_const(keys))
+            refused << RefusedKey{{{texts::kContractNumber, key.text(0)}}, {texts::kWorkDone}};
+        *error = refused.isEmpty() ? result.error() : refusalText(RefusedBecause::Past64Bits, refused);
+    };
     const absorption::AbsorptionResult selection = absorption::computeAbsorption(db, chosen);
     if (!selection.ok()) {
-        if (error) *error = selection.error();
+        failed(selection);
         return std::nullopt;
     }
     QList<ContractLine> out;
@@ -148,7 +159,7 @@ std::optional<QList<ContractLine>> ContractRemaindersRules::run(const QSqlDataba
             sums.measures = {statement};
             separate = absorption::computeAbsorption(db, sums);
             if (!separate.ok()) {
-                if (error) *error = separate.error();
+                failed(separate);
                 return std::nullopt;
             }
         }
@@ -206,13 +217,21 @@ ContractRemaindersRules::dataset(RemainderOption option, const QList<ContractLin
     report::ReportDataset rows({QStringLiteral("proje"), QStringLiteral("onvan_proje"), QStringLiteral("gharardad"),
                                 QStringLiteral("sherkat"), QStringLiteral("barname"), QStringLiteral("jam_kol"),
                                 QStringLiteral("jam_gh"), QStringLiteral("mande"), QStringLiteral("mizan_motalebat")});
+    QList<RefusedKey> pastRange; // contracts whose remainder passes 64 bits, in print order
     for (const ContractLine &line : lines) {
         if (!printed(option, line)) continue;
-        const auto mande = checkedFigure(AmountSum(line.jamKol).subtract(line.jamGh), u"مانده از پيمان",
-                                         QStringLiteral("قرارداد %1").arg(line.gharardad), error);
-        if (!mande) return std::nullopt;
+        const AmountSum mande = AmountSum(line.jamKol).subtract(line.jamGh);
+        if (!mande.fits()) {
+            addRefused(pastRange, {{{texts::kProjectShort, line.proje}, {texts::kContractNumber, line.gharardad}},
+                                   {figureAt(texts::kContractRemainder, mande.wide())}});
+            continue;
+        }
         rows.addRow(QVariantList{line.proje, line.onvanProje, line.gharardad, line.sherkat, line.barname, line.jamKol,
-                                 line.jamGh, *mande, line.claims});
+                                 line.jamGh, *mande.value(), line.claims});
+    }
+    if (!pastRange.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, pastRange, false);
+        return std::nullopt;
     }
     return rows;
 }

@@ -4,7 +4,7 @@
 #include "common/amount.h"
 #include "common/legacy_numbering.h"
 #include "reports/analysis/analysis_tables.h"
-#include "reports/checked_figure.h"
+#include "reports/refusal_text.h"
 
 #include <algorithm>
 
@@ -50,7 +50,7 @@ std::optional<report::ReportDataset> ExpenseCodesRules::representative(const QSq
     absorption::AbsorptionRequest r = paidRequest(request, LegacyMatch::Text);
     r.keyColumns = {QStringLiteral("cod_hazine")};
     const absorption::AbsorptionResult computed = absorption::computeAbsorption(db, r);
-    if (!computed.ok()) {
+    if (!computed.ok() && computed.overflowedKeys().isEmpty()) {
         if (error) *error = computed.error();
         return std::nullopt;
     }
@@ -64,24 +64,47 @@ std::optional<report::ReportDataset> ExpenseCodesRules::representative(const QSq
                                  {QStringLiteral("cod_hazine"), QStringLiteral("ID")}},
                                 error);
     if (!codes) return std::nullopt;
-    TableWrite write{QStringLiteral("cod_hazine"), {}};
+    if (!computed.ok()) {
+        // The codes whose paid total passed 64 bits, as the print lists them; a code of lines alone comes last.
+        QList<RefusedKey> refused;
+        const auto refuse = [&](const QString &code) {
+            addRefused(refused, {{{QStringLiteral("كد هزينه"), code}}, {QStringLiteral("هزينه")}});
+        };
+        for (const QVariantMap &code : *codes)
+            if (const QVariant key = code.value(QStringLiteral("cod_hazine"));
+                !key.isNull() && computed.overflowedKeys().contains(absorption::Key{key.toString()}))
+                refuse(key.toString());
+        for (const absorption::Key &key : computed.overflowedKeys()) refuse(key.size() ? key.text(0) : QString());
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
+        return std::nullopt;
+    }
+    TableWrite write{QStringLiteral("cod_hazine"), {}, {{QStringLiteral("jam"), QStringLiteral("هزينه")}}};
+    QList<RefusedKey> pastRange; // remainders past 64 bits, in print order
     report::ReportDataset rows({QStringLiteral("cod_hazine"), QStringLiteral("onvan_hazine"), QStringLiteral("mablagh"),
                                 QStringLiteral("jam"), QStringLiteral("mande")});
     qint64 done = 0;
     for (const QVariantMap &code : *codes) {
         const QVariant key = code.value(QStringLiteral("cod_hazine"));
         const qint64 jam = anyLine && !key.isNull() ? totalPaid(computed.at(absorption::Key{key.toString()})) : 0;
+        const QList<QPair<QString, QString>> named = {{QStringLiteral("كد هزينه"), key.toString()}};
         write.rows.append(WriteBackRow{db::Condition::equals(QStringLiteral("ID"), code.value(QStringLiteral("ID"))),
-                                       {{QStringLiteral("jam"), anyLine ? storedAmount(jam) : QVariant()}}});
+                                       {{QStringLiteral("jam"), anyLine ? storedAmount(jam) : QVariant()}},
+                                       named});
         const qint64 mablagh = amountFromVariant(code.value(QStringLiteral("mablagh")));
         if (mablagh != 0 || jam != 0) {
             // The printed remainder; one past 64 bits stops the run before anything is written.
-            const auto mande = checkedFigure(AmountSum(mablagh).subtract(jam), u"مانده",
-                                             QStringLiteral("كد هزينه %1").arg(key.toString()), error);
-            if (!mande) return std::nullopt;
-            rows.addRow(QVariantList{key, code.value(QStringLiteral("onvan_hazine")), mablagh, jam, *mande});
+            const AmountSum mande = AmountSum(mablagh).subtract(jam);
+            if (!mande.fits())
+                pastRange << RefusedKey{named, {figureAt(QStringLiteral("مانده"), mande.wide())}};
+            else if (pastRange.isEmpty())
+                rows.addRow(
+                    QVariantList{key, code.value(QStringLiteral("onvan_hazine")), mablagh, jam, *mande.value()});
         }
         if (progress) progress(++done, codes->size());
+    }
+    if (!pastRange.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, pastRange);
+        return std::nullopt;
     }
     if (!writeTables(db, {write}, error)) return std::nullopt;
     return rows;
@@ -92,7 +115,12 @@ std::optional<qint64> ExpenseCodesRules::detailTotal(const QSqlDatabase &db, con
     const absorption::AbsorptionResult computed =
         absorption::computeAbsorption(db, paidRequest(request, LegacyMatch::Number));
     if (!computed.ok()) {
-        if (error) *error = computed.error();
+        // The detail's one total, under the code it details.
+        if (error)
+            *error = computed.overflowedKeys().isEmpty()
+                         ? computed.error()
+                         : refusalText(RefusedBecause::Past64Bits,
+                                       {{{{QStringLiteral("كد هزينه"), request.code}}, {QStringLiteral("جمع")}}});
         return std::nullopt;
     }
     return totalPaid(computed.sum());

@@ -5,7 +5,7 @@
 #include "common/chapters.h"
 #include "common/legacy_numbering.h"
 #include "reports/analysis/analysis_tables.h"
-#include "reports/checked_figure.h"
+#include "reports/refusal_text.h"
 
 #include <QHash>
 
@@ -118,7 +118,18 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
     request.firstLines = false;
     request.keyOrder = false; // kept by index, not in order
     const auto restart = [&] { std::fill(paidIn.begin(), paidIn.end(), ChapterPaid{}); };
-    if (!eachKeyFigures(db, request, keep, restart, error)) return std::nullopt;
+    // Refused keys as the print goes: projects in their table's order, each project's chapters in code order; a key
+    // of no listed project or chapter last.
+    const auto place = [](const QHash<QString, int> &indices, const absorption::Key &key, int part) {
+        return key.isNull(part) ? indices.size() : indices.value(key.text(part), int(indices.size()));
+    };
+    const auto printOrder = [&](const absorption::Key &a, const absorption::Key &b) {
+        return std::pair(place(projectCodes, a, 0), place(chapterCodes, a, 1)) <
+               std::pair(place(projectCodes, b, 0), place(chapterCodes, b, 1));
+    };
+    if (!eachKeyFigures(db, request, keep, restart, error, {QStringLiteral("كد پروژه"), QStringLiteral("فصل")},
+                        printOrder))
+        return std::nullopt;
 
     struct ChapterFigures {
         qint64 daryafti = 0, total = 0, remainder = 0;
@@ -126,9 +137,14 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
     };
     std::vector<ChapterFigures> figures(size_t(chapters.size()));
 
-    TableWrite projectWrite{QStringLiteral("list_proje"), {}};
+    // The flagged remainder is what the print lists under the chapter; the chapters hold a project's figures.
+    TableWrite projectWrite{
+        QStringLiteral("list_proje"), {}, {{QStringLiteral("jam_pardakht"), QStringLiteral("مانده")}}};
     projectWrite.rows.reserve(projects->size());
-    TableWrite chapterWrite{QStringLiteral("Fosol"), {}};
+    QHash<QString, QString> chapterCaptions = absorptionColumnCaptions();
+    chapterCaptions.insert(QStringLiteral("mande"), QStringLiteral("مانده از دريافتي"));
+    TableWrite chapterWrite{QStringLiteral("Fosol"), {}, chapterCaptions};
+    QList<RefusedKey> pastRange; // the projects' chapters whose figures pass 64 bits, in print order
     report::ReportDataset print({QStringLiteral("tarh"), QStringLiteral("cod_proje"), QStringLiteral("onvan_proje"),
                                  QStringLiteral("p_p"), QStringLiteral("jam_pardakht")});
     qint64 done = 0;
@@ -136,20 +152,24 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
         const QVariant code = project.value(QStringLiteral("cod_proje"));
         const std::array<AmountSum, 10> got =
             code.isNull() ? std::array<AmountSum, 10>{} : received.value(code.toString());
-        const QString source = QStringLiteral("پروژه %1").arg(code.toString());
+        const QPair<QString, QString> named{QStringLiteral("كد پروژه"), code.toString()};
         const qsizetype projectIndex = code.isNull() ? -1 : projectCodes.value(code.toString());
         QVariant flagRemainder, flagChapter, flagSource; // empty unless a chapter is negative
         for (qsizetype c = 0; c < chapters.size(); ++c) {
             const ChapterColumn &chapter = chapters.at(c);
             ChapterFigures &out = figures[size_t(c)];
             out = ChapterFigures{};
-            // The received sum and the remainder as the print heads them; one past 64 bits stops the run before
-            // anything is written.
-            const QString where = source + QStringLiteral("، فصل ") + chapter.code;
+            // The received sum and the remainder as the print heads them; those past 64 bits stop the run before
+            // anything is written, every project and chapter named.
+            RefusedKey refused{{named, {QStringLiteral("فصل"), chapter.code}}, {}};
+            bool received = true;
             if (chapter.slot) {
-                const auto daryafti = checkedFigure(got[size_t(chapter.slot - 1)], u"دريافتي", where, error);
-                if (!daryafti) return std::nullopt;
-                out.daryafti = *daryafti;
+                const AmountSum &daryafti = got[size_t(chapter.slot - 1)];
+                if (daryafti.fits())
+                    out.daryafti = *daryafti.value();
+                else
+                    refused.figures << figureAt(QStringLiteral("دريافتي"), daryafti.wide());
+                received = daryafti.fits();
             }
             bool lastSourceIs2 = false;
             if (projectIndex >= 0 && !chapter.nullCode) {
@@ -158,13 +178,15 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
                     out.paid = f.paid;
                     out.paid.heldApart = 0;
                     out.total = out.paid.jam_pardakht();
-                    const auto remainder =
-                        checkedFigure(AmountSum(out.daryafti).subtract(out.total), u"مانده از دريافتي", where, error);
-                    if (!remainder) return std::nullopt;
-                    out.remainder = *remainder;
+                    const AmountSum remainder = AmountSum(out.daryafti).subtract(out.total);
+                    if (received && remainder.fits())
+                        out.remainder = *remainder.value();
+                    else if (received)
+                        refused.figures << figureAt(QStringLiteral("مانده از دريافتي"), remainder.wide());
                     lastSourceIs2 = f.lastSourceIs2;
                 }
             }
+            if (!refused.figures.isEmpty()) addRefused(pastRange, refused);
             if (out.remainder < 0) {
                 if (!lastSourceIs2) flagSource = QStringLiteral("1");
                 flagRemainder = storedAmount(out.remainder);
@@ -175,12 +197,17 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
             WriteBackRow{db::Condition::equals(QStringLiteral("ID"), project.value(QStringLiteral("ID"))),
                          {{QStringLiteral("jam_pardakht"), flagRemainder.isNull() ? QVariant() : flagRemainder},
                           {QStringLiteral("p_p"), flagChapter.isNull() ? QVariant() : flagChapter},
-                          {QStringLiteral("manb"), flagSource.isNull() ? QVariant() : flagSource}}});
+                          {QStringLiteral("manb"), flagSource.isNull() ? QVariant() : flagSource}},
+                         {named}});
         if (!flagRemainder.isNull() && flagSource.toString() == QStringLiteral("1"))
             print.addRow(QVariantList{project.value(QStringLiteral("tarh")), code,
                                       project.value(QStringLiteral("onvan_proje")), flagChapter,
                                       parseAmount(flagRemainder.toString())});
         if (progress) progress(++done, projects->size());
+    }
+    if (!pastRange.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, pastRange);
+        return std::nullopt;
     }
     // The chapters are left holding the figures of the last project.
     if (!projects->isEmpty())
@@ -193,7 +220,8 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
                                                    {QStringLiteral("a_h"), storedAmount(f.paid.a_h)},
                                                    {QStringLiteral("h_g"), storedAmount(f.paid.h_g)},
                                                    {QStringLiteral("jam_pardakht"), storedAmount(f.total)},
-                                                   {QStringLiteral("mande"), storedAmount(f.remainder)}}});
+                                                   {QStringLiteral("mande"), storedAmount(f.remainder)}},
+                                                  {{QStringLiteral("فصل"), chapters.at(c).code}}});
         }
     // The projects that already hold their flags are left alone, so a repeated run writes little.
     dropUnchanged(projectWrite, *projects);

@@ -7,7 +7,7 @@
 #include "db/condition.h"
 #include "db/dialect.h"
 #include "reports/analysis/analysis_tables.h"
-#include "reports/checked_figure.h"
+#include "reports/refusal_text.h"
 
 #include <QHash>
 
@@ -87,7 +87,7 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
             if (!f.lastLine.isEmpty() && !f.lastLine.first().toString().isEmpty() && !f.measures.isEmpty())
                 paidByKey.insert(key, f.measures.first().paid());
         },
-        [&] { paidByKey.clear(); }, error);
+        [&] { paidByKey.clear(); }, error, {QStringLiteral("شماره پروژه"), QStringLiteral("منبع")});
     if (!summed) return std::nullopt;
 
     // The credit row's columns; read in the order of their names, the order the multi-source check prints them in.
@@ -157,7 +157,7 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
     }
 
     // The credit rows that already hold their figures are left alone, so a repeated run writes little.
-    TableWrite creditWrite{QStringLiteral("atbar_ablagi"), {}};
+    TableWrite creditWrite{QStringLiteral("atbar_ablagi"), {}, absorptionColumnCaptions()};
     const qsizetype tpAt = at("t_p"), ppAt = at("p_p"), ahAt = at("a_h"), hgAt = at("h_g"), jamAt = at("jam_pardakht"),
                     flagAt = at("chand_manb");
     for (qsizetype i = 0; i < credits->size(); ++i) {
@@ -174,7 +174,9 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
                                               {QStringLiteral("a_h"), storedAmount(paid.a_h)},
                                               {QStringLiteral("h_g"), storedAmount(paid.h_g)},
                                               {QStringLiteral("jam_pardakht"), storedAmount(total)},
-                                              {QStringLiteral("chand_manb"), flag}}});
+                                              {QStringLiteral("chand_manb"), flag}},
+                                             {{QStringLiteral("شماره پروژه"), row.at(projeAt).toString()},
+                                              {QStringLiteral("منبع"), row.at(sourceAt).toString()}}});
     }
 
     QList<TableWrite> writes;
@@ -197,7 +199,8 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
         }
         writes << creditWrite;
     } else if (mode == CheckMode::NegativeCredit || mode == CheckMode::NegativeAllocation) {
-        TableWrite projectWrite{QStringLiteral("list_proje"), {}};
+        TableWrite projectWrite{QStringLiteral("list_proje"), {}, absorptionColumnCaptions()};
+        QList<RefusedKey> pastRange; // projects whose sums pass 64 bits, in print order
         print = report::ReportDataset({QStringLiteral("barname"), QStringLiteral("cod_proje"),
                                        QStringLiteral("onvan_proje"), QStringLiteral("shahrstan"),
                                        QStringLiteral("atbar"), QStringLiteral("takhsis"), QStringLiteral("daryafti"),
@@ -205,19 +208,24 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
         for (const QVariantList &p : *projects) {
             const QVariant &code = p.at(0);
             const ProjectSums s = code.isNull() ? ProjectSums{} : sums.value(code.toString());
-            // The four sums as the print heads them; one past 64 bits stops the run before anything is written.
-            const QString source = QStringLiteral("پروژه %1").arg(code.toString());
-            const std::array<std::pair<const AmountSum *, QStringView>, 4> named = {
-                {{&s.atbar, u"اعتبار"},
-                 {&s.takhsis, u"تخصيص"},
-                 {&s.daryafti, u"دريافتي"},
-                 {&s.jam_pardakht, u"جمع پرداختي"}}};
+            // The four sums as the print heads them; those past 64 bits stop the run before anything is written,
+            // every such project named.
+            const std::array<std::pair<const AmountSum *, QString>, 4> named = {
+                {{&s.atbar, QStringLiteral("اعتبار")},
+                 {&s.takhsis, QStringLiteral("تخصيص")},
+                 {&s.daryafti, QStringLiteral("دريافتي")},
+                 {&s.jam_pardakht, QStringLiteral("جمع پرداختي")}}};
+            const QList<QPair<QString, QString>> project = {{QStringLiteral("شماره پروژه"), code.toString()}};
+            RefusedKey refused{project, {}};
             std::array<qint64, 4> f{};
             for (size_t i = 0; i < named.size(); ++i) {
-                const std::optional<qint64> figure = checkedFigure(*named[i].first, named[i].second, source, error);
-                if (!figure) return std::nullopt;
-                f[i] = *figure;
+                if (const std::optional<qint64> figure = named[i].first->value())
+                    f[i] = *figure;
+                else
+                    refused.figures << figureAt(named[i].second, named[i].first->wide());
             }
+            if (!refused.figures.isEmpty()) addRefused(pastRange, refused);
+            if (!pastRange.isEmpty()) continue;
             const AmountSum &base = mode == CheckMode::NegativeCredit ? s.atbar : s.takhsis;
             const bool negative = base.wide() < s.jam_pardakht.wide();
             projectWrite.rows.append(
@@ -226,8 +234,13 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
                               {QStringLiteral("takhsis"), storedAmount(f[1])},
                               {QStringLiteral("daryafti"), storedAmount(f[2])},
                               {QStringLiteral("jam_pardakht"), storedAmount(f[3])},
-                              {QStringLiteral("t_p"), negative ? QStringLiteral("1") : QStringLiteral("0")}}});
+                              {QStringLiteral("t_p"), negative ? QStringLiteral("1") : QStringLiteral("0")}},
+                             project});
             if (negative) print.addRow(QVariantList{s.firstPlan, code, p.at(2), p.at(3), f[0], f[1], f[2], f[3]});
+        }
+        if (!pastRange.isEmpty()) {
+            if (error) *error = refusalText(RefusedBecause::Past64Bits, pastRange);
+            return std::nullopt;
         }
         writes << creditWrite << projectWrite;
     } else {

@@ -7,8 +7,70 @@
 #include "db/condition.h"
 #include "db/transaction.h"
 #include "reports/analysis/analysis_tables.h"
+#include "reports/analysis/analysis_texts.h"
+#include "reports/refusal_text.h"
 
 namespace vartash::reports::analysis {
+
+namespace {
+
+// The analysed project as the print names it, and the contract when the analysis is by contract.
+QList<QPair<QString, QString>> analysedKey(const YearlyAnalysisRequest &request) {
+    QList<QPair<QString, QString>> key{{texts::kProjectNumber, request.project}};
+    if (request.byContract) key.append({texts::kContractNumber, request.key});
+    return key;
+}
+
+// The written figures as the print heads them (its row, then its column), in the print's order; the late-payment row,
+// which only the screen shows, last.
+QList<QPair<QString, QString>> printedFigures() {
+    using namespace texts;
+    const QList<QPair<QString, QString>> rows = {{QStringLiteral("sorat"), kStatement},
+                                                 {QStringLiteral("tadil"), kAdjustment},
+                                                 {QStringLiteral("tafavot_m"), kMaterial},
+                                                 {QStringLiteral("tafavot_h_m"), kCarriage},
+                                                 {QStringLiteral("taligh"), kSuspension},
+                                                 {QStringLiteral("zarar"), kDamages},
+                                                 {QStringLiteral("shakhes"), kIndex},
+                                                 {QStringLiteral("pish"), kPrepayment},
+                                                 {QStringLiteral("alal"), kOnAccount},
+                                                 {QStringLiteral("sayer"), kOther},
+                                                 {QString(), kStock},
+                                                 {QString(), kTotal},
+                                                 {QStringLiteral("hagh_bime"), kInsurance},
+                                                 {QStringLiteral("vat3"), kVat3},
+                                                 {QStringLiteral("vat4"), kVat4},
+                                                 {QStringLiteral("vat5"), kVat5},
+                                                 {QStringLiteral("vat6"), kVat6},
+                                                 {QStringLiteral("vat8"), kVat8},
+                                                 {QStringLiteral("vat9"), kVat9},
+                                                 {QStringLiteral("arz"), kCurrency},
+                                                 {QStringLiteral("hadaf"), kSubsidies},
+                                                 {QStringLiteral("sod"), kLatePayment.trimmed()}};
+    const auto head = [](const QString &column, const QString &row) {
+        return QStringLiteral("%1 %2").arg(column, row);
+    };
+    QList<QPair<QString, QString>> figures;
+    for (const auto &[key, caption] : rows) {
+        if (caption == kStock) {
+            figures.append({QStringLiteral("mojodi_jensi"), kStock});
+        } else if (caption == kTotal) {
+            figures.append({QStringLiteral("sum_sanavati"), head(kTotal, kPriorHead)});
+            figures.append({QStringLiteral("sum_jary"), head(kTotal, kCurrentPaidHead)});
+            figures.append({QStringLiteral("sum_sum"), kTotalPaidHead});
+        } else {
+            for (const YearlyAnalysisRow &row : yearlyAnalysisRows())
+                if (row.key == key) {
+                    if (!row.priorColumn.isEmpty()) figures.append({row.priorColumn, head(kPriorHead, caption)});
+                    figures.append({row.currentColumn, head(kCurrentPaidHead, caption)});
+                    figures.append({row.totalColumn, head(kTotalPaidHead, caption)});
+                }
+        }
+    }
+    return figures;
+}
+
+} // namespace
 
 QStringList YearlyAnalysisRules::amountColumns() {
     QStringList columns;
@@ -31,7 +93,10 @@ std::optional<YearlyAnalysisResult> YearlyAnalysisRules::run(const QSqlDatabase 
     r.measures = {measure};
     const absorption::AbsorptionResult computed = absorption::computeAbsorption(db, r);
     if (!computed.ok()) {
-        if (error) *error = computed.error();
+        if (error)
+            *error = computed.overflowedKeys().isEmpty()
+                         ? computed.error()
+                         : refusalText(RefusedBecause::Past64Bits, {RefusedKey{analysedKey(request), {}}});
         return std::nullopt;
     }
     const absorption::KeyFigures &figures = computed.at(absorption::Key()); // one key: every line of the project
@@ -58,17 +123,20 @@ std::optional<YearlyAnalysisResult> YearlyAnalysisRules::run(const QSqlDatabase 
     wide.insert(QStringLiteral("sum_sum"), AmountSum(prior).add(current.wide()).wide());
     wide.insert(QStringLiteral("mojodi_jensi"), m.category(yearlyAnalysisStockCategory()));
 
+    // Every figure its column cannot hold is named as the print heads it, in the order the print lists them.
+    RefusedKey refused{analysedKey(request), {}};
+    for (const auto &[column, caption] : printedFigures())
+        if (const WideAmount figure = wide.value(column); !fitsAmountColumn(figure))
+            refused.figures << figureAt(caption, figure);
+    if (!refused.figures.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::PastColumn, {refused});
+        return std::nullopt;
+    }
     QList<QPair<QString, QVariant>> values;
     for (const QString &column : amountColumns()) {
-        const WideAmount figure = wide.value(column);
-        if (!fitsAmountColumn(figure)) {
-            if (error)
-                *error = amountOutOfRangeText(QStringLiteral("ستون %1").arg(column),
-                                              QStringLiteral("تحلیل سالانه %1").arg(request.key), figure);
-            return std::nullopt;
-        }
-        result.row.insert(column, qint64(figure));
-        values.append({column, absorption::storedAmount(qint64(figure))});
+        const qint64 figure = qint64(wide.value(column));
+        result.row.insert(column, figure);
+        values.append({column, absorption::storedAmount(figure)});
     }
     const QList<QPair<QString, QString>> titles = {{QStringLiteral("proje"), request.project},
                                                    {QStringLiteral("onvan_proje"), request.projectTitle},

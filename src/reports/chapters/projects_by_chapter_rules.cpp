@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace vartash::reports::chapters {
 
 namespace {
@@ -158,15 +160,38 @@ std::optional<QVector<ProjectChapterRow>> ProjectsByChapterRules::run(const QSql
         // No index leads with the source, and its lines are tens of thousands: read through the table.
         request.readTableThrough = true;
         lines = absorption::computeAbsorption(db, request);
-        if (!lines.ok()) {
+        if (!lines.ok() && lines.overflowedKeys().isEmpty()) {
             if (error) *error = lines.error();
             return std::nullopt;
         }
     }
 
+    // A row as the print names it, by project number and source; rows in the order the print lists them.
+    const auto rowKey = [](const ProjectChapterRow &row) {
+        return RefusedKey{{{QStringLiteral("شماره پروژه"), row.proje},
+                           {QStringLiteral("منبع"), row.onvanManb.trimmed().isEmpty() ? row.codManb : row.onvanManb}},
+                          {}};
+    };
+    if (!lines.ok()) {
+        QList<RefusedKey> refused;
+        for (const ReadRow &r : std::as_const(read))
+            if (lines.overflowedKeys().contains(absorption::Key{r.row.proje, r.row.codManb}))
+                addRefused(refused, {rowKey(r.row).parts, {QStringLiteral("هزينه در فصل")}});
+        for (const absorption::Key &key : lines.overflowedKeys()) // lines of no row come last
+            if (std::none_of(read.cbegin(), read.cend(), [&](const ReadRow &r) {
+                    return absorption::Key{r.row.proje, r.row.codManb} == key;
+                }))
+                addRefused(refused,
+                           {{{QStringLiteral("شماره پروژه"), key.text(0)}, {QStringLiteral("منبع"), key.text(1)}},
+                            {QStringLiteral("هزينه در فصل")}});
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
+        return std::nullopt;
+    }
+
     QVector<ProjectChapterRow> rows;
     rows.reserve(read.size());
     QList<FigureWrite> writes;
+    QList<qsizetype> writtenRow; // the row of each write, to name it
     for (qsizetype i = 0; i < read.size(); ++i) {
         ProjectChapterRow &row = rows.emplace_back(std::move(read[i].row));
         const absorption::KeyFigures &figures = lines.at(absorption::Key{row.proje, row.codManb});
@@ -176,8 +201,20 @@ std::optional<QVector<ProjectChapterRow>> ProjectsByChapterRules::run(const QSql
         row.jamPardakht = firstLineHasPlan ? row.figures.overall.jam_pardakht() : 0;
         FigureWrite write{row.id, slotValues(row.figures) + paidValues(row.figures.overall, row.jamPardakht)};
         // A repeated run writes only the rows whose figures changed.
-        if (!holdsAll(read.at(i).stored, write.values)) writes.append(std::move(write));
+        if (!holdsAll(read.at(i).stored, write.values)) {
+            writes.append(std::move(write));
+            writtenRow << i;
+        }
         if (progress) progress(i + 1, read.size());
+    }
+    QHash<QString, QString> captions = absorptionColumnCaptions();
+    for (const ChapterSlot &slot : chapterSlots())
+        captions.insert(slot.column, QStringLiteral("هزينه در فصل %1").arg(slot.chapter));
+    const QList<RefusedKey> wide = figuresPastColumns(QStringLiteral("atbar_ablagi"), writes, captions,
+                                                      [&](qsizetype i) { return rowKey(rows[writtenRow[i]]); });
+    if (!wide.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
+        return std::nullopt;
     }
     if (!writeFigures(db, QStringLiteral("atbar_ablagi"), writes, error)) return std::nullopt;
     return rows;

@@ -1,6 +1,7 @@
 #include "reports/counties_years/payment_detail_rules.h"
 
 #include "absorption/absorption.h"
+#include "reports/refusal_text.h"
 #include "db/dialect.h"
 
 #include <QSqlError>
@@ -107,7 +108,12 @@ std::optional<PaymentDetail> PaymentDetailRules::run(const QSqlDatabase &db, con
     request.measures = {absorption::Measure::codes(netPaidRule())};
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
     if (!result.ok()) {
-        if (error) *error = result.error();
+        // The one net paid the print sums under "جمع", named by the project the detail lists, if it lists one.
+        RefusedKey total{{}, {QStringLiteral("جمع")}};
+        if (!criteria.project.isEmpty()) total.parts = {{QStringLiteral("شماره پروژه"), criteria.project}};
+        if (error)
+            *error = result.overflowedKeys().isEmpty() ? result.error()
+                                                       : refusalText(RefusedBecause::Past64Bits, {total}, false);
         return std::nullopt;
     }
 

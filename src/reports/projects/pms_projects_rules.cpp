@@ -3,7 +3,9 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "db/condition.h"
+#include "reports/absorption/line_figures.h"
 #include "reports/projects/project_rows.h"
+#include "reports/refusal_text.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -78,10 +80,22 @@ std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDataba
                             absorption::Measure::paid(PaidVariant::B).where(QStringLiteral("manb"), currentSource())};
         request.edgeColumns = {QStringLiteral("barname")};
         result = absorption::computeAbsorption(db, request);
-        if (!result.ok()) {
+        if (!result.ok() && result.overflowedKeys().isEmpty()) {
             if (error) *error = result.error();
             return std::nullopt;
         }
+    }
+    if (!result.ok()) {
+        // The projects whose payments pass 64 bits, in the print's order; a project of lines alone comes last.
+        QList<RefusedKey> refused;
+        const auto refuse = [&](const QString &project) {
+            addRefused(refused, {{{QStringLiteral("شماره پروژه"), project}}, {}});
+        };
+        for (const PmsProjectFigures &row : std::as_const(rows))
+            if (result.overflowedKeys().contains(absorption::Key{row.codProje})) refuse(row.codProje);
+        for (const absorption::Key &key : result.overflowedKeys()) refuse(key.text(0));
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
+        return std::nullopt;
     }
 
     QList<absorption::WriteBackRow> writes;
@@ -96,10 +110,17 @@ std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDataba
         row.jamPardakht = firstHasPlan ? row.paid.jam_pardakht() : 0;
         QList<QPair<QString, QVariant>> values = paidColumns(row.paid, row.jamPardakht);
         values.prepend({QStringLiteral("atbar"), absorption::storedAmount(row.priorYears)});
-        writes.append({db::Condition::equals(QStringLiteral("ID"), row.id), values});
+        writes.append({db::Condition::equals(QStringLiteral("ID"), row.id),
+                       values,
+                       {{QStringLiteral("شماره پروژه"), row.codProje}}});
         if (progress) progress(i + 1, rows.size());
     }
-    const absorption::WriteBackResult written = absorption::writeBack(db, QStringLiteral("list_proje"), writes);
+    // The written figures as the print heads them: prior years in `atbar`, the current payments in the rest.
+    QHash<QString, QString> captions = absorptionColumnCaptions();
+    captions.insert(QStringLiteral("atbar"), QStringLiteral("پرداخت سنواتي"));
+    captions.insert(QStringLiteral("jam_pardakht"), QStringLiteral("پرداخت جاري"));
+    const absorption::WriteBackResult written =
+        absorption::writeBack(db, QStringLiteral("list_proje"), writes, captions);
     if (!written.ok()) {
         if (error) *error = written.error;
         return std::nullopt;

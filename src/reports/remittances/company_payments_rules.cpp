@@ -7,6 +7,7 @@
 #include "db/condition.h"
 #include "db/dialect.h"
 #include "db/transaction.h"
+#include "reports/refusal_text.h"
 #include "reports/remittances/remittance_texts.h"
 
 #include <QHash>
@@ -85,8 +86,21 @@ QString remittanceDays(const QSqlDatabase &db, const absorption::AbsorptionReque
     whole.lineIdentities = true; // the first line's columns are read apart from the sums only with the lines' IDs
     const absorption::AbsorptionResult days = absorption::computeAbsorption(db, whole);
     if (!days.overflowedKeys().isEmpty()) {
-        const absorption::Key &key = days.overflowedKeys().first();
-        return amountPastColumnText(texts::kCompanyRemittanceOnDate.arg(key.text(1), key.text(0)), true);
+        // Every date and remittance past the range, in the print's order of dates and remittances.
+        QList<absorption::Key> keys = days.overflowedKeys();
+        std::sort(keys.begin(), keys.end(), [](const absorption::Key &a, const absorption::Key &b) {
+            CompanyPaymentRow first, second;
+            first.tarikh = a.text(0);
+            first.havala = a.text(1);
+            second.tarikh = b.text(0);
+            second.havala = b.text(1);
+            return dateThenRemittance(first, second);
+        });
+        QList<RefusedKey> refused;
+        for (const absorption::Key &key : std::as_const(keys))
+            refused << RefusedKey{{{texts::kCompanyPaymentDate, key.text(0)}, {texts::kCompanyRemittance, key.text(1)}},
+                                  {texts::kCompanyDocumentAmount}};
+        return refusalText(RefusedBecause::Past64Bits, refused);
     }
     if (!days.ok()) return days.error();
     for (auto it = days.byKey().cbegin(); it != days.byKey().cend(); ++it) each(it.key(), it.value());
@@ -203,13 +217,13 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
     if (!std::is_sorted(rows.cbegin(), rows.cend(), dateThenRemittance))
         std::sort(rows.begin(), rows.end(), dateThenRemittance);
     // The same remittance on the next date in the order continues the run: its amount joins the run's first row.
-    const auto refuse = [error](const QString &figure) {
-        if (error) *error = amountPastColumnText(figure, true);
-        return std::nullopt;
-    };
-    const auto runFigure = [](const CompanyPaymentRow &run, const QString &lastDate) {
-        return lastDate == run.tarikh ? texts::kCompanyRemittanceOnDate.arg(run.havala, run.tarikh)
-                                      : texts::kCompanyRemittanceOverDates.arg(run.havala, run.tarikh, lastDate);
+    // Every run whose figures do not fit is named, in the order of the print, by its dates and remittance.
+    QList<RefusedKey> refused;
+    const auto runKey = [](const CompanyPaymentRow &run, const QString &lastDate) {
+        QList<QPair<QString, QString>> parts{{texts::kCompanyPaymentDate, run.tarikh}};
+        if (lastDate != run.tarikh) parts.append({texts::kCompanyUntilDate, lastDate});
+        parts.append({texts::kCompanyRemittance, run.havala});
+        return parts;
     };
     qsizetype kept = 0;
     QString lastDate; // of the run being kept
@@ -224,16 +238,28 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
         // The run before this row is complete.
         if (kept > 0) {
             CompanyPaymentRow &run = rows[kept - 1];
-            if (!runAmount.fitsColumn()) return refuse(runFigure(run, lastDate));
-            run.mablagh_sanad = qint64(runAmount.wide());
-            if (unfitProject.contains({run.tarikh, run.havala}))
-                return refuse(texts::kCompanyProjectAmount.arg(run.proje));
+            RefusedKey key{runKey(run, lastDate), {}};
+            if (runAmount.fitsColumn())
+                run.mablagh_sanad = qint64(runAmount.wide());
+            else
+                key.figures << figureAt(texts::kCompanyDocumentAmount, runAmount.wide());
+            if (unfitProject.contains({run.tarikh, run.havala})) {
+                // The project's figure over the year, told whole when it fits 64 bits.
+                const std::optional<qint64> paid = projects->of(run.proje, run.proje.isNull());
+                key.parts.append({texts::kCompanyProjectCode, run.proje});
+                key.figures << (paid ? figureAt(texts::kCompanyProjectPaid, *paid) : texts::kCompanyProjectPaid);
+            }
+            if (!key.figures.isEmpty()) refused << key;
         }
         if (i == rows.size()) break;
         lastDate = rows[i].tarikh;
         runAmount = AmountSum(rows[i].mablagh_sanad);
         if (kept != i) rows[kept] = std::move(rows[i]);
         ++kept;
+    }
+    if (!refused.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::PastColumn, refused);
+        return std::nullopt;
     }
     rows.resize(kept);
     return rows;

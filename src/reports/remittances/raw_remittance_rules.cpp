@@ -4,6 +4,7 @@
 #include "common/amount.h"
 #include "common/money_arithmetic.h"
 #include "common/remittance_codes.h"
+#include "reports/refusal_text.h"
 #include "reports/remittances/remittance_texts.h"
 
 namespace vartash::reports::remittances {
@@ -31,7 +32,12 @@ std::optional<PreviousWork> RawRemittanceRules::previousWork(const QSqlDatabase 
     request.measures[0].categoryCount = PreviousWorkCategoryCount;
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
     if (!result.ok()) {
-        if (error) *error = result.error();
+        // The contract's earlier work as the register heads it, when its sum passes 64 bits.
+        if (error)
+            *error = result.overflowedKeys().isEmpty()
+                         ? result.error()
+                         : refusalText(RefusedBecause::Past64Bits,
+                                       {{{{texts::kColContract, contract}}, {texts::kColPreviousWork}}});
         return std::nullopt;
     }
     const absorption::MeasureFigures figures = result.sum().measures.value(0);

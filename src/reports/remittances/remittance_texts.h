@@ -118,9 +118,13 @@ inline const QString kCompanyTitle = QStringLiteral("پرداختهای شرکت
 inline const QString kCompanyReportNumber = QStringLiteral("شماره گزارش : 15/15");
 // The figures of the run named where they do not fit their columns: a remittance's amount on a date (number, date),
 // over a run of dates (number, first date, last date), and a project's amount over the year (code).
-inline const QString kCompanyRemittanceOnDate = QStringLiteral("مبلغ پرداختي حواله «%1» در تاريخ «%2»");
-inline const QString kCompanyRemittanceOverDates = QStringLiteral("مبلغ پرداختي حواله «%1» از تاريخ «%2» تا «%3»");
-inline const QString kCompanyProjectAmount = QStringLiteral("مبلغ پرداختي پروژه «%1» در همه تاريخ ها");
+// The company payments' print headings, by which its refusals name a row and its figures.
+inline const QString kCompanyPaymentDate = QStringLiteral("تاريخ پرداخت");
+inline const QString kCompanyUntilDate = QStringLiteral("تا");
+inline const QString kCompanyRemittance = QStringLiteral("حواله");
+inline const QString kCompanyProjectCode = QStringLiteral("کد پروژه");
+inline const QString kCompanyDocumentAmount = QStringLiteral("مبلغ سند پرداختی");
+inline const QString kCompanyProjectPaid = QStringLiteral("پرداختی پروژه");
 
 inline const QString kLetterRow = QStringLiteral(": رديف");
 inline const QString kLetterNumber = QStringLiteral("شماره نامه اقدامي");

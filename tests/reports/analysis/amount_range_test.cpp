@@ -7,6 +7,8 @@
 #include "reports/analysis/project_checks_rules.h"
 #include "reports/analysis/yearly_analysis_rules.h"
 
+#include <QRegularExpression>
+
 using namespace vartash;
 using namespace vartash::reports::analysis;
 using namespace vartash::reports::testing;
@@ -39,6 +41,14 @@ public:
             if (!error.contains(part)) return false;
         return true;
     }
+    // The refusal names `keys` in that order in the report's words: no table or column name, no Latin letter but
+    // those of the codes it names.
+    static void expectReportsWords(QString error, const QStringList &keys, const QStringList &codes = {}) {
+        SCOPED_TRACE(error.toStdString());
+        expectNamedInOrder(error, keys);
+        for (const QString &code : codes) error.remove(code);
+        EXPECT_FALSE(error.contains(QRegularExpression(QStringLiteral("[A-Za-z_]"))));
+    }
     QString stored() {
         return value(QStringLiteral("SELECT sorat_s || '|' || sorat_j || '|' || sorat_jam || '|' || sum_sum "
                                     "FROM analiz_sanavati"))
@@ -58,11 +68,16 @@ TEST_F(AnalysisAmountRange, AFigurePastItsColumnIsRefusedAndNothingWritten) {
     const QString before = stored();
     EXPECT_EQ(before, QStringLiteral("1000|1000|2000|2000"));
 
+    // Both figures past their column, the statement's total and the grand total, are named as the print heads
+    // them, in its order, under the project.
     line({{"proje", "P2"}, {"cod", 70}, {"mablag", eighteenDigits}});
     EXPECT_FALSE(run(QStringLiteral("P2"), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("sorat_jam")) && error.contains(QStringLiteral("P2")) &&
-                error.contains(QStringLiteral("1,200,000,000,000,000,000")))
-        << error.toStdString();
+    expectReportsWords(error,
+                       {QStringLiteral("جمع پرداختي صورت وضعيت (\u20661,200,000,000,000,000,000\u2069)"),
+                        QStringLiteral("جمع پرداختي (\u20661,200,000,000,000,000,000\u2069)"),
+                        QStringLiteral("شماره پروژه «P2»")},
+                       {QStringLiteral("P2")});
+    EXPECT_EQ(error.count(QStringLiteral("1,200,000,000,000,000,000")), 2);
     EXPECT_EQ(stored(), before);
 
     line({{"proje", "P3"}, {"cod", 70}, {"mablag", eighteenDigits / 10}});
@@ -75,15 +90,19 @@ TEST_F(AnalysisAmountRange, AFigurePastItsColumnIsRefusedAndNothingWritten) {
 TEST_F(AnalysisAmountRange, ExpenseCodesWriteNoTotalPastItsColumn) {
     const qint64 small = insert("cod_hazine", {{"cod_hazine", "A"}, {"onvan_hazine", "A"}, {"jam", 5}});
     const qint64 large = insert("cod_hazine", {{"cod_hazine", "B"}, {"onvan_hazine", "B"}, {"jam", 5}});
+    const qint64 larger = insert("cod_hazine", {{"cod_hazine", "C"}, {"onvan_hazine", "C"}, {"jam", 5}});
     line({{"cod_hazine", "A"}, {"cod", 1}, {"mablag", 7}, {"proje", "P1"}});
-    for (int i = 0; i < 2; ++i)
-        line({{"cod_hazine", "B"}, {"cod", 1}, {"mablag", qint64(600'000'000'000'000'000)}, {"proje", "P1"}});
+    for (const char *code : {"C", "B"})
+        for (int i = 0; i < 2; ++i)
+            line({{"cod_hazine", code}, {"cod", 1}, {"mablag", qint64(600'000'000'000'000'000)}, {"proje", "P1"}});
     QString error;
     EXPECT_FALSE(ExpenseCodesRules::representative(db, {}, {}, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("jam")) && error.contains(QStringLiteral("1,200,000,000,000,000,000")))
-        << error.toStdString();
-    EXPECT_EQ(amountFromVariant(storedIn("cod_hazine", small, "jam")), 5);
-    EXPECT_EQ(amountFromVariant(storedIn("cod_hazine", large, "jam")), 5);
+    // Both codes, in the print's order of codes, their paid total under the print's heading.
+    expectReportsWords(error,
+                       {QStringLiteral("هزينه (\u20661,200,000,000,000,000,000\u2069) در كد هزينه «B»"),
+                        QStringLiteral("هزينه (\u20661,200,000,000,000,000,000\u2069) در كد هزينه «C»")},
+                       {QStringLiteral("B"), QStringLiteral("C")});
+    for (qint64 id : {small, large, larger}) EXPECT_EQ(amountFromVariant(storedIn("cod_hazine", id, "jam")), 5);
 }
 
 // Two amounts of 9,000,000,000,000,000,000 add up past 64 bits: wrapped, they read as an 18-digit negative figure the
@@ -106,9 +125,10 @@ TEST_F(AnalysisAmountRange, ProjectSumsPast64BitsAreRefusedAndNothingWritten) {
         const QString before = projectsList();
         QString error;
         EXPECT_FALSE(ProjectChecksRules::run(db, c.mode, {}, {}, &error)) << c.column;
-        EXPECT_TRUE(
-            names(error, {c.figure, QStringLiteral("پروژه ") + project, QStringLiteral("18,000,000,000,000,000,000")}))
-            << error.toStdString();
+        expectReportsWords(
+            error,
+            {c.figure + QStringLiteral(" (\u206618,000,000,000,000,000,000\u2069) در شماره پروژه «") + project + u'»'},
+            {project});
         EXPECT_EQ(projectsList(), before) << c.column;
         QSqlQuery clear(db);
         ASSERT_TRUE(clear.exec(QStringLiteral("DELETE FROM atbar_ablagi")));
@@ -140,8 +160,10 @@ TEST_F(AnalysisAmountRange, NegativeChapterFiguresPast64BitsAreRefused) {
         const QString before = projectsList();
         QString error;
         EXPECT_FALSE(NegativeChaptersRules::run(db, {}, &error)) << c.figure.toStdString();
-        EXPECT_TRUE(names(error, {c.figure, QStringLiteral("پروژه P"), QStringLiteral("20100"), c.value}))
-            << error.toStdString();
+        expectReportsWords(
+            error,
+            {c.figure + QStringLiteral(" (\u2066") + c.value + QStringLiteral("\u2069) در كد پروژه «P» فصل «20100»")},
+            {QStringLiteral("P")});
         EXPECT_EQ(projectsList(), before);
     }
 }
@@ -155,22 +177,63 @@ TEST_F(AnalysisAmountRange, PrintedRemaindersPast64BitsAreRefused) {
     line({{"cod_hazine", "A"}, {"cod", 1}, {"mablag", qint64(900'000'000'000'000'000)}, {"proje", "P1"}});
     QString error;
     EXPECT_FALSE(ExpenseCodesRules::representative(db, {}, {}, &error));
-    EXPECT_TRUE(names(
-        error, {QStringLiteral("مانده"), QStringLiteral("كد هزينه A"), QStringLiteral("-10,100,000,000,000,000,000")}))
-        << error.toStdString();
+    expectReportsWords(error, {QStringLiteral("مانده (\u2066-10,100,000,000,000,000,000\u2069) در كد هزينه «A»")},
+                       {QStringLiteral("A")});
     EXPECT_EQ(amountFromVariant(storedIn("cod_hazine", code, "jam")), 5);
 
     ContractLine contract;
     contract.gharardad = QStringLiteral("Q7");
+    contract.proje = QStringLiteral("P1");
     contract.jamKol = amount;
     contract.jamGh = 900'000'000'000'000'000;
     error.clear();
     EXPECT_FALSE(ContractRemaindersRules::dataset(RemainderOption::All, {contract}, &error));
-    EXPECT_TRUE(names(error, {QStringLiteral("مانده از پيمان"), QStringLiteral("قرارداد Q7"),
-                              QStringLiteral("-10,100,000,000,000,000,000")}))
-        << error.toStdString();
+    expectReportsWords(error,
+                       {QStringLiteral("مانده از پيمان (\u2066-10,100,000,000,000,000,000\u2069) در پروژه «P1» "
+                                       "شماره قرارداد «Q7»")},
+                       {QStringLiteral("P1"), QStringLiteral("Q7")});
     contract.jamGh = 0;
     const auto rows = ContractRemaindersRules::dataset(RemainderOption::All, {contract}, &error);
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->value(0, "mande").toLongLong(), amount);
+}
+
+// A contract's work done past 64 bits stops the remainders before any line is written, naming every such contract
+// by number in the print's order (of the numbers as text), with or without a narrowing of the lines.
+TEST_F(AnalysisAmountRange, ContractsWhoseWorkDonePasses64BitsAreNamedInPrintOrder) {
+    QList<qint64> lines;
+    for (const char *contract : {"9", "2", "5"})
+        for (int i = 0; i < 2; ++i)
+            lines << line(
+                {{"gharardad", contract}, {"proje", "1"}, {"cod", 1}, {"mablag", kHalfPast64Bits}, {"barname", "1"}});
+    const struct {
+        const char *name;
+        RemainderRequest request;
+    } cases[] = {{"every line", {}}, {"one plan", {.plan = QStringLiteral("1")}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(ContractRemaindersRules::run(db, db, c.request, {}, &error));
+        expectReportsWords(error, {QStringLiteral("كاركرد در شماره قرارداد «2»"),
+                                   QStringLiteral("كاركرد در شماره قرارداد «5»"),
+                                   QStringLiteral("كاركرد در شماره قرارداد «9»")});
+        for (qint64 id : lines) EXPECT_TRUE(storedIn("zir_form_sabt_hazina", id, "jam_gh").isNull());
+    }
+}
+
+// An analysis by contract whose sums pass 64 bits is refused naming the project and the contract as its print and
+// window name them, with the row as the last run left it.
+TEST_F(AnalysisAmountRange, AYearlyAnalysisPast64BitsNamesTheProjectAndContract) {
+    line({{"proje", "12"}, {"gharardad", "34"}, {"cod", 1}, {"mablag", 1000}});
+    QString error;
+    ASSERT_TRUE(run(QStringLiteral("12"), &error)) << error.toStdString();
+    const QString before = stored();
+    for (int i = 0; i < 2; ++i) line({{"proje", "12"}, {"gharardad", "34"}, {"cod", 70}, {"mablag", kHalfPast64Bits}});
+    YearlyAnalysisRequest request;
+    request.byContract = true;
+    request.key = QStringLiteral("34");
+    request.project = QStringLiteral("12");
+    EXPECT_FALSE(YearlyAnalysisRules::run(db, db, request, &error));
+    expectReportsWords(error, {QStringLiteral("بزرگترين عدد"), QStringLiteral("شماره پروژه «12» شماره قرارداد «34»")});
+    EXPECT_EQ(stored(), before);
 }

@@ -127,9 +127,25 @@ TEST_F(NegativeChapters, AChapterSumPastTheRangeFailsNamingItsKey) {
         line({{"proje", "BIG"}, {"riz_fasl", "20100"}, {"cod", 1}, {"mablag", second}, {"manb", "1"}});
         QString error;
         EXPECT_FALSE(NegativeChaptersRules::run(db, {}, &error));
-        EXPECT_TRUE(error.contains(QStringLiteral("BIG / 20100"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("جمع پرداختي در كد پروژه «BIG» فصل «20100»"))) << error.toStdString();
         EXPECT_TRUE(value("SELECT jam_pardakht FROM list_proje WHERE cod_proje = 'OK'").isNull());
     }
+}
+
+// Every project and chapter whose paid sum passes the range is named, in the order the print goes: projects in their
+// table's order (not their codes'), each project's chapters by code.
+TEST_F(NegativeChapters, EveryKeyPastTheRangeIsNamedInPrintOrder) {
+    const qint64 huge = 5'000'000'000'000'000'000;
+    for (const char *project : {"9", "2"}) {
+        listProject(QString::fromLatin1(project));
+        for (const char *chapter : {"20100", "10100"})
+            for (int i = 0; i < 2; ++i) paidIn(QString::fromLatin1(project), QString::fromLatin1(chapter), 1, huge);
+    }
+    QString error;
+    EXPECT_FALSE(NegativeChaptersRules::run(db, {}, &error));
+    expectNamedInOrder(error, {QStringLiteral("كد پروژه «9» فصل «10100»"), QStringLiteral("كد پروژه «9» فصل «20100»"),
+                               QStringLiteral("كد پروژه «2» فصل «10100»"), QStringLiteral("كد پروژه «2» فصل «20100»")});
+    EXPECT_TRUE(value("SELECT jam_pardakht FROM list_proje WHERE cod_proje = '9'").isNull());
 }
 
 // Amounts the house rule reads as 0 count 0 in a chapter's paid sum, which stays exact past the precision of a

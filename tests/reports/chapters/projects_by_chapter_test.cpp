@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 using namespace vartash;
 using namespace vartash::reports::chapters;
@@ -300,5 +301,38 @@ TEST_F(ProjectsByChapter, RegistryBuildsEachChapterWindowByItsName) {
         QWidget *window = registry.window(QString::fromLatin1(name));
         ASSERT_TRUE(window) << name;
         EXPECT_EQ(window->objectName(), QString::fromLatin1(name));
+    }
+}
+
+// Figures that no column or no 64-bit sum holds: the window names every project row in the order it prints them, by
+// project number and source title, in its own words, and writes and prints nothing.
+TEST_F(ProjectsByChapter, EveryRefusedProjectIsNamedInPrintOrderAndNothingIsWritten) {
+    const struct {
+        const char *name;
+        qint64 amount; // paid twice on every project
+        QString figure;
+    } cases[] = {{"past the column", reports::testing::kHalfPastColumn, QStringLiteral("جمع پرداختي")},
+                 {"past 64 bits", reports::testing::kHalfPast64Bits, QStringLiteral("هزينه در فصل")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyTables({"atbar_ablagi", "zir_form_sabt_hazina"});
+        for (const char *project : {"9", "2", "5"}) {
+            addProjectRow(QString::fromLatin1(project), QStringLiteral("7"));
+            for (int i = 0; i < 2; ++i)
+                addChapterLine(
+                    {QString::fromLatin1(project), QStringLiteral("7"), QStringLiteral("10100"), 18, c.amount});
+        }
+        messages.clear();
+        answerMessage();
+        runWindow(QStringLiteral("7"));
+        ASSERT_EQ(messages.size(), 1);
+        SCOPED_TRACE(messages[0].toStdString());
+        expectNamedInOrder(messages[0], {QStringLiteral("شماره پروژه «9» منبع «منبع 7»"),
+                                         QStringLiteral("شماره پروژه «2» منبع «منبع 7»"),
+                                         QStringLiteral("شماره پروژه «5» منبع «منبع 7»")});
+        EXPECT_EQ(messages[0].count(c.figure), 3);
+        EXPECT_FALSE(messages[0].contains(QRegularExpression(QStringLiteral("[A-Za-z_]"))));
+        EXPECT_TRUE(printed.empty());
+        EXPECT_EQ(cell("atbar_ablagi", "jam_pardakht", "proje", "9"), "");
     }
 }

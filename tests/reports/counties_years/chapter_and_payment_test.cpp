@@ -5,6 +5,8 @@
 #include "reports/county_texts.h"
 #include "reports/counties_years/payment_detail_rules.h"
 
+#include <QRegularExpression>
+
 using namespace vartash;
 using namespace vartash::reports;
 using namespace vartash::reports::testing;
@@ -114,6 +116,26 @@ TEST_F(PaymentDetails, NetPaidByTheReportsOwnList) {
         const auto detail = run({"p1"});
         EXPECT_EQ(detail.lines.rowCount(), 1) << code.toString().toStdString();
         EXPECT_EQ(detail.netPaid, 100 * sign) << code.toString().toStdString();
+    }
+}
+
+// A net paid past 64 bits is refused under the total the print heads it by, named by the project when one is
+// chosen, in the report's own words; the detail is not shown.
+TEST_F(PaymentDetails, ANetPaidPast64BitsIsRefusedInTheReportsWords) {
+    for (int i = 0; i < 2; ++i) addProjectLine("12", "7", 11, QVariant(kHalfPast64Bits));
+    const struct {
+        const char *name;
+        PaymentCriteria criteria;
+        QString told;
+    } cases[] = {{"one project", {"12"}, QStringLiteral("جمع در شماره پروژه «12»")},
+                 {"every project", {}, QStringLiteral(": جمع. ")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(PaymentDetailRules::run(db, c.criteria, &error));
+        EXPECT_TRUE(error.contains(c.told) && error.contains(QStringLiteral("گزارش نشان داده نشد")) &&
+                    !error.contains(QRegularExpression(QStringLiteral("[A-Za-z_]"))))
+            << error.toStdString();
     }
 }
 

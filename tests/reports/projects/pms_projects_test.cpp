@@ -4,6 +4,8 @@
 #include "reports/projects/pms_projects_window.h"
 #include "reports/projects/project_texts.h"
 
+#include <QRegularExpression>
+
 using namespace vartash;
 using namespace vartash::reports;
 using namespace vartash::reports::testing;
@@ -109,4 +111,36 @@ TEST_F(PmsProjects, APlanPicksTheHeadedPrintAndAnUnknownPlanIsToldButPrinted) {
     EXPECT_EQ(printed.back().reportTemplate.name, QStringLiteral("pms_projects_plan"));
     EXPECT_EQ(parameter(QStringLiteral("plan")), QString());
     EXPECT_EQ(printedColumn(QStringLiteral("cod_proje")), QStringList{QStringLiteral("P1")});
+}
+
+// Payments that no column or no 64-bit sum holds: every project is named by its number in the order the print lists
+// them (the table's own), the prior years and current payments as the print heads them; nothing is written.
+TEST_F(PmsProjects, EveryRefusedProjectIsNamedInPrintOrderAndNothingIsWritten) {
+    const struct {
+        const char *name;
+        qint64 amount; // paid twice, code 70 of source 2, on every project
+        QStringList figures;
+    } cases[] = {{"past the column", kHalfPastColumn, {QStringLiteral("پرداخت سنواتي"), QStringLiteral("پرداخت جاري")}},
+                 {"past 64 bits", kHalfPast64Bits, {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyTables({"list_proje", "zir_form_sabt_hazina"});
+        QList<qint64> ids;
+        for (const char *code : {"9", "2", "5"}) {
+            const QString project = QString::fromLatin1(code);
+            ids << addProject(project, QStringLiteral("ساري"), QStringLiteral("1") + project);
+            for (int i = 0; i < 2; ++i) addProjectLine(QStringLiteral("9"), project, QStringLiteral("2"), 70, c.amount);
+        }
+        QString error;
+        EXPECT_FALSE(PmsProjectsRules::run(db, {}, &error));
+        SCOPED_TRACE(error.toStdString());
+        QStringList keys;
+        for (const char *code : {"9", "2", "5"}) {
+            for (const QString &figure : c.figures) keys << figure;
+            keys << QStringLiteral("شماره پروژه «%1»").arg(QLatin1String(code));
+        }
+        expectNamedInOrder(error, keys);
+        EXPECT_FALSE(error.contains(QRegularExpression(QStringLiteral("[A-Za-z_]"))));
+        for (qint64 id : ids) EXPECT_TRUE(project(id, QStringLiteral("jam_pardakht")).isNull());
+    }
 }

@@ -108,8 +108,9 @@ TEST_F(PeriodLists, CompanyPaymentsRefuseARunPastItsColumnAndWriteNothing) {
     }
     press(window, "BitBtn18");
     ASSERT_EQ(modals.texts().size(), 1);
-    EXPECT_TRUE(modals.texts().first().startsWith(
-        QStringLiteral("مبلغ پرداختي حواله «12» از تاريخ «93/04/02» تا «93/04/03» از 18 رقم بيشتر مي شود")))
+    EXPECT_TRUE(modals.texts().first().contains(
+        QStringLiteral("مبلغ سند پرداختی (\u206610,000,000,000,000,000,000\u2069) و پرداختی پروژه در تاريخ پرداخت "
+                       "«93/04/02» تا «93/04/03» حواله «12»")))
         << modals.texts().first().toStdString();
     EXPECT_TRUE(printed.empty());
     EXPECT_EQ(value("SELECT GROUP_CONCAT(ID || havala || typeof(mablagh_sanad) || mablagh_sanad || "

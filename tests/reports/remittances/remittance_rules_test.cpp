@@ -440,19 +440,31 @@ TEST_F(Remittances, CompanyPaymentsRefuseAFigurePastItsColumnByName) {
     } cases[] = {
         {"a run over two dates",
          {{20, k5e18, "H", "93/04/02", "P"}, {20, k5e18, "H", "93/04/03", "P"}},
-         QStringLiteral("مبلغ پرداختي حواله «H» از تاريخ «93/04/02» تا «93/04/03»")},
+         QStringLiteral("مبلغ سند پرداختی (\u206610,000,000,000,000,000,000\u2069) و پرداختی پروژه در تاريخ پرداخت "
+                        "«93/04/02» تا «93/04/03» حواله «H» کد پروژه «P»")},
+        // Every run that does not fit is named, in the order of the print.
+        {"two runs",
+         {{20, k18, "K", "93/04/03", "P"},
+          {20, 1, "K", "93/04/03", "Q"},
+          {20, k18, "H", "93/04/02", "R"},
+          {20, 1, "H", "93/04/02", "S"}},
+         QStringLiteral(
+             "در تاريخ پرداخت «93/04/02» حواله «H»؛ مبلغ سند پرداختی (\u20661,000,000,000,000,000,000\u2069) "
+             "در تاريخ پرداخت «93/04/03» حواله «K»")},
         {"one date past 64 bits",
          {{20, k5e18, "H", "93/04/02", "P"}, {20, k5e18, "H", "93/04/02", "P"}},
-         QStringLiteral("مبلغ پرداختي حواله «H» در تاريخ «93/04/02»")},
+         QStringLiteral("مبلغ سند پرداختی در تاريخ پرداخت «93/04/02» حواله «H»")},
         {"one date past 18 digits",
          {{20, k18, "H", "93/04/02", "P"}, {20, 1, "H", "93/04/02", "Q"}},
-         QStringLiteral("مبلغ پرداختي حواله «H» در تاريخ «93/04/02»")},
+         QStringLiteral("مبلغ سند پرداختی (\u20661,000,000,000,000,000,000\u2069) در تاريخ پرداخت «93/04/02» "
+                        "حواله «H»")},
         {"a project past 18 digits",
          {{20, 1, "H", "93/04/02", "P"}, {20, k18, "X", "93/05/01", "P"}},
-         QStringLiteral("مبلغ پرداختي پروژه «P» در همه تاريخ ها")},
+         QStringLiteral("پرداختی پروژه (\u20661,000,000,000,000,000,000\u2069) در تاريخ پرداخت «93/04/02» حواله «H» "
+                        "کد پروژه «P»")},
         {"a project past 64 bits",
          {{20, 1, "H", "93/04/02", "P"}, {20, k5e18, "X", "93/05/01", "P"}, {20, k5e18, "Y", "93/05/01", "P"}},
-         QStringLiteral("مبلغ پرداختي پروژه «P» در همه تاريخ ها")},
+         QStringLiteral("پرداختی پروژه در تاريخ پرداخت «93/04/02» حواله «H» کد پروژه «P»")},
         // The database's plain sum passes 64 bits on the way; the figures themselves fit.
         {"a sum the database cannot hold",
          {{20, k9e18, "H", "93/04/02", "P"},
@@ -483,7 +495,7 @@ TEST_F(Remittances, CompanyPaymentsRefuseAFigurePastItsColumnByName) {
             EXPECT_EQ(seen, c.rows);
         } else {
             EXPECT_FALSE(rows);
-            EXPECT_TRUE(error.startsWith(c.refusal + QStringLiteral(" از 18 رقم"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(c.refusal)) << error.toStdString();
         }
     }
 }
@@ -506,9 +518,8 @@ TEST_F(Remittances, CompanyPaymentsRunIsTheSameInEveryOrderOfItsDates) {
             const auto rows = CompanyPaymentsRules::compute(db, "93/04/01", "93/04/30", &error);
             if (!vartash::fitsAmountColumn(c.sum)) {
                 EXPECT_FALSE(rows);
-                EXPECT_TRUE(error.startsWith(
-                    texts::kCompanyRemittanceOverDates.arg("H", dates.first(), dates[order.size() - 1]) +
-                    QStringLiteral(" از 18 رقم")))
+                EXPECT_TRUE(error.contains(QStringLiteral("در تاريخ پرداخت «%1» تا «%2» حواله «H»")
+                                               .arg(dates.first(), dates[order.size() - 1])))
                     << error.toStdString();
                 continue;
             }
