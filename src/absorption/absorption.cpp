@@ -10,7 +10,7 @@
 #include "db/schema.h"
 #include "db/server_session.h"
 #include "db/transaction.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 
 #include <QMutex>
 #include <QSet>
@@ -1532,10 +1532,10 @@ QString amountPastItsColumn(const QString &table, const QList<WriteBackRow> &row
     const db::Table *t = db::findTable(table);
     if (!t) return QString();
     // The user reads the report's words, never the table's: each refused row by the name its report gives it.
-    QList<reports::RefusedKey> refused;
+    QList<RefusedKey> refused;
     int digits = kAmountColumnDigits;
     for (const WriteBackRow &row : rows) {
-        reports::RefusedKey key{row.named, {}};
+        RefusedKey key{row.named, {}};
         for (const auto &[column, value] : row.values) {
             const db::Column *c = t->column(column);
             if (!c || c->type != db::ColumnType::Decimal || value.isNull()) continue;
@@ -1546,12 +1546,11 @@ QString amountPastItsColumn(const QString &table, const QList<WriteBackRow> &row
                     : std::nullopt;
             if (!amount || fitsAmountColumn(*amount, c->width)) continue;
             digits = c->width;
-            key.figures << reports::figureAt(captions.value(column, QStringLiteral("رقم محاسبه شده")), *amount);
+            key.figures << figureAt(captions.value(column, QStringLiteral("رقم محاسبه شده")), *amount);
         }
-        if (!key.figures.isEmpty()) reports::addRefused(refused, key);
+        if (!key.figures.isEmpty()) addRefused(refused, key);
     }
-    return refused.isEmpty() ? QString()
-                             : reports::refusalText(reports::RefusedBecause::PastColumn, refused, true, digits);
+    return refused.isEmpty() ? QString() : refusalText(RefusedBecause::PastColumn, refused, true, digits);
 }
 
 WriteBackResult writeBack(const QSqlDatabase &db, const QString &table, const QList<WriteBackRow> &rows,

@@ -5,7 +5,7 @@
 #include "absorption/absorption.h"
 #include "common/paid_amount_rule.h"
 #include "db/condition.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 
 #include <QHash>
 #include <QSqlDatabase>

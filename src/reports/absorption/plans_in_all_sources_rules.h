@@ -3,7 +3,7 @@
 #pragma once
 
 #include "reports/absorption/plans_in_source_rules.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 
 #include <QStringList>
 

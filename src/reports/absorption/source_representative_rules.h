@@ -5,7 +5,7 @@
 #include "common/paid_amount_rule.h"
 #include "report/report_data.h"
 #include "common/report_run.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 
 #include <QSqlDatabase>
 #include <QVector>

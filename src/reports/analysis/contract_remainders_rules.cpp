@@ -6,7 +6,7 @@
 #include "db/dialect.h"
 #include "db/transaction.h"
 #include "reports/analysis/analysis_texts.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 #include "reports/chapters/first_rows.h"
 
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "common/amount.h"
 #include "common/legacy_numbering.h"
 #include "reports/analysis/analysis_tables.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 
 #include <algorithm>
 

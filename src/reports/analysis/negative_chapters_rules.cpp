@@ -5,7 +5,7 @@
 #include "common/chapters.h"
 #include "common/legacy_numbering.h"
 #include "reports/analysis/analysis_tables.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 
 #include <QHash>
 

@@ -7,7 +7,7 @@
 #include "db/condition.h"
 #include "db/dialect.h"
 #include "reports/analysis/analysis_tables.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 
 #include <QHash>
 

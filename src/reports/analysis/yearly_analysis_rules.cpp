@@ -8,7 +8,7 @@
 #include "db/transaction.h"
 #include "reports/analysis/analysis_tables.h"
 #include "reports/analysis/analysis_texts.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 
 namespace vartash::reports::analysis {
 

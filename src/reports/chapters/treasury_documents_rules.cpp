@@ -3,7 +3,7 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

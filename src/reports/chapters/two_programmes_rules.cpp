@@ -3,7 +3,7 @@
 #include "absorption/absorption.h"
 #include "reports/absorption/line_figures.h"
 #include "reports/chapters/chapters_texts.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 
 namespace vartash::reports::chapters {
 

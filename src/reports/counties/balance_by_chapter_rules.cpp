@@ -2,7 +2,7 @@
 
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 
 #include <QHash>
 

@@ -4,7 +4,7 @@
 #include "db/dialect.h"
 #include "db/transaction.h"
 #include "reports/absorption/line_figures.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 
 #include <QHash>
 #include <QMap>

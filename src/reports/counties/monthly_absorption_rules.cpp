@@ -3,7 +3,7 @@
 #include "common/amount.h"
 #include "common/persian_date.h"
 #include "reports/absorption/line_figures.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 
 #include <QHash>
 #include <QSet>

@@ -5,7 +5,7 @@
 #include "reports/counties/county_rows.h"
 #include "report/report_data.h"
 #include "common/report_run.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 
 #include <QVector>
 

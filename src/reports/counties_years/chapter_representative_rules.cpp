@@ -3,7 +3,7 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 #include "reports/counties_years/county_absorption_rules.h"
 #include "reports/county_texts.h"
 

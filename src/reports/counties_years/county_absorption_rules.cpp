@@ -5,7 +5,7 @@
 #include "db/dialect.h"
 #include "db/settings.h"
 #include "reports/absorption/line_figures.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 #include "reports/county_texts.h"
 
 #include <QHash>

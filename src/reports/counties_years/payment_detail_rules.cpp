@@ -1,7 +1,7 @@
 #include "reports/counties_years/payment_detail_rules.h"
 
 #include "absorption/absorption.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 #include "db/dialect.h"
 
 #include <QSqlError>

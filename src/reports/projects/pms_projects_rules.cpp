@@ -5,7 +5,7 @@
 #include "db/condition.h"
 #include "reports/absorption/line_figures.h"
 #include "reports/projects/project_rows.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -3,7 +3,7 @@
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
 #include "reports/absorption/plan_sort_key.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -7,7 +7,7 @@
 #include "db/condition.h"
 #include "db/dialect.h"
 #include "db/transaction.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 #include "reports/remittances/remittance_texts.h"
 
 #include <QHash>

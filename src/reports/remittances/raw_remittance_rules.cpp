@@ -4,7 +4,7 @@
 #include "common/amount.h"
 #include "common/money_arithmetic.h"
 #include "common/remittance_codes.h"
-#include "reports/refusal_text.h"
+#include "common/refusal_text.h"
 #include "reports/remittances/remittance_texts.h"
 
 namespace vartash::reports::remittances {

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace vartash::reports {
+namespace vartash {
 
 // One key a report refuses: its parts as (caption, printed value), and the figures of it that do not fit.
 struct RefusedKey {
@@ -73,4 +73,4 @@ inline QString refusalText(RefusedBecause because, const QList<RefusedKey> &keys
         .arg(why, named.join(QStringLiteral("؛ ")), outcome);
 }
 
-} // namespace vartash::reports
+} // namespace vartash
