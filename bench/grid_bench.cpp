@@ -1,13 +1,18 @@
 // The kit grid over a record cursor, right to left, 8 columns of 18-digit figures: a row move by the Down key at 20
 // and at 2,000 rows (a move costs the same whatever the rows below it), and a repaint of a page whose every figure is
-// cut by its column beside one whose every figure shows whole (the cut mark costs about what a whole figure does).
+// cut by its column beside one whose every figure shows whole (the cut mark costs about what a whole figure does);
+// and a panel of amount boxes in a scroll area painted with its edges cutting through boxes beside one wholly in view.
 // Both ratios are printed after the runs. The moves are timed in a window showing fewer than 20 rows, from its last
 // row shown on: at either size each move scrolls the grid by a row, so the two differ by the rows alone.
 #include "db/record_cursor.h"
+#include "ui/amount_edit.h"
+#include "ui/cut_figures.h"
 #include "ui/data_grid.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -144,6 +149,64 @@ void BM_RepaintWhole(benchmark::State &state) {
     repaint(state, false);
 }
 
+// A panel of amount boxes in a scroll area, as the distribution windows hold theirs: 8 rows of 24 boxes of 18-digit
+// figures, the area a third as wide as the panel, its edges cutting through boxes; beside it a panel of 8 rows of 8
+// such boxes wholly in view, about as many boxes painted. Painted again, and scrolled sideways a step and back.
+struct BoxPanel {
+    explicit BoxPanel(bool cutAtEdges) {
+        auto *contents = new QWidget;
+        auto *grid = new QGridLayout(contents);
+        for (int row = 0; row < 8; ++row) {
+            for (int column = 0; column < (cutAtEdges ? 24 : 8); ++column) {
+                auto *box = new vartash::ui::AmountEdit(contents);
+                box->setNegativeAllowed(true);
+                box->setAmount(row % 3 ? 123456789012345678 : -123456789012345678);
+                box->setFixedWidth(box->fontMetrics().horizontalAdvance(box->text()) + 16);
+                grid->addWidget(box, row, column);
+            }
+        }
+        scroll = new QScrollArea(&window);
+        scroll->setWidget(contents);
+        (new QVBoxLayout(&window))->addWidget(scroll);
+        window.resize(cutAtEdges ? contents->sizeHint().width() / 3 : contents->sizeHint().width() + 40, 320);
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        GridWindow::settle();
+        if (cutAtEdges) scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum() / 2 + 37);
+        GridWindow::settle();
+    }
+    QWidget window;
+    QScrollArea *scroll;
+};
+
+std::map<bool, std::unique_ptr<BoxPanel>> panels;
+
+BoxPanel &panelOf(bool cutAtEdges) {
+    auto &panel = panels[cutAtEdges];
+    if (!panel) panel = std::make_unique<BoxPanel>(cutAtEdges);
+    return *panel;
+}
+
+void BM_BoxesInView(benchmark::State &state) {
+    BoxPanel &panel = panelOf(false);
+    for (auto _ : state) panel.scroll->widget()->repaint();
+}
+void BM_BoxesAtEdges(benchmark::State &state) {
+    BoxPanel &panel = panelOf(true);
+    for (auto _ : state) panel.scroll->widget()->repaint();
+}
+void BM_BoxesScrolled(benchmark::State &state) {
+    BoxPanel &panel = panelOf(true);
+    QScrollBar *bar = panel.scroll->horizontalScrollBar();
+    const int at = bar->value();
+    for (auto _ : state) {
+        bar->setValue(at + 29);
+        panel.scroll->viewport()->repaint();
+        bar->setValue(at);
+        panel.scroll->viewport()->repaint();
+    }
+}
+
 // The console lines, and each run's real time kept for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -175,22 +238,30 @@ BENCHMARK(BM_MoveAt20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveAt2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintCut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxesInView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxesAtEdges)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxesScrolled)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    vartash::ui::installCutFigureGuard(app);
     benchmark::Initialize(&argc, argv);
     // The windows are made before any timing.
     gridOf(20, kMovedHeight);
     gridOf(2000, kMovedHeight);
     gridOf(200, kPageHeight);
+    panelOf(false);
+    panelOf(true);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("move ratio", "BM_MoveAt2000", "BM_MoveAt20");
     reporter.ratio("cut repaint ratio", "BM_RepaintCut", "BM_RepaintWhole");
+    reporter.ratio("boxes at edges ratio", "BM_BoxesAtEdges", "BM_BoxesInView");
     std::fflush(stdout);
     windows.clear();
+    panels.clear();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "ui/cut_figures.h"
 
 #include "common/bidi_text.h"
+#include "db/schema.h"
+#include "ui/number_cell.h"
 #include "ui/line_start.h"
 
 #include <QAbstractItemView>
@@ -11,6 +13,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPaintEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -58,18 +61,90 @@ int cursorRoom(const QLineEdit *box) {
     return 1 + box->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, box);
 }
 
-void paintCutFigure(QLineEdit *box, const QString &figure) {
+// The part of `widget` its ancestors leave in view, in its own coordinates: what a scroll area's viewport, or any
+// other parent narrower than its child, does not clip away.
+QRect shownPart(const QWidget *widget) {
+    QRect shown = widget->rect();
+    QPoint offset; // the widget's origin in the coordinates of the ancestor reached
+    for (const QWidget *child = widget; !child->isWindow() && child->parentWidget() && !shown.isEmpty();
+         child = child->parentWidget()) {
+        offset += child->pos();
+        shown &= child->parentWidget()->rect().translated(-offset);
+    }
+    return shown;
+}
+
+// A figure a box cannot show as Qt would draw it: fitted into `area`, the box's text area or the part of it in view.
+struct BoxCut {
+    QString figure;
+    QRect area;
+};
+
+// What the box shows of its figure when `shown` of it is in view: nothing to draw otherwise than Qt does when the
+// figure fits the box and stands wholly inside the part in view. Only the sides count: a box cut at its top or
+// bottom still shows every digit's column.
+std::optional<BoxCut> boxCut(const QLineEdit *box, const QRect &shown) {
+    if (box->echoMode() != QLineEdit::Normal) return std::nullopt;
+    const QString text = box->text();
+    if (!readsAsFigure(text)) return std::nullopt;
+    const QRect area = textArea(box, boxOption(box));
+    // As the box itself decides whether it shows its text whole.
+    const int width = box->fontMetrics().horizontalAdvance(text) + cursorRoom(box);
+    const bool fits = width <= area.width();
+    if (shown.left() <= 0 && shown.right() >= box->width() - 1) {
+        if (fits) return std::nullopt;
+        return BoxCut{text, area};
+    }
+    QRect part = area;
+    part.setLeft(std::max(part.left(), shown.left()));
+    part.setRight(std::min(part.right(), shown.right()));
+    // With only the frame in view the part is empty, and no text is drawn.
+    if (fits && part.width() > 0) {
+        const QRect at =
+            QStyle::alignedRect(box->layoutDirection(), box->alignment(), QSize(width, area.height()), area);
+        if (at.left() >= part.left() && at.right() <= part.right()) return std::nullopt;
+    }
+    return BoxCut{text, part};
+}
+
+void paintCutFigure(QLineEdit *box, const BoxCut &cut) {
     QPainter painter(box);
     const QStyleOptionFrame option = boxOption(box);
     box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, box);
-    const QRect area = textArea(box, option);
-    painter.setClipRect(area);
+    // A sliver of a box at a scroll area's edge, too narrow even for the mark, shows no text.
+    const QFontMetrics metrics = box->fontMetrics();
+    if (cut.area.width() < metrics.horizontalAdvance(kCutMark)) return;
+    painter.setClipRect(cut.area);
     painter.setFont(box->font());
     painter.setPen(box->palette().color(QPalette::Text));
     painter.setLayoutDirection(Qt::LeftToRight);
     const Qt::Alignment side =
         QStyle::visualAlignment(box->layoutDirection(), box->alignment()) & Qt::AlignHorizontal_Mask;
-    painter.drawText(area, int(side | Qt::AlignVCenter), fittedFigure(figure, box->fontMetrics(), area.width()));
+    painter.drawText(cut.area, int(side | Qt::AlignVCenter), fittedFigure(cut.figure, metrics, cut.area.width()));
+}
+
+// Set on a box painted while an ancestor cut through its sides, so that it is painted whole again once a scroll
+// brings it into view: a scroll moves what was drawn and paints only the strip it uncovers.
+constexpr char kClippedProperty[] = "vartashClippedFigure";
+
+bool crossesSide(const QWidget *widget, const QRect &shown) {
+    return !shown.isEmpty() && (shown.left() > 0 || shown.right() < widget->width() - 1);
+}
+
+// The contents of a scroll area have moved: every box at the viewport's edges now, or painted there before, is
+// painted anew for the part now in view.
+void repaintBoxesAtEdges(const QWidget *contents) {
+    for (QLineEdit *box : contents->findChildren<QLineEdit *>()) {
+        if (!box->isVisible()) continue;
+        if (box->property(kClippedProperty).toBool() || crossesSide(box, shownPart(box))) box->update();
+    }
+}
+
+// The widget a scroll area shows and moves as it scrolls.
+bool isScrolledContents(const QWidget *widget) {
+    const QWidget *viewport = widget->parentWidget();
+    const auto *area = viewport ? qobject_cast<const QAbstractScrollArea *>(viewport->parentWidget()) : nullptr;
+    return area && area->viewport() == viewport;
 }
 
 // Set on a box from the user's first key or click in it until it loses the focus.
@@ -135,34 +210,47 @@ protected:
             if (box && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) setEditing(box, false);
             return false;
         }
+        if (type == QEvent::Move) {
+            if (auto *widget = qobject_cast<QWidget *>(watched); widget && isScrolledContents(widget))
+                repaintBoxesAtEdges(widget);
+            return false;
+        }
         if (type != QEvent::Paint && type != QEvent::ToolTip && type != QEvent::FocusIn) return false;
         auto *box = qobject_cast<QLineEdit *>(watched);
         if (!box) return false;
-        const std::optional<QString> figure = cutFigureInBox(box);
-        if (!figure) return false;
-        switch (type) {
-        case QEvent::Paint:
+        if (type == QEvent::Paint) {
             // The box the user edits shows the text where the cursor is, as any box does; a box that only holds the
             // focus, or a read-only one, still shows the figure's leading digits and the mark.
             if (isEditing(box)) return false;
-            paintCutFigure(box, *figure);
+            // Painted whole, the box is wholly in view: what its ancestors clip is only looked for otherwise.
+            const QRect painted = static_cast<QPaintEvent *>(event)->rect();
+            QRect shown = box->rect();
+            if (painted != shown) {
+                shown = shownPart(box);
+                const bool clipped = crossesSide(box, shown);
+                if (clipped != box->property(kClippedProperty).toBool()) box->setProperty(kClippedProperty, clipped);
+            }
+            const std::optional<BoxCut> cut = boxCut(box, shown);
+            if (!cut) return false;
+            paintCutFigure(box, *cut);
             return true;
-        case QEvent::ToolTip:
+        }
+        const std::optional<QString> figure = cutFigureInBox(box);
+        if (!figure) return false;
+        if (type == QEvent::ToolTip) {
             QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tipText(*figure, box->toolTip()), box,
                                box->rect());
             return true;
-        default:
-            // Once the focus has settled: a tool tip is taken away by any focus event that follows it.
-            QMetaObject::invokeMethod(
-                box,
-                [box] {
-                    if (!box->hasFocus()) return;
-                    if (const std::optional<QString> whole = cutFigureInBox(box))
-                        showWholeFigure(box, box->rect(), *whole);
-                },
-                Qt::QueuedConnection);
-            return false;
         }
+        // Once the focus has settled: a tool tip is taken away by any focus event that follows it.
+        QMetaObject::invokeMethod(
+            box,
+            [box] {
+                if (!box->hasFocus()) return;
+                if (const std::optional<QString> whole = cutFigureInBox(box)) showWholeFigure(box, box->rect(), *whole);
+            },
+            Qt::QueuedConnection);
+        return false;
     }
 };
 
@@ -194,6 +282,23 @@ private:
     QLineEdit *m_box;
     int m_least;
 };
+
+// A cell a figure is typed into: one of a column of whole numbers or one that shows a figure.
+bool isFigureCell(const QModelIndex &index) {
+    if (const db::Column *column = cellColumn(index)) {
+        switch (column->type) {
+        case db::ColumnType::Identity:
+        case db::ColumnType::Integer:
+        case db::ColumnType::Decimal:
+        case db::ColumnType::BigInt:
+        case db::ColumnType::Float:
+            return true;
+        default:
+            break;
+        }
+    }
+    return readsAsFigure(index.data(Qt::EditRole).toString()) || readsAsFigure(index.data(Qt::DisplayRole).toString());
+}
 
 } // namespace
 
@@ -336,6 +441,19 @@ bool FigureCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, c
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
+void FigureCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                              const QModelIndex &index) const {
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line || !isFigureCell(index)) return;
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const Qt::Alignment side =
+        QStyle::visualAlignment(cell.direction, cell.displayAlignment) & Qt::AlignHorizontal_Mask;
+    line->setLayoutDirection(Qt::LeftToRight);
+    line->setAlignment(side | Qt::AlignAbsolute | Qt::AlignVCenter);
+}
+
 std::optional<QString> cutFigureInCell(const QAbstractItemView *view, const QModelIndex &index) {
     const auto *delegate = qobject_cast<const FigureCellDelegate *>(view->itemDelegateForIndex(index));
     if (!delegate || !index.isValid()) return std::nullopt;
@@ -353,13 +471,8 @@ std::optional<QString> cutFigureInCell(const QAbstractItemView *view, const QMod
 }
 
 std::optional<QString> cutFigureInBox(const QLineEdit *box) {
-    if (box->echoMode() != QLineEdit::Normal) return std::nullopt;
-    const QString text = box->text();
-    if (!readsAsFigure(text)) return std::nullopt;
-    // As the box itself decides whether it shows its text whole.
-    const int room = textArea(box, boxOption(box)).width();
-    if (box->fontMetrics().horizontalAdvance(text) + cursorRoom(box) <= room) return std::nullopt;
-    return text;
+    const std::optional<BoxCut> cut = boxCut(box, shownPart(box));
+    return cut ? std::optional<QString>(cut->figure) : std::nullopt;
 }
 
 void installCutFigureGuard(QApplication &app) {

@@ -44,6 +44,10 @@ public:
     // The whole figure of a cell that cannot show it whole; nullopt for a cell that shows its text whole or shows no
     // figure.
     std::optional<QString> cutFigure(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // A line edit typing a figure into its cell is laid out left to right where the cell shows its figure, as an
+    // amount box is, so that a negative's sign stands before its digits while it is typed.
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
 
 private:
     // A figure drawn otherwise than Qt draws a cell: fitted to `room` pixels of `rect`, the cell or the part of it
@@ -65,13 +69,15 @@ private:
 // The whole figure of the view's cell, when the cell shows it cut (the view's delegate being a FigureCellDelegate).
 std::optional<QString> cutFigureInCell(const QAbstractItemView *view, const QModelIndex &index);
 
-// The rule over every line edit of the run: a box the user is not editing draws a figure too wide for it with the
-// cut mark, and shows it whole on hover and as it takes the focus. The user edits a box from the first key it takes
+// The rule over every line edit of the run: a box the user is not editing draws a figure too wide for it, or cut
+// through by the edge of a scroll area's view (or of any other ancestor), with the cut mark after the leading digits
+// that fit the part in view, and shows it whole on hover and as it takes the focus. The user edits a box from the first key it takes
 // as typing or as moving its cursor, or the first click in it, until it loses the focus; a box that only holds the
 // focus, or a read-only one, keeps the mark. A second call does nothing.
 void installCutFigureGuard(QApplication &app);
 
-// The whole figure of a box that cannot show it whole; nullopt for a box that shows it whole or shows no figure.
+// The whole figure of a box that cannot show it whole, for its width or for its ancestors' edges; nullopt for a box
+// that shows it whole or shows no figure.
 std::optional<QString> cutFigureInBox(const QLineEdit *box);
 
 // A box of a grid that scrolls sideways rather than cut a figure: the box is at least as wide as the figure it

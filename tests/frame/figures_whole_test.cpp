@@ -3,7 +3,8 @@
 // two screens: ctest runs this suite once on a 1024x768 and once on a 1366x768 screen (the offscreen platform given
 // that screen; on a smaller screen the suite skips). A figure is drawn whole, or drawn cut with the cut mark after its leading digits and then shown whole as a
 // tool tip on hover and when it takes the focus; a figure cut without the mark reads as another number. A grid's
-// cells that the view's edge cuts through are looked at as the window opens and after a sideways scroll. With
+// cells, and the boxes that a scroll area's edge cuts through, are looked at as the window opens and after a sideways
+// scroll (and, for boxes, as the keyboard goes through them to the scroll area's far end). With
 // VARTASH_SCREENSHOT_DIR set, the windows of the grids named below are also saved as pictures, as they opened.
 #include "laptop_screen.h"
 
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -269,6 +271,32 @@ public:
 
     int edgeCells = 0;
 
+    // The figure boxes that the edge of a scroll area (or of any other parent) cuts through, as the window stands:
+    // what is in view of each is its whole figure, its leading digits and the cut mark, or no text, as the user sees
+    // it in the window; and a cut one shows whole on hover.
+    void checkBoxEdges(const QString &when) {
+        for (QLineEdit *box : m_window->findChildren<QLineEdit *>()) {
+            if (!box->isVisible() || box->echoMode() != QLineEdit::Normal || !readsAsFigure(box->text())) continue;
+            const QRect part = partInView(box);
+            if (part.isEmpty() || part.width() == box->width()) continue;
+            ++edgeBoxes;
+            const QString figure = box->text();
+            QString drawn;
+            const QRect inWindow(box->mapTo(m_window, part.topLeft()), part.size());
+            const Shown shown = judge(PaintedText(m_window, inWindow).runs(), figure, 0, part.width(), &drawn);
+            if (shown == Shown::Whole || shown == Shown::NoText) continue;
+            const QString where = QStringLiteral("box at the edge of its view %1").arg(when);
+            if (shown == Shown::Cut && drawn != QString(kCutMark)) {
+                fault(box, figure, drawn, where + QStringLiteral(" cut without a mark"));
+                continue;
+            }
+            if (!showsWholeOnHover(box, part.center(), figure))
+                fault(box, figure, drawn, where + QStringLiteral(" cut, and not shown whole on hover"));
+        }
+    }
+
+    int edgeBoxes = 0;
+
     // The cells of the rows a user sees first, every column scrolled into view in turn.
     void checkGrid(QAbstractItemView *view) {
         QAbstractItemModel *model = view->model();
@@ -288,6 +316,16 @@ public:
     }
 
 private:
+    // The part of `widget` that its parents up to the window leave in view, in its own coordinates.
+    QRect partInView(const QWidget *widget) const {
+        QRect part = widget->rect();
+        for (const QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+            part &= QRect(widget->mapFrom(parent, QPoint(0, 0)), parent->size());
+            if (parent == m_window) break;
+        }
+        return part;
+    }
+
     void checkCell(QAbstractItemView *view, const QModelIndex &index, const QString &figure, const QRect &cell) {
         QString drawn;
         const Shown shown = judge(PaintedText(view->viewport(), cell).runs(), figure, 0, cell.width(), &drawn);
@@ -315,6 +353,27 @@ private:
     QWidget *m_window;
 };
 
+// Tab from the first box of the scroll area to its last, the boxes at the view's edges looked at on the way.
+void tabThroughBoxes(QScrollArea *scroll, FigureCheck &check) {
+    const QList<QLineEdit *> boxes = scroll->widget()->findChildren<QLineEdit *>();
+    const auto first = std::find_if(boxes.cbegin(), boxes.cend(), [](const QLineEdit *box) {
+        return box->isVisible() && box->isEnabled() && (box->focusPolicy() & Qt::TabFocus);
+    });
+    if (first == boxes.cend()) return;
+    (*first)->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    for (int step = 0; step < 2 * boxes.size(); ++step) {
+        QWidget *focused = QApplication::focusWidget();
+        if (!focused || !scroll->widget()->isAncestorOf(focused)) break;
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        if (step % 8 == 7)
+            check.checkBoxEdges(QStringLiteral("after %1 Tabs in %2").arg(step + 1).arg(scroll->objectName()));
+    }
+    check.checkBoxEdges(QStringLiteral("after Tab to the far end of %1").arg(scroll->objectName()));
+    dismissToolTip();
+}
+
 // Every figure the window shows: in its boxes, its labels and its grids.
 FigureCheck checkFigures(QWidget *window) {
     FigureCheck check(window);
@@ -332,6 +391,21 @@ FigureCheck checkFigures(QWidget *window) {
             check.checkEdges(view, QStringLiteral("scrolled sideways"));
         }
         check.checkGrid(view);
+    }
+    // Boxes at the edges of the scroll areas, as the window opened, then with every sideways scroll halfway and at
+    // its far end, then as the keyboard takes the user through the boxes of each to its far end.
+    check.checkBoxEdges(QStringLiteral("as opened"));
+    for (QScrollArea *scroll : window->findChildren<QScrollArea *>()) {
+        QScrollBar *bar = scroll->horizontalScrollBar();
+        if (!scroll->isVisible() || !scroll->widget() || bar->maximum() <= bar->minimum()) continue;
+        for (const int at : {(bar->minimum() + bar->maximum()) / 2, bar->maximum(), bar->minimum()}) {
+            bar->setValue(at);
+            QCoreApplication::processEvents();
+            check.checkBoxEdges(QStringLiteral("scrolled sideways to %1 in %2").arg(at).arg(scroll->objectName()));
+        }
+        tabThroughBoxes(scroll, check);
+        bar->setValue(bar->minimum());
+        QCoreApplication::processEvents();
     }
     return check;
 }
@@ -351,6 +425,7 @@ TEST_F(FiguresWhole, everyFigureOfEveryWindowIsShownWholeOrMarkedCutAndWholeOnHo
     QStringList faults;
     QMap<QString, int> checked;
     int edgeCells = 0;
+    int edgeBoxes = 0;
     for (const ui::WindowRow &row : ui::windowCatalogue()) {
         if (!registry.isRegistered(row.objectName) || row.kind == ui::WindowKind::Frame) continue;
         QWidget *window = registry.window(row.objectName);
@@ -372,6 +447,7 @@ TEST_F(FiguresWhole, everyFigureOfEveryWindowIsShownWholeOrMarkedCutAndWholeOnHo
         faults << check.faults;
         checked.insert(row.objectName, check.checked);
         edgeCells += check.edgeCells;
+        edgeBoxes += check.edgeBoxes;
         window->hide();
     }
     for (const ui::WindowId id : kFigureGrids)
@@ -380,6 +456,8 @@ TEST_F(FiguresWhole, everyFigureOfEveryWindowIsShownWholeOrMarkedCutAndWholeOnHo
     if (screen.width() <= 1024) {
         EXPECT_GT(edgeCells, 0);
     }
+    // The distribution windows' boxes scroll sideways at either size: the edge is seen cutting through boxes.
+    EXPECT_GT(edgeBoxes, 0);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " figures misread:\n" << faults.join(u'\n').toStdString();
 }
 

@@ -7,8 +7,10 @@
 #include "ui_test_support.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QHBoxLayout>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QScrollArea>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -233,6 +235,157 @@ TEST_F(CutFigures, aCellTheViewsEdgeCutsThroughShowsTheMarkInWhatIsInViewAndTheW
     }
 }
 
+// A row of amount boxes, each as wide as its figure, in a scroll area narrower than the row: what the viewport's edge
+// leaves in view of a box is its whole figure, its leading digits and the cut mark, or nothing; one shown cut shows
+// whole on hover; and a box the scroll brings into view is painted whole, not left with what it showed at the edge.
+TEST_F(CutFigures, aBoxTheEdgeOfAScrollAreaCutsThroughShowsTheMarkInWhatIsInViewAndIsPaintedWholeOnceScrolledIn) {
+    const QStringList figures = {QStringLiteral("12,345"), kFigure,
+                                 QStringLiteral("-1"),     QStringLiteral("-123"),
+                                 QStringLiteral("1,234"),  QStringLiteral("1405/01/15")};
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        QApplication::setLayoutDirection(direction);
+        QWidget window;
+        auto *scroll = new QScrollArea(&window);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *contents = new QWidget;
+        auto *row = new QHBoxLayout(contents);
+        QList<AmountEdit *> boxes;
+        for (int i = 0; i < 4; ++i) {
+            for (const QString &figure : figures) {
+                auto *box = new AmountEdit(contents);
+                box->setNegativeAllowed(true);
+                box->setText(figure);
+                box->setFixedWidth(box->fontMetrics().horizontalAdvance(figure) + 16);
+                row->addWidget(box);
+                boxes << box;
+            }
+        }
+        scroll->setWidget(contents);
+        (new QVBoxLayout(&window))->addWidget(scroll);
+        window.resize(contents->sizeHint().width() / 3, 80);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        QWidget *viewport = scroll->viewport();
+        QScrollBar *bar = scroll->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+
+        // The full-width paints each box gets, as the scroll moves it.
+        struct Paints : QObject {
+            QHash<QObject *, int> whole;
+            bool eventFilter(QObject *watched, QEvent *event) override {
+                if (event->type() == QEvent::Paint &&
+                    static_cast<QPaintEvent *>(event)->rect() == static_cast<QWidget *>(watched)->rect())
+                    ++whole[watched];
+                return false;
+            }
+        } paints;
+        for (AmountEdit *box : boxes) box->installEventFilter(&paints);
+
+        int cutSeen = 0;
+        QList<AmountEdit *> atEdgeBefore;
+        // Scrolled by a few pixels at a time, boxes cross the edges and come wholly into view.
+        for (int at = 0; at <= bar->maximum(); at += 13) {
+            paints.whole.clear();
+            bar->setValue(at);
+            QCoreApplication::processEvents();
+            const QRect inView = viewport->rect();
+            for (AmountEdit *box : std::as_const(atEdgeBefore)) {
+                const QRect place(box->mapTo(viewport, QPoint(0, 0)), box->size());
+                if (inView.contains(place)) {
+                    EXPECT_GT(paints.whole.value(box), 0)
+                        << box->text().toStdString() << " scrolled into view at " << at;
+                }
+            }
+            atEdgeBefore.clear();
+            for (AmountEdit *box : std::as_const(boxes)) {
+                const QRect place(box->mapTo(viewport, QPoint(0, 0)), box->size());
+                const QRect part = place & inView;
+                if (part.isEmpty() || part.width() == place.width()) continue;
+                atEdgeBefore << box;
+                const QString figure = box->text();
+                const PaintedText painted(viewport, part);
+                const QString drawn = drawnLeftToRight(painted.runs());
+                qDebug() << figure << place << part << box->geometry() << painted.runs().size()
+                         << (painted.runs().isEmpty() ? 0.0 : painted.runs()[0].left)
+                         << (painted.runs().isEmpty() ? 0.0 : painted.runs()[0].right);
+                const std::string where = QStringLiteral("%1 at %2, direction %3, drawn \"%4\"")
+                                              .arg(figure)
+                                              .arg(at)
+                                              .arg(int(direction))
+                                              .arg(drawn)
+                                              .toStdString();
+                EXPECT_TRUE(insideOf(painted.runs(), part.width())) << where;
+                if (drawn == figure || drawn.isEmpty()) continue;
+                // Too narrow a part for a digit shows the mark alone; otherwise leading digits and the mark.
+                ASSERT_TRUE(drawn.endsWith(kCutMark)) << where;
+                EXPECT_TRUE(figure.startsWith(drawn.chopped(1))) << where;
+                EXPECT_TRUE(tipOnHover(box, box->mapFrom(viewport, part.center())).contains(figure)) << where;
+                EXPECT_EQ(cutFigureInBox(box), figure) << where;
+                ++cutSeen;
+            }
+        }
+        EXPECT_GT(cutSeen, 0) << direction;
+        // Wholly in view, a box shows its figure as Qt does.
+        for (AmountEdit *box : std::as_const(boxes)) {
+            if (viewport->rect().contains(QRect(box->mapTo(viewport, QPoint(0, 0)), box->size()))) {
+                EXPECT_FALSE(cutFigureInBox(box).has_value()) << box->text().toStdString();
+            }
+        }
+    }
+}
+
+// A figure typed into a cell of a right-to-left grid is laid out as an amount box lays it out: left to right, its sign
+// before its digits, where the cell showed its figure.
+TEST_F(CutFigures, aNegativeFigureTypedIntoAGridCellShowsItsSignBeforeItsDigits) {
+    const struct {
+        QString shown;
+        QString typed;
+    } cases[] = {
+        {QStringLiteral("-1,234"), QStringLiteral("-456")},
+        {QStringLiteral("12"), QStringLiteral("-7")},
+        {QStringLiteral("-1"), QStringLiteral("-1,234,567")},
+    };
+    FigureGrid grid({cases[0].shown, cases[1].shown, cases[2].shown, QStringLiteral("نام")}, 1);
+    QTableView *view = grid.view();
+    for (int c = 0; c < int(std::size(cases)); ++c) {
+        const QModelIndex cell = view->model()->index(0, c);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        QCoreApplication::processEvents();
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+        ASSERT_NE(editor, nullptr) << c;
+        editor->selectAll();
+        QTest::keyClicks(editor, cases[c].typed);
+        EXPECT_EQ(editor->text(), cases[c].typed);
+        // Drawn sign first, on the side of the cell where the grid draws the figure, so it does not jump as the
+        // editor opens: the trailing side of a right-to-left cell.
+        const PaintedText typed(editor);
+        EXPECT_EQ(drawnLeftToRight(typed.runs()), cases[c].typed) << c;
+        ASSERT_FALSE(typed.runs().isEmpty());
+        const auto rightEdge = [](const QList<PaintedText::Run> &runs) {
+            double right = 0;
+            for (const PaintedText::Run &run : runs) right = std::max(right, run.right);
+            return right;
+        };
+        EXPECT_GT(rightEdge(typed.runs()), editor->width() - 10) << c;
+        const PaintedText cellShown(view->viewport(), view->visualRect(cell));
+        ASSERT_FALSE(cellShown.runs().isEmpty());
+        EXPECT_GT(rightEdge(cellShown.runs()), view->visualRect(cell).width() - 10) << c;
+        view->closePersistentEditor(cell);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+    // A cell of words is typed into as the window reads.
+    const QModelIndex words = view->model()->index(0, 3);
+    view->setCurrentIndex(words);
+    view->edit(words);
+    QCoreApplication::processEvents();
+    auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(words));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->layoutDirection(), Qt::RightToLeft);
+}
+
 TEST_F(CutFigures, aBoxTooNarrowForItsFigureShowsTheMarkUntilTheUserTypesInIt) {
     QWidget window;
     auto *row = new QHBoxLayout(&window);
@@ -270,6 +423,7 @@ TEST_F(CutFigures, aBoxTooNarrowForItsFigureShowsTheMarkUntilTheUserTypesInIt) {
     // Made wide enough, it shows the figure whole.
     other->setFocus();
     figure->setFixedWidth(figure->fontMetrics().horizontalAdvance(kFigure) + 20);
+    QCoreApplication::processEvents(); // the window grows to hold it
     EXPECT_EQ(drawnLeftToRight(PaintedText(figure).runs()), kFigure);
     EXPECT_FALSE(cutFigureInBox(figure).has_value());
 }
