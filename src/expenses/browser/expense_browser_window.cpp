@@ -121,7 +121,9 @@ ExpenseBrowserWindow::ExpenseBrowserWindow(ExpensesContext context, QWidget *par
     connect(m_lines, &db::RecordCursor::rowsReloaded, this, &ExpenseBrowserWindow::showLineFields);
 }
 
-ExpenseBrowserWindow::~ExpenseBrowserWindow() = default;
+ExpenseBrowserWindow::~ExpenseBrowserWindow() {
+    disconnect(m_fieldColouring);
+}
 
 // ---------------------------------------------------------------- building
 
@@ -168,7 +170,7 @@ void ExpenseBrowserWindow::buildHeader(QGridLayout *layout) {
             edit->setStyleSheet(edit->hasFocus() ? u"QLineEdit { background: rgb(221, 254, 184); color: maroon; }"_s
                                                  : u"QLineEdit { background: white; color: maroon; }"_s);
     };
-    connect(qApp, &QApplication::focusChanged, this, colourFields);
+    m_fieldColouring = connect(qApp, &QApplication::focusChanged, this, colourFields);
     colourFields();
     connect(m_project, &QLineEdit::returnPressed, this, &ExpenseBrowserWindow::projectLookup);
     connect(m_source, &QLineEdit::returnPressed, this, &ExpenseBrowserWindow::sourceConfirmation);

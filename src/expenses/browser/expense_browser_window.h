@@ -116,6 +116,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The colouring of the choice fields follows the application's focus; it is let go before the window's own
+    // members go, since the dialog's own teardown still moves the focus.
+    QMetaObject::Connection m_fieldColouring;
     struct KeyItem {
         QKeySequence key;
         QAction *action;
