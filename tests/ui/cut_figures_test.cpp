@@ -46,6 +46,15 @@ bool insideOf(const QList<PaintedText::Run> &runs, int width) {
                        [width](const auto &r) { return r.left >= -1 && r.right <= width + 1; });
 }
 
+// What a part of a figure cut by its view's edge draws: the whole figure, nothing, the mark alone where no digit fits
+// beside it, or leading digits and the mark. True when it drew the figure cut.
+bool drawsAsCut(const QString &drawn, const QString &figure, const std::string &where) {
+    if (drawn == figure || drawn.isEmpty()) return false;
+    EXPECT_TRUE(drawn.endsWith(kCutMark)) << where;
+    EXPECT_TRUE(figure.startsWith(drawn.chopped(1))) << where;
+    return true;
+}
+
 QString tipOnHover(QWidget *target, const QPoint &at) {
     dismissToolTip();
     QHelpEvent help(QEvent::ToolTip, at, target->mapToGlobal(at));
@@ -223,10 +232,7 @@ TEST_F(CutFigures, aCellTheViewsEdgeCutsThroughShowsTheMarkInWhatIsInViewAndTheW
                                               .arg(drawn)
                                               .toStdString();
                 EXPECT_TRUE(insideOf(painted.runs(), part.width())) << where;
-                if (drawn == figure || drawn.isEmpty()) continue;
-                // Too narrow a part for a digit shows the mark alone; otherwise leading digits and the mark.
-                ASSERT_TRUE(drawn.endsWith(kCutMark)) << where;
-                EXPECT_TRUE(figure.startsWith(drawn.chopped(1))) << where;
+                if (!drawsAsCut(drawn, figure, where)) continue;
                 EXPECT_TRUE(tipOnHover(view->viewport(), part.center()).contains(figure)) << where;
                 ++cutSeen;
             }
@@ -306,9 +312,6 @@ TEST_F(CutFigures, aBoxTheEdgeOfAScrollAreaCutsThroughShowsTheMarkInWhatIsInView
                 const QString figure = box->text();
                 const PaintedText painted(viewport, part);
                 const QString drawn = drawnLeftToRight(painted.runs());
-                qDebug() << figure << place << part << box->geometry() << painted.runs().size()
-                         << (painted.runs().isEmpty() ? 0.0 : painted.runs()[0].left)
-                         << (painted.runs().isEmpty() ? 0.0 : painted.runs()[0].right);
                 const std::string where = QStringLiteral("%1 at %2, direction %3, drawn \"%4\"")
                                               .arg(figure)
                                               .arg(at)
@@ -316,10 +319,7 @@ TEST_F(CutFigures, aBoxTheEdgeOfAScrollAreaCutsThroughShowsTheMarkInWhatIsInView
                                               .arg(drawn)
                                               .toStdString();
                 EXPECT_TRUE(insideOf(painted.runs(), part.width())) << where;
-                if (drawn == figure || drawn.isEmpty()) continue;
-                // Too narrow a part for a digit shows the mark alone; otherwise leading digits and the mark.
-                ASSERT_TRUE(drawn.endsWith(kCutMark)) << where;
-                EXPECT_TRUE(figure.startsWith(drawn.chopped(1))) << where;
+                if (!drawsAsCut(drawn, figure, where)) continue;
                 EXPECT_TRUE(tipOnHover(box, box->mapFrom(viewport, part.center())).contains(figure)) << where;
                 EXPECT_EQ(cutFigureInBox(box), figure) << where;
                 ++cutSeen;
