@@ -70,8 +70,8 @@ struct Distribution {
         ui::WindowContext context;
         context.databaseOverride = ui::ownDatabases([this] { return db; });
         context.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };
-        window = std::make_unique<notifications::DistributionWindow>(notifications::DistributionVariant::credit(),
-                                                                     context);
+        window =
+            std::make_unique<notifications::DistributionWindow>(notifications::DistributionVariant::credit(), context);
         window->show();
         window->resize(kLaptopWindow);
         (void)QTest::qWaitForWindowExposed(window.get());
@@ -109,8 +109,8 @@ void BM_ScrollStep(benchmark::State &state) {
 // chapter's; from the last county of the last chapter back to the start, untimed.
 void BM_TabStep(benchmark::State &state) {
     QWidget *first = shown->window->cell(notifications::planAmountColumn(0));
-    QWidget *last = shown->window->cell(notifications::countyColumn(notifications::kCounties,
-                                                                    notifications::kDistributionChapters - 1));
+    QWidget *last = shown->window->cell(
+        notifications::countyColumn(notifications::kCounties, notifications::kDistributionChapters - 1));
     first->setFocus(Qt::TabFocusReason);
     settle();
     for (auto _ : state) {
