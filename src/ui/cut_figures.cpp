@@ -74,6 +74,36 @@ QRect shownPart(const QWidget *widget) {
     return shown;
 }
 
+// A box's figure measured and fitted once for its font and room: a scroll paints the boxes at the view's edges again
+// at every step, and shaping a figure's text costs more than drawing it.
+class BoxMeasures {
+public:
+    int width(const QLineEdit *box, const QString &text) {
+        return cached(m_widths, box, text, 0, [&] { return box->fontMetrics().horizontalAdvance(text); });
+    }
+    QString fitted(const QLineEdit *box, const QString &figure, int room) {
+        return cached(m_fitted, box, figure, room, [&] { return fittedFigure(figure, box->fontMetrics(), room); });
+    }
+
+private:
+    using Key = std::pair<QString, int>; // the font, the screen's resolution and the text; the room
+    template <typename T, typename Measure>
+    T cached(QHash<Key, T> &cache, const QLineEdit *box, const QString &text, int room, const Measure &measure) {
+        const Key key{box->font().key() + u'\x1f' + QString::number(box->logicalDpiX()) + u'\x1f' + text, room};
+        if (const auto found = cache.constFind(key); found != cache.cend()) return *found;
+        if (cache.size() >= kKept) cache.clear();
+        return *cache.insert(key, measure());
+    }
+    static constexpr qsizetype kKept = 4096;
+    QHash<Key, int> m_widths;
+    QHash<Key, QString> m_fitted;
+};
+
+BoxMeasures &boxMeasures() {
+    static BoxMeasures measures;
+    return measures;
+}
+
 // A figure a box cannot show as Qt would draw it: fitted into `area`, the box's text area or the part of it in view.
 struct BoxCut {
     QString figure;
@@ -89,7 +119,7 @@ std::optional<BoxCut> boxCut(const QLineEdit *box, const QRect &shown) {
     if (!readsAsFigure(text)) return std::nullopt;
     const QRect area = textArea(box, boxOption(box));
     // As the box itself decides whether it shows its text whole.
-    const int width = box->fontMetrics().horizontalAdvance(text) + cursorRoom(box);
+    const int width = boxMeasures().width(box, text) + cursorRoom(box);
     const bool fits = width <= area.width();
     if (shown.left() <= 0 && shown.right() >= box->width() - 1) {
         if (fits) return std::nullopt;
@@ -120,7 +150,7 @@ void paintCutFigure(QLineEdit *box, const BoxCut &cut) {
     painter.setLayoutDirection(Qt::LeftToRight);
     const Qt::Alignment side =
         QStyle::visualAlignment(box->layoutDirection(), box->alignment()) & Qt::AlignHorizontal_Mask;
-    painter.drawText(cut.area, int(side | Qt::AlignVCenter), fittedFigure(cut.figure, metrics, cut.area.width()));
+    painter.drawText(cut.area, int(side | Qt::AlignVCenter), boxMeasures().fitted(box, cut.figure, cut.area.width()));
 }
 
 // Set on a box painted while an ancestor cut through its sides, so that it is painted whole again once a scroll

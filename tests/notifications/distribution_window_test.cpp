@@ -12,10 +12,14 @@
 #include "ui/kit_texts.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
+#include <optional>
 
 using namespace notifications_test;
 using namespace vartash::notifications;
@@ -560,4 +564,100 @@ TEST_F(Distribution, ReadOnlyOpeningFindsButWritesNothing) {
     press(window, Qt::Key_F2);
     EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
     EXPECT_EQ(rowCount(), 2);
+}
+
+namespace notifications_test {
+
+// The credit window on the screen it is given (ctest runs this suite on a 1024x768 screen as well), its first row
+// holding a 16-digit figure in every amount, negative in every other chapter: wider than a box shows beside its
+// neighbours, so the grid scrolls sideways and its view's edges cut through boxes.
+class DistributionOnLaptop : public Distribution {
+protected:
+    void SetUp() override {
+        Distribution::SetUp();
+        ui::applyApplicationStyle(*qApp);
+        QStringList sets;
+        QVariantList figures;
+        for (int chapter = 0; chapter < kDistributionChapters; ++chapter) {
+            const qint64 figure = chapter % 2 ? 1234567890123456 : -1234567890123456;
+            QStringList columns{planAmountColumn(chapter)};
+            for (int county = 1; county <= kCounties; ++county) columns << countyColumn(county, chapter);
+            for (const QString &column : std::as_const(columns)) {
+                sets << column + u" = ?"_s;
+                figures << figure;
+            }
+        }
+        QSqlQuery update(db);
+        update.prepare(u"UPDATE tozie_tarh SET %1 WHERE ID = ?"_s.arg(sets.join(u", "_s)));
+        for (const QVariant &figure : std::as_const(figures)) update.addBindValue(figure);
+        update.addBindValue(first);
+        ASSERT_TRUE(update.exec()) << update.lastError().text().toStdString();
+    }
+};
+
+// The ink of a text: near black. The boxes' frames, the focus ring and a selection's background are lighter.
+bool isInk(QRgb pixel) {
+    return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < 100;
+}
+
+// The first column of `image`, walking from `from` towards `to`, that holds ink within the rows `rows`; nullopt where
+// none does.
+std::optional<int> firstInk(const QImage &image, int from, int to, std::pair<int, int> rows) {
+    const int step = to >= from ? 1 : -1;
+    for (int x = from; x != to + step; x += step)
+        for (int y = rows.first; y <= rows.second; ++y)
+            if (isInk(image.pixel(x, y))) return x;
+    return std::nullopt;
+}
+
+QRect placeIn(const QWidget *window, const QWidget *widget) {
+    return {widget->mapTo(window, QPoint(0, 0)), widget->size()};
+}
+
+} // namespace notifications_test
+
+// A user walks the first chapter's row with Enter from its plan amount, as the grid scrolls under the still chapters
+// column: after every move, in what the screen holds, the figure of a box the view's edge cuts beside the column
+// stands more than a digit's width from the chapter's text, so the two never read as one number.
+TEST_F(DistributionOnLaptop, NoFigureTouchesTheChaptersColumnAsEnterWalksARow) {
+    DistributionWindow *window = open();
+    auto *view = window->findChild<QScrollArea *>(u"gridScroll"_s);
+    auto *chapters = child<QWidget>(window, u"chapters"_s);
+    ASSERT_GT(view->horizontalScrollBar()->maximum(), 0) << "the grid is wider than its view";
+    const QRect viewport = placeIn(window, view->viewport());
+    const QRect column = placeIn(window, chapters);
+    const bool columnOnTheRight = column.left() > viewport.right();
+    ASSERT_TRUE(columnOnTheRight || column.right() < viewport.left()) << "the column stands over the grid's view";
+    // The edge of the view beside the column.
+    const int edge = columnOnTheRight ? viewport.right() : viewport.left();
+    // Two texts a digit's width apart or less read as one: "-1,…10100".
+    const int digit = window->cell(planAmountColumn(0))->fontMetrics().horizontalAdvance(u'0');
+
+    QTest::mouseClick(window->cell(planAmountColumn(0)), Qt::LeftButton);
+    int boxesCutAtTheColumn = 0;
+    for (int enter = 0; enter <= 11; ++enter) {
+        if (enter > 0) key(window, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        for (int chapter = 0; chapter < kDistributionChapters; ++chapter) {
+            SCOPED_TRACE(u"after %1 Enter, chapter %2"_s.arg(enter).arg(chapter).toStdString());
+            // The rows of the chapter's boxes, inside their frames.
+            const QRect row = placeIn(window, window->cell(planAmountColumn(chapter))).adjusted(0, 3, 0, -3);
+            const std::pair rows{row.top(), row.bottom()};
+            // Walking away from the edge: the figure nearest the column, and the column's text nearest the view.
+            const std::optional<int> figure = columnOnTheRight ? firstInk(shown, edge, viewport.left(), rows)
+                                                               : firstInk(shown, edge, viewport.right(), rows);
+            const std::optional<int> text = columnOnTheRight ? firstInk(shown, column.left(), column.right(), rows)
+                                                             : firstInk(shown, column.right(), column.left(), rows);
+            ASSERT_TRUE(figure && text);
+            EXPECT_GT(std::abs(*text - *figure) - 1, digit)
+                << "figure ink at " << *figure << ", chapter's at " << *text;
+            for (int county = 1; county <= kCounties; ++county) {
+                const QRect box = placeIn(window, window->cell(countyColumn(county, chapter)));
+                if (box.left() < edge && box.right() > edge) ++boxesCutAtTheColumn;
+            }
+        }
+    }
+    // The walk scrolled the grid so that the view's edge cut boxes beside the column.
+    EXPECT_GT(boxesCutAtTheColumn, 0);
 }

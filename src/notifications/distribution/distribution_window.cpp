@@ -17,6 +17,7 @@
 #include "ui/code_box.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -338,7 +339,8 @@ void DistributionWindow::buildLayout() {
     panel->installEventFilter(this);
     matchRowHeights(chapters, grid);
     auto *gridRow = new QHBoxLayout;
-    gridRow->setSpacing(1);
+    m_gridRow = gridRow;
+    keepChaptersApart();
     gridRow->addWidget(m_chapters, 0, Qt::AlignTop);
     gridRow->addWidget(scroll, 1, Qt::AlignTop);
     layout->addLayout(gridRow);
@@ -461,6 +463,18 @@ void DistributionWindow::showEvent(QShowEvent *event) {
     ui::placeOnScreen(this, ui::Placement::Centre);
     if (m_variant.focusPlanOnShow) m_plan->setFocus(Qt::OtherFocusReason);
     scrollToGridStart();
+}
+
+// The grid's view ends short of the chapters column by two digits' width: a figure the view's edge cuts ends at that
+// edge, and so close to the chapter's code it would read on into it as one number ("-1,…10100").
+void DistributionWindow::keepChaptersApart() {
+    const int apart = 2 * QFontMetrics(font()).horizontalAdvance(u'0');
+    if (m_gridRow->spacing() != apart) m_gridRow->setSpacing(apart);
+}
+
+void DistributionWindow::changeEvent(QEvent *event) {
+    RecordForm::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_gridRow) keepChaptersApart();
 }
 
 // A refused text keeps its colour whether the cell has the focus or not.

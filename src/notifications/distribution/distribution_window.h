@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -74,6 +75,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool validate() override;
     void beforePost() override;
@@ -99,6 +101,7 @@ private:
     bool navigate(const std::function<bool()> &move);
     void colourEntryFields(bool confirmedPlan);
     void scrollToGridStart();
+    void keepChaptersApart();
     void colourCell(ui::AmountEdit *cell, bool focused);
     void pickedSource();
 
@@ -119,6 +122,7 @@ private:
     QWidget *m_chapters = nullptr;      // the chapters column beside the grid
     QWidget *m_gridView = nullptr;      // the grid's own sideways view
     QWidget *m_gridPanel = nullptr;     // the grid of amounts in it
+    QHBoxLayout *m_gridRow = nullptr;   // the chapters column and the grid's view side by side
 };
 
 } // namespace vartash::notifications
