@@ -8,9 +8,14 @@ namespace {
 const QString kYearPrefix = u"سال "_s;
 const QString kYearSuffix = u" خارج از محدوده است "_s;
 const QString kMonthPrefix = u"ماه "_s;
-const QString kMonthSuffix = u"خارج از محدوده است"_s;
+const QString kMonthSuffix = u" خارج از محدوده است"_s;
 const QString kDayPrefix = u"روز "_s;
 const QString kDaySuffix = u" با اين ماه مطابقت نميكند"_s;
+// A part written with fewer or more digits than its two: the message gives the two-digit form it wants.
+const QString kTwoDigitsInfix = u" را دو رقمي بنويسيد: "_s;
+// Text past the day, as a date pasted with the words after it.
+const QString kAfterDayPrefix = u"پس از روز "_s;
+const QString kAfterDayInfix = u" متن ديگري آمده است: "_s;
 
 // The calendar's first day of 1300 (21 March 1921); every later new year follows from the leap rule.
 const qint64 kNewYear1300 = QDate(1921, 3, 21).toJulianDay();
@@ -34,8 +39,30 @@ qint64 newYearDay(int year) {
     return kNewYear1300 + 365LL * (year - 1300) + leapYearsBetween(1300, year);
 }
 
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
 bool isTwoDigits(QStringView text) {
-    return text.size() == 2 && text[0] >= u'0' && text[0] <= u'9' && text[1] >= u'0' && text[1] <= u'9';
+    return text.size() == 2 && isAsciiDigit(text[0]) && isAsciiDigit(text[1]);
+}
+
+bool isOneDigit(QStringView text) {
+    return text.size() == 1 && isAsciiDigit(text[0]);
+}
+
+// Digits alone whose number lies in [low, high], written with any count of digits.
+bool inRange(QStringView text, int low, int high) {
+    if (text.isEmpty() || text.size() > 9) return false;
+    for (QChar c : text)
+        if (!isAsciiDigit(c)) return false;
+    const int value = text.toInt();
+    return value >= low && value <= high;
+}
+
+// "ماه 5 را دو رقمي بنويسيد: 05" for a part in range written with another count of digits.
+QString twoDigitsMessage(const QString &prefix, QStringView part) {
+    return prefix + part.toString() + kTwoDigitsInfix + u"%1"_s.arg(part.toInt(), 2, 10, QChar(u'0'));
 }
 
 } // namespace
@@ -144,21 +171,38 @@ int persianDaysInMonth(int fourDigitYear, int month) {
 }
 
 DateCheckResult checkPersianDate(QStringView text) {
-    // Exactly "yy/mm/dd": each part owns the "/" in front of it, so a wrong separator or a missing part is
-    // refused with the message of that part.
-    // Every two-digit year is valid: 00..59 are the 1400s, 60..99 the 1360s to 1390s.
-    const QStringView year = text.left(2);
-    if (!isTwoDigits(year)) return {DateCheckResult::Failure::Year, yearOutOfRangeMessage(year)};
+    // "yy/mm/dd": the parts are what stands between the slashes, so a missing slash or part is refused with the
+    // message of the part it leaves wrong, and a part is never read across a slash ("02/5/1" names month 5).
+    const qsizetype firstSlash = text.indexOf(u'/');
+    const QStringView year = firstSlash < 0 ? text : text.first(firstSlash);
+    const QStringView rest = firstSlash < 0 ? QStringView() : text.sliced(firstSlash + 1);
+    const qsizetype secondSlash = rest.indexOf(u'/');
+    const QStringView month = secondSlash < 0 ? rest : rest.first(secondSlash);
+    const QStringView day = secondSlash < 0 ? QStringView() : rest.sliced(secondSlash + 1);
 
-    const QStringView month = text.mid(3, 2);
-    if (text.size() < 3 || text[2] != u'/' || !isTwoDigits(month) || month < u"01" || month > u"12")
+    // Every two-digit year is valid: 00..59 are the 1400s, 60..99 the 1360s to 1390s.
+    if (!isTwoDigits(year)) {
+        if (isOneDigit(year)) return {DateCheckResult::Failure::Year, twoDigitsMessage(kYearPrefix, year)};
+        return {DateCheckResult::Failure::Year, yearOutOfRangeMessage(year)};
+    }
+
+    if (!isTwoDigits(month) || month < u"01" || month > u"12") {
+        if (inRange(month, 1, 12)) return {DateCheckResult::Failure::Month, twoDigitsMessage(kMonthPrefix, month)};
         return {DateCheckResult::Failure::Month, kMonthPrefix + month.toString() + kMonthSuffix};
+    }
 
     // The month lengths come from the calendar, so the last day of a leap year can be entered.
-    const QStringView day = text.mid(6);
     const int lastDay = persianDaysInMonth(fourDigitYear(year.toInt()), month.toInt());
-    if (text.size() < 6 || text[5] != u'/' || !isTwoDigits(day) || day < u"01" || day.toInt() > lastDay)
+    // Text after the day's digits is no part of the date: it is named, never read as the day.
+    qsizetype digits = 0;
+    while (digits < day.size() && isAsciiDigit(day[digits])) ++digits;
+    if (const QStringView after = day.sliced(digits).trimmed(); digits > 0 && !after.isEmpty())
+        return {DateCheckResult::Failure::Day,
+                kAfterDayPrefix + day.first(digits).toString() + kAfterDayInfix + after.toString()};
+    if (!isTwoDigits(day) || day < u"01" || day.toInt() > lastDay) {
+        if (inRange(day, 1, lastDay)) return {DateCheckResult::Failure::Day, twoDigitsMessage(kDayPrefix, day)};
         return {DateCheckResult::Failure::Day, kDayPrefix + day.toString() + kDaySuffix};
+    }
 
     return {};
 }

@@ -100,7 +100,9 @@ struct DateCheckResult {
 };
 
 // Checks a typed "yy/mm/dd" date: year 00..99, month 01..12, day 01..month's last day (the twelfth month's last day
-// follows the leap rule of the year). Stops at the first failure.
+// follows the leap rule of the year). Stops at the first failure. The parts are those between the slashes: a part in
+// range written with another count of digits is asked for in its two-digit form, and text after the day's digits
+// is named as no part of the date.
 DateCheckResult checkPersianDate(QStringView text);
 // The year message of the check for a year as typed (also a four-digit year no two-digit year stands for).
 QString yearOutOfRangeMessage(QStringView year);

@@ -30,19 +30,21 @@ bool allDigits(QStringView text) {
 } // namespace
 
 TypedDate readTypedDate(QStringView typed) {
+    // Blanks around a date, as pasted from a letter, are no part of it; any other text stays for the check to name.
     QString text = latinDigits(typed.trimmed());
     // Digits alone are read as the box's two-digit parts after the year.
     if (allDigits(text) && (text.size() == 6 || text.size() == 8)) {
         const qsizetype y = text.size() - 4;
         text = text.left(y) + u'/' + text.mid(y, 2) + u'/' + text.right(2);
     }
-    const QStringList parts = text.split(u'/');
-    if (parts.size() == 3 && parts[0].size() == 4 && allDigits(parts[0])) {
-        const int year = parts[0].toInt();
+    const qsizetype slash = text.indexOf(u'/');
+    const QString year = slash < 0 ? text : text.left(slash);
+    if (year.size() == 4 && allDigits(year)) {
+        const int fourDigits = year.toInt();
         // Only 1360 to 1459 have a two-digit form (00-59 are 14xx, 60-99 13xx); any other year is refused as typed.
-        if (year < 1360 || year > 1459)
-            return {QString(), {DateCheckResult::Failure::Year, yearOutOfRangeMessage(parts[0])}};
-        text = parts[0].right(2) + u'/' + parts[1] + u'/' + parts[2];
+        if (fourDigits < 1360 || fourDigits > 1459)
+            return {QString(), {DateCheckResult::Failure::Year, yearOutOfRangeMessage(year)}};
+        text = year.right(2) + text.mid(year.size());
     }
     TypedDate result{QString(), checkPersianDate(text)};
     if (result.ok()) result.stored = text;

@@ -6,18 +6,12 @@
 
 #include <QKeyEvent>
 
-#include <algorithm>
-
 namespace vartash::ui {
 
-namespace {
-constexpr int kLongestTypedDate = 10;
-} // namespace
-
 PersianDateEdit::PersianDateEdit(QWidget *parent) : QLineEdit(parent) {
-    // No input mask: a mask keeps the first two digits of "1403/13/40" and reads it as "14/03/13". The longest text
-    // the box reads is a four-digit year with its slashes.
-    setMaxLength(kLongestTypedDate);
+    // No input mask and no length limit: a mask keeps the first two digits of "1403/13/40" and reads it as
+    // "14/03/13", and a limit cuts a pasted "1402/05/1099 abc" to another date. The box keeps whatever is typed or
+    // pasted, so that the check reads it whole and a refusal shows it as it came.
     setLayoutDirection(Qt::LeftToRight);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -36,8 +30,6 @@ void PersianDateEdit::setDate(const QString &date) {
 
 void PersianDateEdit::setStoredDate(const QString &stored, const QString &shown) {
     m_stored = stored;
-    // A longer text kept from older rows is shown whole, so that it stays as stored.
-    setMaxLength(std::max<int>(kLongestTypedDate, std::max(stored.size(), shown.size())));
     setText(shown);
 }
 
@@ -49,6 +41,12 @@ bool PersianDateEdit::isEmptyDate() const {
 
 bool PersianDateEdit::check(bool emptyAllowed) {
     if (isEmptyDate() && emptyAllowed) return true;
+    if (isEmptyDate() && !m_fieldTitle.isEmpty()) {
+        // A box that must hold a date says so by its name, rather than refusing an empty year.
+        showInformation(this, texts::kFieldRequired.arg(m_fieldTitle));
+        setFocus();
+        return false;
+    }
     if (showsStoredDate()) return true;
     const TypedDate typed = readTypedDate(text());
     if (typed.ok()) {

@@ -1,6 +1,7 @@
 // Edit box for a Persian date: "yy/mm/dd" as stored, or typed with a four-digit year ("1403/02/10", read as
-// "03/02/10") or as digits alone ("960512"). Enter runs the date check with its messages (a record form also runs
-// it before every save); a date that fails is refused, never read as another date.
+// "03/02/10") or as digits alone ("960512"), with blanks around it as pasted from a letter. Enter runs the date check
+// with its messages (a record form also runs it before every save); a date that fails is refused, never read as
+// another date, and the box keeps the whole text typed or pasted so that the refusal shows it.
 #pragma once
 
 #include <QLineEdit>
@@ -25,7 +26,8 @@ public:
     QString fieldTitle() const { return m_fieldTitle; }
 
     // Runs the date check on what is typed. A failure shows its message and keeps the typed text and the focus in
-    // the box; a date that passes is shown in its stored form. An empty box passes unless `emptyAllowed` is false.
+    // the box; a date that passes is shown in its stored form. An empty box passes unless `emptyAllowed` is false;
+    // then a titled box says by its name that the date is missing.
     bool check(bool emptyAllowed = true);
 
 signals:

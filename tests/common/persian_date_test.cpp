@@ -13,7 +13,7 @@ QString yearMessage(const QString &y) {
     return u"سال "_s + y + u" خارج از محدوده است "_s;
 }
 QString monthMessage(const QString &m) {
-    return u"ماه "_s + m + u"خارج از محدوده است"_s;
+    return u"ماه "_s + m + u" خارج از محدوده است"_s;
 }
 QString dayMessage(const QString &d) {
     return u"روز "_s + d + u" با اين ماه مطابقت نميكند"_s;
@@ -213,29 +213,47 @@ TEST(PersianCalendar, conversionRoundTripsOverTheAcceptedYears) {
     EXPECT_FALSE(fromPersian({1405, 13, 1}).isValid());
 }
 
-// Text the box's mask would never give is refused with the message of the first part that fails.
+// Text the box's mask would never give is refused with the message of the first part that fails; the parts are
+// those between the slashes, so no part is read across one and the message names the part as written.
 TEST(PersianCalendar, dateCheckRequiresExactlyTwoDigitsSlashTwoDigitsSlashTwoDigits) {
+    using F = DateCheckResult::Failure;
     const struct {
-        const char *text;
-        DateCheckResult::Failure failure;
-        const char *shown;
+        QString text;
+        F failure;
+        QString message;
     } cases[] = {
-        {"96-01-01", DateCheckResult::Failure::Month, "01"},   {"96/01-01", DateCheckResult::Failure::Day, "01"},
-        {"03", DateCheckResult::Failure::Month, ""},           {"03/", DateCheckResult::Failure::Month, ""},
-        {"03/05", DateCheckResult::Failure::Day, ""},          {"03/05/", DateCheckResult::Failure::Day, ""},
-        {"03/05/1", DateCheckResult::Failure::Day, "1"},       {"03/05/011", DateCheckResult::Failure::Day, "011"},
-        {"1403/05/01", DateCheckResult::Failure::Month, "3/"}, {"03/05/01", DateCheckResult::Failure::None, ""},
+        {u"96/13/01"_s, F::Month, u"ماه 13 خارج از محدوده است"_s}, // the blank before the rest of the message
+        {u"96/00/10"_s, F::Month, u"ماه 00 خارج از محدوده است"_s},
+        // in range but not in two digits: the message asks for the two-digit form, never calls it out of range
+        {u"02/5/1"_s, F::Month, u"ماه 5 را دو رقمي بنويسيد: 05"_s},
+        {u"02/05/1"_s, F::Day, u"روز 1 را دو رقمي بنويسيد: 01"_s},
+        {u"03/05/011"_s, F::Day, u"روز 011 را دو رقمي بنويسيد: 11"_s},
+        {u"2/05/01"_s, F::Year, u"سال 2 را دو رقمي بنويسيد: 02"_s},
+        {u"96/005/01"_s, F::Month, u"ماه 005 را دو رقمي بنويسيد: 05"_s},
+        // out of range whatever its digits
+        {u"96/0/01"_s, F::Month, u"ماه 0 خارج از محدوده است"_s},
+        {u"96/7/31"_s, F::Month, u"ماه 7 را دو رقمي بنويسيد: 07"_s},
+        {u"96/07/031"_s, F::Day, u"روز 031 با اين ماه مطابقت نميكند"_s},
+        {u"96/01/1099"_s, F::Day, u"روز 1099 با اين ماه مطابقت نميكند"_s},
+        // text after the day is named, never read as part of the day
+        {u"02/05/1099 abc"_s, F::Day, u"پس از روز 1099 متن ديگري آمده است: abc"_s},
+        {u"02/05/10 abc"_s, F::Day, u"پس از روز 10 متن ديگري آمده است: abc"_s},
+        {u"14/03/13/40"_s, F::Day, u"پس از روز 13 متن ديگري آمده است: /40"_s},
+        // a wrong separator or a missing part
+        {u"96-01-01"_s, F::Year, u"سال 96-01-01 خارج از محدوده است "_s},
+        {u"96/01-01"_s, F::Month, u"ماه 01-01 خارج از محدوده است"_s},
+        {u"1403/05/01"_s, F::Year, u"سال 1403 خارج از محدوده است "_s},
+        {u"03"_s, F::Month, u"ماه  خارج از محدوده است"_s},
+        {u"03/"_s, F::Month, u"ماه  خارج از محدوده است"_s},
+        {u"03/05"_s, F::Day, u"روز  با اين ماه مطابقت نميكند"_s},
+        {u"03/05/"_s, F::Day, u"روز  با اين ماه مطابقت نميكند"_s},
+        {u"03/05/01"_s, F::None, QString()},
     };
     for (const auto &c : cases) {
-        const DateCheckResult r = checkPersianDate(QString::fromLatin1(c.text));
-        EXPECT_EQ(r.failure, c.failure) << c.text;
-        const QString shown = QString::fromLatin1(c.shown);
-        if (c.failure == DateCheckResult::Failure::Month) {
-            EXPECT_EQ(r.message, monthMessage(shown)) << c.text;
-        }
-        if (c.failure == DateCheckResult::Failure::Day) {
-            EXPECT_EQ(r.message, dayMessage(shown)) << c.text;
-        }
+        SCOPED_TRACE(c.text.toStdString());
+        const DateCheckResult r = checkPersianDate(c.text);
+        EXPECT_EQ(r.failure, c.failure);
+        EXPECT_EQ(r.message, c.message);
     }
 }
 

@@ -94,7 +94,7 @@ TEST(TypedDate, aFourDigitYearIsThatYearOrRefusedAndNoDateBecomesAnother) {
         QString stored;  // empty: refused
         QString message; // the check's message when refused
     };
-    const QString monthThirteen = u"ماه 13خارج از محدوده است"_s;
+    const QString monthThirteen = u"ماه 13 خارج از محدوده است"_s;
     const QList<Case> cases{
         {u"1403/02/10"_s, u"03/02/10"_s, {}},
         {u"1399/12/30"_s, u"99/12/30"_s, {}}, // a leap year's last day
@@ -102,13 +102,19 @@ TEST(TypedDate, aFourDigitYearIsThatYearOrRefusedAndNoDateBecomesAnother) {
         {u"14030210"_s, u"03/02/10"_s, {}},   // digits alone, as the old mask took them
         {u"960512"_s, u"96/05/12"_s, {}},
         {u"96/05/12"_s, u"96/05/12"_s, {}},
+        {u" 1401/02/03 "_s, u"01/02/03"_s, {}}, // blanks around, as pasted from a letter
+        {u"\t۰۱/۰۲/۰۳\u00A0"_s, u"01/02/03"_s, {}},
         {u"1403/13/40"_s, {}, monthThirteen}, // never "14/03/13"
         {u"03/13/40"_s, {}, monthThirteen},
         {u"1403/01/40"_s, {}, u"روز 40 با اين ماه مطابقت نميكند"_s},
         {u"1500/01/01"_s, {}, u"سال 1500 خارج از محدوده است "_s}, // no two-digit year stands for it
         {u"1359/01/01"_s, {}, u"سال 1359 خارج از محدوده است "_s},
-        {u"1403/2/10"_s, {}, u"ماه 2/خارج از محدوده است"_s},
-        {u"14/03/13/40"_s, {}, u"روز 13/40 با اين ماه مطابقت نميكند"_s},
+        {u"1403/2/10"_s, {}, u"ماه 2 را دو رقمي بنويسيد: 02"_s},
+        {u"14/03/13/40"_s, {}, u"پس از روز 13 متن ديگري آمده است: /40"_s},
+        // text past a date is refused, never cut to another date
+        {u"1402/05/1099 abc"_s, {}, u"پس از روز 1099 متن ديگري آمده است: abc"_s},
+        {u"1402/05/10 abc"_s, {}, u"پس از روز 10 متن ديگري آمده است: abc"_s},
+        {u"1403/02/10/7"_s, {}, u"پس از روز 10 متن ديگري آمده است: /7"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

@@ -292,8 +292,13 @@ TEST_F(RegisterWindow, datesAreStoredInTheirDateRuleFormOrRefusedNamingTheBox) {
     } cases[] = {{u"DBEdit43"_s, u"t_garardad"_s, u"abc"_s, {}},
                  {u"DBEdit43"_s, u"t_garardad"_s, u"0,500"_s, {}},
                  {u"DBEdit43"_s, u"t_garardad"_s, u"99/13/01"_s, {}},
+                 // text past a date is refused whole, never cut to a date; a part is asked for in two digits
+                 {u"DBEdit43"_s, u"t_garardad"_s, u"1402/05/1099 abc"_s, {}},
+                 {u"DBEdit43"_s, u"t_garardad"_s, u"02/5/1"_s, {}},
                  {u"DBEdit43"_s, u"t_garardad"_s, u"1402/05/10"_s, u"02/05/10"_s},
                  {u"DBEdit43"_s, u"t_garardad"_s, u"۰۱/۰۸/۱۴"_s, u"01/08/14"_s},
+                 // blanks around a date are dropped
+                 {u"DBEdit43"_s, u"t_garardad"_s, u" 1401/02/03 "_s, u"01/02/03"_s},
                  {u"DBEdit41"_s, u"t_vazyat"_s, u"99/13/01"_s, {}},
                  {u"DBEdit41"_s, u"t_vazyat"_s, u"٩٩/١٢/٢٩"_s, u"99/12/29"_s},
                  {u"DBEdit41"_s, u"t_vazyat"_s, QString(), QString()}};

@@ -4,6 +4,7 @@
 #include "cover_fixture.h"
 #include "keyed_amounts.h"
 #include "covers/contractual/contractual_cover_window.h"
+#include "covers/contractual_cover_print.h"
 #include "covers/clearance/clearance_window.h"
 #include "covers/contractual/cover_texts.h"
 #include "covers/deduction_letters/deduction_letters_window.h"
@@ -95,10 +96,14 @@ protected:
         QApplication::setActiveWindow(window.get());
     }
 
+    // A sheet as the window stores it, with its remittance date.
     qint64 sheet(const QString &project = u"P1"_s, const QString &contract = u"G-1"_s) {
-        return db::insertRow(
-            year, u"rokesh_peymani"_s,
-            {{u"proje"_s, project}, {u"garardad"_s, contract}, {u"k_g"_s, u"1"_s}, {u"tarh"_s, u"T1"_s}});
+        return db::insertRow(year, u"rokesh_peymani"_s,
+                             {{u"proje"_s, project},
+                              {u"garardad"_s, contract},
+                              {u"k_g"_s, u"1"_s},
+                              {u"tarh"_s, u"T1"_s},
+                              {u"tarikh"_s, u"05/03/01"_s}});
     }
 
     // A sheet with a retention of 1,000,000 in cash, open for editing.
@@ -922,4 +927,59 @@ TEST_F(CoverWindowTest, TheDeductionsPanelGroupsItsFiguresAndOnlyWhatTheUserType
         }
         EXPECT_EQ(stored(id, u"chek_bime"_s).toString(), c.typed);
     }
+}
+
+// The print finds a sheet by its remittance number and date, so a sheet is never stored without its date: the save,
+// Enter in the date and a computation's write all ask for it by the box's name, with the focus on it and nothing
+// written. A date typed with blanks around it is stored in its date-rule form, and the print then finds the sheet.
+TEST_F(CoverWindowTest, NoSheetIsStoredWithoutItsDateAndEverySavedSheetIsFoundByThePrint) {
+    const qint64 id = sheet();
+    db::updateWhere(year, u"rokesh_peymani"_s, {{u"havale"_s, u"H-9"_s}, {u"tarikh"_s, u"05/03/01"_s}},
+                    db::Condition::equals(u"ID"_s, id));
+    open();
+    QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+    const QString missing = u"«تاريخ» وارد نشده است"_s;
+    const std::function<void()> save = [this] { QTest::mouseClick(w<QPushButton>(u"saveButton"_s), Qt::LeftButton); };
+    const std::function<void()> enterInDate = [this] { enter(w(u"tarikh"_s)); };
+    const std::function<void()> refresh = [this] {
+        QTest::mouseClick(w<QPushButton>(u"refreshButton"_s), Qt::LeftButton);
+    };
+    const struct {
+        QString typed;
+        const std::function<void()> &how;
+        QString stored;  // empty: refused
+        QString message; // the first message shown
+    } cases[] = {
+        {QString(), save, {}, missing},
+        {u"  "_s, save, {}, missing},
+        {QString(), enterInDate, {}, missing},
+        {QString(), refresh, {}, missing},
+        {u"1405/03/0999 x"_s,
+         save,
+         {},
+         u"«تاريخ»: «1405/03/0999 x» پذيرفته نشد؛ پس از روز 0999 متن ديگري آمده است: x"_s},
+        {u" 1405/03/09 "_s, save, u"05/03/09"_s, {}},
+        {u"05/03/10"_s, enterInDate, u"05/03/10"_s, {}},
+    };
+    vartash::ui::testing::ModalCatcher catcher;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QString before = stored(id, u"tarikh"_s).toString();
+        retype(u"tarikh"_s, c.typed);
+        if (c.typed.isEmpty()) w(u"tarikh"_s)->clear();
+        w(u"havale"_s)->setFocus();
+        catcher.seen.clear();
+        c.how();
+        if (c.stored.isEmpty()) {
+            ASSERT_FALSE(catcher.texts().isEmpty());
+            EXPECT_EQ(catcher.texts().first(), c.message);
+            EXPECT_EQ(window->focusWidget(), w(u"tarikh"_s));
+            EXPECT_EQ(stored(id, u"tarikh"_s).toString(), before);
+        } else {
+            EXPECT_EQ(stored(id, u"tarikh"_s).toString(), c.stored) << catcher.texts().join(u'|').toStdString();
+            EXPECT_EQ(ContractualCoverPrint::load(year, contracts, u"H-9"_s, c.stored).outcome,
+                      ContractualCoverPrintResult::Outcome::Found);
+        }
+    }
+    EXPECT_EQ(sheetCount(), 1);
 }

@@ -1,6 +1,7 @@
 // The temporary cover window driven as a user would: a new sheet by contract, the total and percentage, the fill
 // from an expense line by heading code, the print with its stored credit status, the deductions letters, delete.
 #include "cover_fixture.h"
+#include "covers/sheet/sheet_cover_print.h"
 #include "covers/temporary/temporary_cover_window.h"
 #include "db/schema.h"
 #include "ui/app_style.h"
@@ -167,6 +168,7 @@ TEST_F(TemporaryCoverTest, ANewContractIsFilledFromTheRegisterWithoutAQuestionAn
     type(u"tankha"_s, u"200000"_s);
     EXPECT_EQ(w(u"jam"_s)->text(), u"-25,000"_s); // petty cash is subtracted
     EXPECT_EQ(w(u"darsad_p"_s)->text(), u"13"_s); // 12.5 rounds away from zero
+    type(u"t_havala"_s, u"05/02/03"_s);
     click(u"BitBtn16"_s);
     EXPECT_EQ(stored(u"jam || '/' || darsad_p || '/' || mablagh_avaliye || '/' || user_sabt"_s),
               u"1/-25000/13/1000000/u1"_s);
@@ -181,6 +183,7 @@ TEST_F(TemporaryCoverTest, ANewContractIsFilledFromTheRegisterWithoutAQuestionAn
     enterNew(u"1"_s, u"G1"_s);
     EXPECT_TRUE(w(u"pish_pardakht"_s)->text().isEmpty());
     EXPECT_EQ(w(u"tarh"_s)->text(), u"T1"_s);
+    type(u"t_havala"_s, u"05/02/04"_s);
     click(u"BitBtn16"_s);
     EXPECT_EQ(stored(u"1"_s), u"2/1"_s);
 }
@@ -332,4 +335,51 @@ TEST_F(TemporaryCoverTest, Screenshot) {
     window->resize(900, 700);
     QTest::qWait(200);
     EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(path)));
+}
+
+// The print finds a sheet by its remittance number and date, so no sheet is stored without its date: a new sheet, an
+// emptied date box and the browser's line that brings no date are all asked for it by the box's name with the focus
+// on it, and nothing is written. A date typed with blanks around it is stored in its date-rule form; the print finds it.
+TEST_F(TemporaryCoverTest, NoSheetIsStoredWithoutItsDateAndEverySavedSheetIsFoundByThePrint) {
+    open();
+    ModalCatcher catcher;
+    const QString missing = u"«تاريخ» وارد نشده است"_s;
+    enterNew(u"1"_s, u"G1"_s);
+    type(u"havala"_s, u"H1"_s);
+    const struct {
+        QString typed, stored; // stored empty: refused
+    } cases[] = {{QString(), {}}, {u" 1405/02/04 "_s, u"05/02/04"_s}, {u"  "_s, {}}, {u"05/02/06"_s, u"05/02/06"_s}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QString before = stored(u"t_havala"_s);
+        if (window->mode() == ui::RecordForm::Mode::View) window->run(ui::RecordForm::Command::Edit);
+        w(u"t_havala"_s)->clear();
+        type(u"t_havala"_s, c.typed);
+        w(u"havala"_s)->setFocus();
+        catcher.seen.clear();
+        window->run(ui::RecordForm::Command::Save);
+        if (c.stored.isEmpty()) {
+            EXPECT_EQ(catcher.texts(), QStringList{missing});
+            EXPECT_EQ(window->focusWidget(), w(u"t_havala"_s));
+            EXPECT_EQ(stored(u"t_havala"_s), before);
+        } else {
+            EXPECT_EQ(stored(u"t_havala"_s), u"1/"_s + c.stored) << catcher.texts().join(u'|').toStdString();
+            EXPECT_EQ(SheetCoverPrint::load(db, SheetKind::Temporary, u"H1"_s, c.stored).outcome,
+                      SheetCoverPrintResult::Outcome::Found);
+        }
+    }
+    // The browser's line of another contract, with no remittance date: the sheet waits for its date.
+    contract(u"G2"_s, u"1"_s, 1000);
+    catcher.seen.clear();
+    registry.open(kTemporaryCoverWindow, {false,
+                                          false,
+                                          {{u"k_g"_s, u"1"_s},
+                                           {u"garardad"_s, u"G2"_s},
+                                           {u"havala"_s, u"H2"_s},
+                                           {u"t_havala"_s, QString()},
+                                           {u"cod"_s, 12.0},
+                                           {u"mablag"_s, u"400"_s}}});
+    EXPECT_EQ(catcher.texts(), QStringList{missing});
+    EXPECT_EQ(stored(u"1"_s, u"garardad = 'G2'"_s), u"0/1"_s);
+    EXPECT_EQ(window->focusWidget(), w(u"t_havala"_s));
 }

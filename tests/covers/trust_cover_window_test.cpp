@@ -1,5 +1,6 @@
 // The trust cover window driven as a user would: new cover by project and remittance, totals, print, delete.
 #include "cover_fixture.h"
+#include "covers/sheet/sheet_cover_print.h"
 #include "covers/trust/trust_cover_window.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
@@ -268,4 +269,55 @@ TEST_F(TrustCoverTest, AfterEditAnotherProjectIsLookedUpOnEnterAndEnterFollowsTh
                                   u"onvan_bedehi"_s, u"bedehi"_s, u"bedehi"_s}));
     click(u"BitBtn16"_s);
     EXPECT_EQ(stored(u"proje || '/' || tarh || '/' || onvan_tarh"_s), u"1/P2/T2/plan two"_s);
+}
+
+// The print finds a cover by its remittance number and date, so no cover is stored without its date: a save over an
+// emptied date box, or of the browser's line that brings no date, asks for it by the box's name with the focus on it
+// and writes nothing. A date typed with blanks around it is stored in its date-rule form, and the print finds it.
+TEST_F(TrustCoverTest, NoCoverIsStoredWithoutItsDateAndEverySavedCoverIsFoundByThePrint) {
+    storedCover();
+    open();
+    ui::testing::ModalCatcher catcher;
+    const QString missing = u"«تاريخ» وارد نشده است"_s;
+    const struct {
+        QString typed, stored; // stored empty: refused
+    } cases[] = {{QString(), {}}, {u"   "_s, {}}, {u" 1405/02/04 "_s, u"05/02/04"_s}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QString before = stored(u"t_havala"_s);
+        if (window->mode() == ui::RecordForm::Mode::View) window->run(ui::RecordForm::Command::Edit);
+        QLineEdit *date = w(u"t_havala"_s);
+        date->clear();
+        date->setFocus();
+        typeText(date, c.typed);
+        w(u"havala"_s)->setFocus();
+        catcher.seen.clear();
+        click(u"BitBtn16"_s);
+        if (c.stored.isEmpty()) {
+            EXPECT_EQ(catcher.texts(), QStringList{missing});
+            EXPECT_EQ(window->focusWidget(), date);
+            EXPECT_EQ(stored(u"t_havala"_s), before);
+        } else {
+            EXPECT_EQ(stored(u"t_havala"_s), u"1/"_s + c.stored) << catcher.texts().join(u'|').toStdString();
+            EXPECT_EQ(SheetCoverPrint::load(db, SheetKind::Trust, u"H7"_s, c.stored).outcome,
+                      SheetCoverPrintResult::Outcome::Found);
+        }
+    }
+    // The browser's line of a project without a cover, with no remittance date: the cover stands filled in, waiting
+    // for its date; nothing is stored until it is given.
+    QSqlQuery(db).exec(u"DELETE FROM rokesh_amani"_s);
+    window->recordCursor()->refresh();
+    catcher.seen.clear();
+    ui::OpenOptions line;
+    line.values = {{linekeys::project, u"P1"_s},
+                   {linekeys::remittance, u"H8"_s},
+                   {linekeys::remittanceDate, QString()},
+                   {linekeys::amount, u"400"_s}};
+    window->applyOpenOptions(line);
+    EXPECT_EQ(catcher.texts(), QStringList{missing});
+    EXPECT_EQ(stored(u"1"_s), u"0/1"_s);
+    EXPECT_EQ(window->focusWidget(), w(u"t_havala"_s));
+    typeText(w(u"t_havala"_s), u"05/02/05"_s);
+    click(u"BitBtn16"_s);
+    EXPECT_EQ(stored(u"havala || t_havala || mablagh_havala_pardakhti"_s), u"1/H805/02/05400"_s);
 }

@@ -481,7 +481,7 @@ TEST_F(ExpenseEntryWindowTest, AFourDigitYearIsReadAsThatYearAndAnImpossibleDate
     typeLine(w);
     for (const QString &impossible : {QStringLiteral("1403/13/40"), QStringLiteral("03/13/40")}) {
         SCOPED_TRACE(impossible.toStdString());
-        const QString monthThirteen = "«تاريخ»: «" + impossible + "» پذيرفته نشد؛ ماه 13خارج از محدوده است";
+        const QString monthThirteen = "«تاريخ»: «" + impossible + "» پذيرفته نشد؛ ماه 13 خارج از محدوده است";
         catcher.seen.clear();
         type(w, "DBEdit22", impossible);
         QTest::keyClick(child<QLineEdit>(w, "DBEdit22"), Qt::Key_Return);

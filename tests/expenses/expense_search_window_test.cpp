@@ -168,7 +168,7 @@ TEST_F(ExpenseSearchTest, AnImpossiblePaymentDateIsRefusedWithTheDateMessageAndA
             catcher.seen.clear();
             type(edit, impossible);
             click("BitBtn5");
-            EXPECT_EQ(catcher.texts(), QStringList{"ماه 13خارج از محدوده است"});
+            EXPECT_EQ(catcher.texts(), QStringList{"ماه 13 خارج از محدوده است"});
             EXPECT_EQ(found(), (QList<qint64>{a, b})); // refused before anything is read
             EXPECT_TRUE(child<QLineEdit>(window, edit)->property("criterionRejected").toBool());
             type(edit, "");

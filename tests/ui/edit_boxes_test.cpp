@@ -4,6 +4,8 @@
 #include "ui/date_edit.h"
 #include "ui_test_support.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -121,6 +123,54 @@ TEST(PersianDateEdit, aFailedCheckShowsItsMessageAndKeepsTheTypedText) {
 
     edit->clear();
     EXPECT_TRUE(edit->check()); // an empty box passes where a date may be left empty
+}
+
+// What is pasted or typed stays whole in the box: blanks around a date are dropped, any other text past it is
+// refused naming the box and showing the text as it came, and nothing is cut to another date.
+TEST(PersianDateEdit, aPastedOrTypedTextIsReadWholeAndTextPastTheDateIsRefused) {
+    const QString kTitle = QStringLiteral("تاريخ");
+    const struct {
+        QString text;
+        bool paste;
+        QString shown;   // after the check; the text itself when refused
+        QString message; // empty: accepted
+    } cases[] = {
+        {QStringLiteral(" 1401/02/03 "), true, QStringLiteral("01/02/03"), {}},
+        {QStringLiteral(" 1401/02/03 "), false, QStringLiteral("01/02/03"), {}},
+        {QStringLiteral("1402/05/1099 abc"), true, QStringLiteral("1402/05/1099 abc"),
+         QStringLiteral("«تاريخ»: «1402/05/1099 abc» پذيرفته نشد؛ پس از روز 1099 متن ديگري آمده است: abc")},
+        {QStringLiteral("1402/05/10 abc"), false, QStringLiteral("1402/05/10 abc"),
+         QStringLiteral("«تاريخ»: «1402/05/10 abc» پذيرفته نشد؛ پس از روز 10 متن ديگري آمده است: abc")},
+        {QStringLiteral("02/5/1"), false, QStringLiteral("02/5/1"),
+         QStringLiteral("«تاريخ»: «02/5/1» پذيرفته نشد؛ ماه 5 را دو رقمي بنويسيد: 05")},
+    };
+    QWidget window;
+    auto *edit = new PersianDateEdit(&window);
+    edit->setFieldTitle(kTitle);
+    window.show();
+    vartash::ui::testing::ModalCatcher catcher;
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.text + (c.paste ? QStringLiteral(" pasted") : QStringLiteral(" typed"))).toStdString());
+        edit->clear();
+        edit->setFocus();
+        if (c.paste) {
+            QGuiApplication::clipboard()->setText(c.text);
+            QTest::keySequence(edit, QKeySequence::Paste);
+        } else {
+            typeText(edit, c.text);
+        }
+        ASSERT_EQ(edit->text(), c.text);
+        catcher.seen.clear();
+        EXPECT_EQ(edit->check(), c.message.isEmpty());
+        EXPECT_EQ(catcher.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(edit->text(), c.shown);
+        EXPECT_EQ(edit->date(), c.message.isEmpty() ? c.shown : c.text.trimmed());
+    }
+    // A box that must hold a date says by its name that none is there.
+    edit->setText(QStringLiteral("  "));
+    catcher.seen.clear();
+    EXPECT_FALSE(edit->check(false));
+    EXPECT_EQ(catcher.texts(), QStringList{QStringLiteral("«تاريخ» وارد نشده است")});
 }
 
 class DataGridTest : public ::testing::Test {

@@ -17,6 +17,7 @@
 #include "covers/contractual/cover_texts.h"
 #include "covers/contractual/sliding_notice.h"
 #include "ui/confirmation_prompt.h"
+#include "ui/date_edit.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
 
@@ -259,15 +260,22 @@ void ContractualCoverWindow::headerContractEntered() {
 // ---------------------------------------------------------------------------------------------------------------
 // Save, edit, delete, navigation
 
+bool ContractualCoverWindow::remittanceDateGiven() {
+    // The print finds a sheet by its remittance number and date: a sheet stored without the date could never be
+    // printed, so every write asks for it first, naming the box.
+    auto *date = qobject_cast<ui::PersianDateEdit *>(m_fields.value(u"tarikh"_s));
+    m_dateRefused = date && !date->check(false);
+    return !m_dateRefused;
+}
+
 bool ContractualCoverWindow::validate() {
-    // A write the window makes itself (a computation, the save command after its own check) needs no more checks;
-    // a change stored by a move passes the save command's check.
-    if (m_posting) return true;
-    if (columnText(u"garardad"_s).isEmpty()) {
+    // A write the window makes itself (a computation, the save command after its own check) needs no contract
+    // check; a change stored by a move passes the save command's. The date is asked of every write.
+    if (!m_posting && columnText(u"garardad"_s).isEmpty()) {
         ui::showWarning(this, texts::kFillIn);
         return false;
     }
-    return true;
+    return remittanceDateGiven();
 }
 
 void ContractualCoverWindow::stampSheet() {
@@ -302,6 +310,7 @@ void ContractualCoverWindow::saveCommand() {
         ui::showWarning(this, texts::kFillIn);
         return;
     }
+    if (!remittanceDateGiven()) return;
     stampSheet();
     lookUpSourceTitle();
     ui::showPleaseWait(context().registry, this);

@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+
+#include <utility>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSqlRecord>
@@ -554,7 +556,11 @@ void ContractualCoverWindow::buildEnterOrder() {
     to(u"k_g"_s, u"garardad"_s);
     to(u"garardad"_s, {}, [this] { headerContractEntered(); });
     to(u"havale"_s, u"tarikh"_s);
-    to(u"tarikh"_s, u"sorat_vazyat"_s, [this] { run(Command::Save); });
+    to(u"tarikh"_s, {}, [this] {
+        run(Command::Save);
+        // A date asked for keeps the focus on its box; otherwise Enter moves on, as after every save.
+        if (!std::exchange(m_dateRefused, false)) m_fields.value(u"sorat_vazyat"_s)->setFocus();
+    });
     to(u"sorat_vazyat"_s, u"afzode"_s, [this] { selectLines(); });
     to(u"afzode"_s, u"shomare_sorat_vazyat"_s);
     to(u"shomare_sorat_vazyat"_s, u"kol_karkard_vazyat"_s);

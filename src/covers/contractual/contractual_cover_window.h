@@ -101,6 +101,8 @@ private:
     void createSheetFor(const QString &code, const QString &contract, bool appendFirst);
     void headerContractEntered();
     void saveCommand();
+    // The remittance date is there (or typed and read), else refused naming its box, the focus on it.
+    bool remittanceDateGiven();
     void editCommand();
     void deleteCommand();
     void move(int how); // 0 first, 1 last, 2 next, 3 previous
@@ -149,6 +151,7 @@ private:
     bool m_atBeginning = true;
     bool m_posting = false;
     bool m_lastSaveOk = false;
+    bool m_dateRefused = false;      // the last write asked for the remittance date
     qint64 m_chosenId = 0;           // a search's choice waiting for the sheets to open
     CoverSheet *m_running = nullptr; // the sheet of the sequence being run
     QHash<QString, QWidget *> m_fields;

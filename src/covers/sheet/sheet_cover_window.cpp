@@ -8,6 +8,7 @@
 #include "ui/amount_edit.h"
 #include "ui/button_rows.h"
 #include "ui/confirmation_prompt.h"
+#include "ui/date_edit.h"
 #include "ui/kit_texts.h"
 #include "ui/message_box.h"
 #include "ui/window_catalogue.h"
@@ -144,9 +145,10 @@ void SheetCoverWindow::buildCommandBar() {
     button(u"nextButton"_s, sheet_texts::kNext, [this] { move(2); });
     button(u"lastButton"_s, u">|"_s, [this] { move(1); });
     button(u"BitBtn5"_s, sheet_texts::kNew, [this] { run(Command::New); });
-    attachButton(Command::Save, button(u"BitBtn16"_s, sheet_texts::kSave, [this] { run(Command::Save); }));
+    // An attached button runs its command once, by the attachment: a refused save or delete is told once.
+    attachButton(Command::Save, button(u"BitBtn16"_s, sheet_texts::kSave, [] {}));
     button(u"editButton"_s, sheet_texts::kEdit, [this] { run(Command::Edit); });
-    attachButton(Command::Delete, button(u"deleteButton"_s, sheet_texts::kDelete, [this] { run(Command::Delete); }));
+    attachButton(Command::Delete, button(u"deleteButton"_s, sheet_texts::kDelete, [] {}));
     button(u"searchButton"_s, sheet_texts::kSearch, [this] { run(Command::Search); });
     button(u"deductionsButton"_s, sheet_texts::kDeductions, [this] { showDeductionsPanel(); });
     button(u"printButton"_s, sheet_texts::kPrintCover, [this] { print(); });
@@ -210,6 +212,11 @@ bool SheetCoverWindow::isEnterKey(QEvent *event) {
     if (event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<QKeyEvent *>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool SheetCoverWindow::remittanceDateGiven() {
+    auto *date = qobject_cast<ui::PersianDateEdit *>(fieldFor(u"t_havala"_s));
+    return !date || date->check(false);
 }
 
 void SheetCoverWindow::afterSave() {

@@ -52,6 +52,9 @@ protected:
     void refreshCount();
     void loadStatusBlock();
     void editCommand();
+    // The remittance date `t_havala` is there (or typed and read), else refused naming its box, the focus on it:
+    // the print finds a cover by its remittance number and date, so no cover is stored without the date.
+    bool remittanceDateGiven();
     // The credit status of the cover's project and plan written into the row; false after telling an error.
     bool storeCreditStatus();
     void openContracts(const QVariantMap &values);

@@ -246,6 +246,7 @@ bool TemporaryCoverWindow::validate() {
         ui::showWarning(this, temporary_texts::kIncomplete);
         return false;
     }
+    if (!remittanceDateGiven()) return false;
     if (const TemporaryTotals totals = typedTotals(); !totals.error.isEmpty()) {
         ui::showWarning(this, totals.error);
         return false;

@@ -298,7 +298,7 @@ bool TrustCoverWindow::validate() {
         ui::showWarning(this, trust_texts::kIncomplete);
         return false;
     }
-    return true;
+    return remittanceDateGiven();
 }
 
 void TrustCoverWindow::beforePost() {

@@ -62,7 +62,12 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
     using ui::FieldKind;
     QGridLayout *fields = buildFields({
         {.objectName = "DBEdit1", .column = "sh_havale", .label = texts::kRawNumber},
-        {.objectName = "DBEdit2", .column = "t_havale", .label = texts::kRawDate, .kind = FieldKind::Date},
+        // Every remittance carries its date, which its lists are kept and sorted by: none is stored without it.
+        {.objectName = "DBEdit2",
+         .column = "t_havale",
+         .label = texts::kRawDate,
+         .kind = FieldKind::Date,
+         .required = true},
         {.objectName = "DBComboBox1",
          .column = "noe_havale",
          .label = texts::kRawType,

@@ -129,6 +129,7 @@ TEST_F(RawRemittances, ANewRemittanceTakesTheContractItsPreviousWorkAndTheClaim)
     RawRemittanceWindow *window = open();
     child<QPushButton>(window, "RzBitBtn4")->click();
     typeInto(window, "DBEdit1", "501");
+    typeInto(window, "DBEdit2", "93/02/01");
     choose(window, "DBComboBox1", kStatementTemporary);
     answerContractList("G-1");
     child<QPushButton>(window, "BitBtn20")->click();
@@ -397,4 +398,38 @@ TEST_F(RawRemittances, LeavingAnEditedRowSavesItThroughTheRightsTestOrDropsItAnd
     EXPECT_EQ(modals.names().first(), ui::kAccessRestrictedName);
     EXPECT_EQ(modals.texts().last(), QStringLiteral("تغييرات ركورد جاري ثبت نشد"));
     EXPECT_TRUE(value("SELECT t_havale FROM havale_kham WHERE sh_havale = '2'").isNull());
+}
+
+// No remittance is stored without its date: a new row or an emptied date asks for it by the box's name, the focus on
+// it and nothing written; a date typed with blanks around it is stored in its date-rule form.
+TEST_F(RawRemittances, NoRemittanceIsStoredWithoutItsDate) {
+    RawRemittanceWindow *window = open();
+    child<QPushButton>(window, "RzBitBtn4")->click();
+    typeInto(window, "DBEdit1", "501");
+    const QString missing = QStringLiteral("«تاريخ حواله» وارد نشده است");
+    const struct {
+        QString typed, stored; // stored empty: refused
+    } cases[] = {{QString(), {}},
+                 {QStringLiteral(" 1393/01/05 "), QStringLiteral("93/01/05")},
+                 {QStringLiteral("   "), {}},
+                 {QStringLiteral("93/01/06"), QStringLiteral("93/01/06")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QVariant before = value("SELECT t_havale FROM havale_kham WHERE sh_havale = '501'");
+        const int rows = value("SELECT COUNT(*) FROM havale_kham").toInt();
+        typeInto(window, "DBEdit2", c.typed);
+        child(window, "DBEdit1")->setFocus();
+        modals.seen.clear();
+        child<QPushButton>(window, "RzBitBtn7")->click();
+        if (c.stored.isEmpty()) {
+            EXPECT_EQ(modals.texts(), QStringList{missing});
+            EXPECT_EQ(window->focusWidget(), child(window, "DBEdit2"));
+            EXPECT_EQ(value("SELECT t_havale FROM havale_kham WHERE sh_havale = '501'"), before);
+            EXPECT_EQ(value("SELECT COUNT(*) FROM havale_kham").toInt(), rows);
+        } else {
+            EXPECT_EQ(value("SELECT t_havale FROM havale_kham WHERE sh_havale = '501'").toString(), c.stored)
+                << modals.texts().join('|').toStdString();
+            EXPECT_EQ(value("SELECT COUNT(*) FROM havale_kham").toInt(), 1);
+        }
+    }
 }

@@ -214,7 +214,7 @@ TEST(LetterDate, ATypedDateIsReadByTheDateRuleThenHeldToTheRegistersYears) {
     const QList<QPair<QString, QString>> refused = {{"۸۸/۰۱/۰۱", QStringLiteral("سال 88 خارج از محدوده است ")},
                                                     {"13880101", QStringLiteral("سال 88 خارج از محدوده است ")},
                                                     {"۸۶/۱۲/۳۰", QStringLiteral("روز 30 با اين ماه مطابقت نميكند")},
-                                                    {"86/13/01", QStringLiteral("ماه 13خارج از محدوده است")},
+                                                    {"86/13/01", QStringLiteral("ماه 13 خارج از محدوده است")},
                                                     {"", QStringLiteral("سال  خارج از محدوده است ")}};
     for (const auto &[typed, message] : refused) {
         const LetterDate date = LetterRules::readLetterDate(typed);
