@@ -196,8 +196,8 @@ TEST(LetterDate, YearMonthAndDayCheckedInTurnWithTheLeapRuleForTheTwelfthMonth) 
         {"87/07/00", QStringLiteral("روز 00 با اين ماه مطابقت نميكند")},
         {"88/01/01", QStringLiteral("سال 88 خارج از محدوده است ")},
         {"88/13/40", QStringLiteral("سال 88 خارج از محدوده است ")},
-        {"86/13/01", QStringLiteral("ماه 13خارج از محدوده است")},
-        {"86/00/01", QStringLiteral("ماه 00خارج از محدوده است")},
+        {"86/13/01", QStringLiteral("ماه 13 خارج از محدوده است")},
+        {"86/00/01", QStringLiteral("ماه 00 خارج از محدوده است")},
         {"", QStringLiteral("سال  خارج از محدوده است ")}};
     for (const auto &[date, message] : cases)
         EXPECT_EQ(LetterRules::letterDateMessage(date), message) << date.toStdString();
