@@ -427,19 +427,11 @@ TEST_F(StackingFromTheMainWindow, closingAWindowLeavesNoWindowUnderTheMainWindow
 
 // Pictures of the screen as the user meets the windows above, with the window manager's stacking printed, for a
 // person to look at (opt-in as the laptop pictures: set VARTASH_SCREENSHOT_DIR and run under a window manager with
-// QT_QPA_PLATFORM=xcb).
-class StackingPictures : public StackingFromTheMainWindow {
-protected:
-    void SetUp() override {
-        folder = qEnvironmentVariable("VARTASH_SCREENSHOT_DIR");
-        if (folder.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT_DIR to a folder to take them";
-        QDir().mkpath(folder);
-        StackingFromTheMainWindow::SetUp();
-    }
-    QString folder;
-};
-
-TEST_F(StackingPictures, windowsOpenedAndClosedFromTheMainWindow) {
+// QT_QPA_PLATFORM=xcb). In this suite, so that no ctest entry of skipped tests alone counts as passed.
+TEST_F(StackingFromTheMainWindow, picturesUnderAWindowManager) {
+    const QString folder = qEnvironmentVariable("VARTASH_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT_DIR to a folder to take them";
+    QDir().mkpath(folder);
     const auto look = [&](const QString &name) {
         QTest::qWait(500);
         QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
