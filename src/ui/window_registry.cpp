@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace vartash::ui {
 
 namespace {
@@ -56,9 +58,20 @@ protected:
 private:
     QEventLoop *m_loop;
 };
+
+// The main window while it is on screen: the window every window of the program tied to no other is kept above, as
+// the frame they all belong to. Maximised and raised by a click, or by the window system as a window closes, it would
+// otherwise cover every window beneath it.
+QWidget *shownMainWindow() {
+    static const QString name = windowName(WindowId::MainWindow);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == name && window->isVisible() && !window->isMinimized()) return window;
+    return nullptr;
+}
 } // namespace
 
 void keepAbove(QWidget *target, QWidget *caller) {
+    if (!caller || caller->window() == target) caller = shownMainWindow();
     QWindow *callerHandle = caller && caller->window() != target ? caller->window()->windowHandle() : nullptr;
     if (!callerHandle && !target->windowHandle()) return;
     target->createWinId();
@@ -125,10 +138,16 @@ void setOnTopLayer(QWidget *window, bool needed) {
 }
 
 namespace {
-// Whether a window of the program other than `except` is shown in the layer of the windows that stay on top.
-bool onTopWindowShown(const QWidget *except) {
+// Set while a window is in the layer of the windows that stay on top only because it was opened while another window
+// of the program was there: it keeps the layer until no such window is shown.
+constexpr const char *kSharedOnTopProperty = "vartashSharedOnTop";
+
+// Whether a window of the program other than `except` is shown in the layer of the windows that stay on top; those
+// that hold it only for the others shown there do not count when `sharedToo` is false.
+bool onTopWindowShown(const QWidget *except, bool sharedToo = true) {
     for (const QWidget *window : QApplication::topLevelWidgets()) {
-        if (window != except && window->isVisible() && !window->isMinimized() && staysOnTop(window)) return true;
+        if (window == except || !window->isVisible() || window->isMinimized() || !staysOnTop(window)) continue;
+        if (sharedToo || !window->property(kSharedOnTopProperty).toBool()) return true;
     }
     return false;
 }
@@ -149,6 +168,8 @@ void openAboveEveryWindow(QWidget *dialog, QWidget *caller) {
 }
 
 namespace {
+QWidget *transientOwner(const QWidget *window);
+
 // Whether the window system keeps `upper` above `lower`, directly or through the windows between them.
 bool isKeptAbove(const QWidget *upper, const QWidget *lower) {
     const QWindow *lowerHandle = lower->windowHandle();
@@ -166,6 +187,12 @@ struct LentLayer {
 QList<LentLayer> &layerLenders() {
     static QList<LentLayer> lent;
     return lent;
+}
+
+bool lentBy(const QWidget *window, const QWidget *lender) {
+    const QList<LentLayer> &lent = layerLenders();
+    return std::any_of(lent.cbegin(), lent.cend(),
+                       [&](const LentLayer &l) { return l.window == window && l.lender == lender; });
 }
 
 void lendLayer(QWidget *window, QWidget *lender) {
@@ -188,6 +215,13 @@ void takeBackLayer(const QWidget *closed) {
         setOnTopLayer(window, false);
         keepAbove(window, nullptr);
     }
+    // The last window on top gone, the windows that joined the layer because of it leave it too.
+    if (onTopWindowShown(closed, false)) return;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->property(kSharedOnTopProperty).toBool()) continue;
+        window->setProperty(kSharedOnTopProperty, false);
+        setOnTopLayer(window, false);
+    }
 }
 } // namespace
 
@@ -202,9 +236,21 @@ void openAboveOpener(QWidget *window, QWidget *opener) {
     // A window the user is in that was itself opened from this one (a notice it shows) lends it nothing.
     if (owner && isKeptAbove(owner, window)) owner = nullptr;
     const bool ownerOnTop = staysOnTop(owner);
-    setOnTopLayer(window, ownerOnTop);
+    // Opened from a plain window (the main window's menus, a plain window's command) while a window of the program
+    // stays on top: the window the user opens is in front while the user works in it, so it joins that layer, shown
+    // last in it; it leaves the layer once no window of the program is on top.
+    const bool ownOnTop = staysOnTop(window) && !window->property(kBorrowedOnTopProperty).toBool();
+    const bool shared = !ownerOnTop && !ownOnTop && onTopWindowShown(window, false);
+    window->setProperty(kSharedOnTopProperty, shared);
+    setOnTopLayer(window, ownerOnTop || shared);
     // Tied to an opener that stays on top: the window manager keeps it above that window, as it keeps the layer.
-    if (ownerOnTop) keepAbove(window, owner);
+    // Else above the main window, unless tied to a window already (its parent, the window that asked a box); a tie to
+    // the window on top that lent it the layer at an earlier opening is let go.
+    if (ownerOnTop) {
+        keepAbove(window, owner);
+    } else if (QWidget *tied = transientOwner(window); !tied || lentBy(window, tied)) {
+        keepAbove(window, window->parentWidget());
+    }
     lendLayer(window, ownerOnTop ? owner : nullptr);
 }
 
@@ -383,7 +429,7 @@ int WindowRegistry::open(const QString &name, const OpenOptions &options) {
             if (target->isModal() && !target->isVisible()) target->setWindowModality(Qt::NonModal);
             if (!target->isVisible()) keepAbove(target, nullptr);
             // Above the window it is opened from, shown already or not: one that stays on top would hide it.
-            openAboveOpener(target, workingWindow(target));
+            openAboveOpener(target, options.opener ? options.opener.data() : workingWindow(target));
         }
         keepOnScreen(target);
         target->show();

@@ -23,6 +23,9 @@ struct OpenOptions {
     bool modal = false;    // run until the window is hidden again
     bool readOnly = false; // the window shows its data without letting it change
     QVariantMap values;    // anything else the opener hands over (an edition choice, a key to show ...)
+    // The window the user opens it from (a menu's window); none: the window the user is in. The window system may
+    // not have told yet that the user went into it.
+    QPointer<QWidget> opener;
 };
 
 // Keys of OpenOptions::values that the kit's forms apply themselves.
@@ -54,8 +57,9 @@ public:
     virtual bool runCommand(const QString &command) = 0;
 };
 
-// Asks the window manager to keep `target` above the window of `caller` (none: no such tie), so that a window
-// opened from another never opens behind it.
+// Asks the window manager to keep `target` above the window of `caller`, so that a window opened from another never
+// opens behind it. Without a caller it is kept above the main window while that is shown (else tied to nothing): the
+// main window, maximised and raised by a click or as another window closes, never covers a window of the program.
 void keepAbove(QWidget *target, QWidget *caller);
 // The same with the modal window the user is in, if any: a window it opens must not open behind it.
 void keepAboveModalCaller(QWidget *target);
@@ -72,10 +76,12 @@ bool staysOnTop(const QWidget *window);
 // Puts the window in the layer of the windows that stay on top for this opening (`needed`) or takes it out again; a
 // window that stays on top by its own design stays there either way.
 void setOnTopLayer(QWidget *window, bool needed);
-// Readies a window about to be shown (or shown again) from `opener` (nullptr: none) so that it opens above it: a
+// Readies a window about to be shown (or shown again) from `opener` (nullptr: none) so that it opens in front: a
 // modal one in the layer of the windows that stay on top while one is shown (shown last, it is above every window);
 // a modeless one opened from a window that stays on top in that layer too and tied to its opener, or a window on top
-// would hide it, holding the keyboard the user looks for.
+// would hide it, holding the keyboard the user looks for; a modeless one opened from a plain window while a window
+// of the program stays on top takes that layer too, shown last in it, until no such window is shown, and is kept
+// above the main window.
 void openAboveOpener(QWidget *window, QWidget *opener);
 // Readies every window of the run as it is shown: above the window it is opened from (its parent, else the window
 // the user is in), and with the keyboard in a control that takes input, or in none, never in a read-only box. A

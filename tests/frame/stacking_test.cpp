@@ -7,6 +7,8 @@
 
 #include "covers/contractual/contractual_cover_window.h"
 #include "db/sample_data.h"
+#include "frame/mainwindow/main_window.h"
+#include "frame/mainwindow/navigation.h"
 #include "report/report_preview.h"
 #include "ui/app_style.h"
 #include "ui/window_catalogue.h"
@@ -17,6 +19,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QDir>
+#include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -247,6 +252,218 @@ TEST_F(Stacking, aPreviewOpensAboveAReportPromptThatStaysOnTop) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     EXPECT_TRUE(prompt->isVisible());
     prompt->hide();
+}
+
+// Whether the window system keeps `window` above `lower`, directly or through the windows it is tied to.
+bool keptAboveWindow(const QWidget *window, const QWidget *lower) {
+    const QWindow *target = lower->windowHandle();
+    for (const QWindow *w = window->windowHandle() ? window->windowHandle()->transientParent() : nullptr; w;
+         w = w->transientParent())
+        if (w == target) return true;
+    return false;
+}
+
+bool inOnTopLayer(const QWidget *window) {
+    return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && window->windowHandle() &&
+           window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+QList<QWidget *> shownWindows() {
+    QList<QWidget *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            shown << w;
+    return shown;
+}
+
+// What a maximised main window, raised by a click or by the window system as a window closes, would cover: every
+// other window of the program shown must be kept above it, or stay on top.
+QStringList coveredByTheMainWindow(QWidget *main) {
+    QStringList faults;
+    for (QWidget *w : shownWindows())
+        if (w != main && !inOnTopLayer(w) && !keptAboveWindow(w, main))
+            faults << nameOf(w) + QStringLiteral(" may go under the main window");
+    return faults;
+}
+
+// The program as a user has it: the main window shown, windows opened from its entries as a click on them opens
+// them (the main window is the window the user is in).
+class StackingFromTheMainWindow : public Stacking {
+protected:
+    void SetUp() override {
+        Stacking::SetUp();
+        if (HasFatalFailure()) return;
+        main = registry.windowAs<MainWindow>(ui::WindowId::MainWindow);
+        ASSERT_NE(main, nullptr);
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    }
+    void TearDown() override {
+        for (QWidget *w : shownWindows()) w->hide();
+    }
+
+    // As a click on the entry: the main window is the window the user is in, unless the window system has not told
+    // so yet (`told` false: the window the user left is still the active one).
+    void fromMain(const QString &entry, bool told = true) {
+        if (told) {
+            main->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        }
+        QAction *action = main->navigationAction(entry);
+        ASSERT_TRUE(action && action->isEnabled()) << entry.toStdString();
+        main->triggerEntry(entry);
+        QCoreApplication::processEvents();
+    }
+
+    MainWindow *main = nullptr;
+};
+
+// The windows the main window's entries open without holding the run, each with the window it opens.
+QList<QPair<QString, QString>> modelessEntries(const QString &edition) {
+    QList<QPair<QString, QString>> entries;
+    for (const NavigationEntry &entry : navigationEntries()) {
+        if (entry.command != NavigationCommand::OpenWindow || entry.mode != OpenMode::Modeless || entry.hidden ||
+            entry.alwaysDisabled)
+            continue;
+        const QString target = navigationTargetFor(entry, edition);
+        if (!target.isEmpty()) entries.append({entry.id, target});
+    }
+    return entries;
+}
+
+// Every window an entry of the main window opens (its side menu, quick bar and menus), opened while windows that stay
+// on top are shown, the contractual cover with the contract register it opened and report 1's prompt, is in front:
+// in the layer of the windows that stay on top, the window the user is in, kept above the main window and not above
+// a window on top, even while the window system still names the window the user left the active one; closed again,
+// no window of the program is left to go under the main window.
+TEST_F(StackingFromTheMainWindow, aWindowOpenedFromTheMainWindowIsInFrontOfTheWindowsOnTop) {
+    const QList<QPair<QString, QString>> entries = modelessEntries(env.session.edition.id);
+    ASSERT_FALSE(entries.isEmpty());
+    QStringList boxes;
+    ModalWatch watch([&](QWidget *modal) {
+        boxes << nameOf(modal);
+        closeModal(modal);
+    });
+
+    // The windows on top as the user left them.
+    fromMain(QStringLiteral("v_rokesh_peymani"));
+    QWidget *cover = registry.window(ui::WindowId::ContractualCover);
+    ASSERT_TRUE(cover->isVisible() && inOnTopLayer(cover));
+    QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("contractsButton")), Qt::LeftButton);
+    QWidget *contracts = registry.window(ui::WindowId::ContractRegister);
+    ASSERT_TRUE(contracts->isVisible() && inOnTopLayer(contracts));
+    fromMain(QStringLiteral("r1"));
+    QWidget *prompt = registry.window(ui::WindowId::SourceRepresentative);
+    ASSERT_TRUE(prompt->isVisible() && inOnTopLayer(prompt));
+    const QList<QWidget *> onTop{cover, contracts, prompt};
+
+    for (const auto &[entry, target] : entries) {
+        QWidget *opened = registry.window(target);
+        ASSERT_NE(opened, nullptr) << target.toStdString();
+        if (onTop.contains(opened)) continue;
+        fromMain(entry, false);
+        QStringList faults;
+        if (!opened->isVisible()) {
+            faults << QStringLiteral("did not open");
+        } else {
+            if (!inOnTopLayer(opened)) faults << QStringLiteral("opens under the windows on top");
+            if (QApplication::activeWindow() != opened)
+                faults << QStringLiteral("the window the user is in is ") + nameOf(QApplication::activeWindow());
+            // Tied to a window on top it was not opened from, it could never go under that window again.
+            for (QWidget *w : onTop) {
+                if (keptAboveWindow(w, opened)) faults << nameOf(w) + QStringLiteral(" is kept above it");
+                if (keptAboveWindow(opened, w)) faults << QStringLiteral("kept above ") + nameOf(w);
+            }
+            if (!keptAboveWindow(opened, main)) faults << QStringLiteral("may go under the main window");
+        }
+        opened->hide();
+        faults << coveredByTheMainWindow(main);
+        for (QWidget *w : onTop)
+            if (!w->isVisible() || !inOnTopLayer(w)) faults << nameOf(w) + QStringLiteral(" left its place");
+        EXPECT_TRUE(faults.isEmpty()) << entry.toStdString() << " (" << target.toStdString() << "):\n"
+                                      << faults.join(u'\n').toStdString();
+    }
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+
+    // The windows on top closed, a window opened while they were shown no longer covers every other window.
+    fromMain(QStringLiteral("v_sabt"));
+    QWidget *browser = registry.window(ui::WindowId::ExpenseBrowser);
+    ASSERT_TRUE(browser->isVisible() && inOnTopLayer(browser));
+    for (QWidget *w : onTop) w->hide();
+    EXPECT_FALSE(inOnTopLayer(browser));
+    EXPECT_TRUE(keptAboveWindow(browser, main));
+}
+
+// A window opened and closed from the main window's quick bar, each holding the run until closed, while the trust
+// cover opened from the side menu is shown: the trust cover is not left under the main window.
+TEST_F(StackingFromTheMainWindow, closingAWindowLeavesNoWindowUnderTheMainWindow) {
+    fromMain(QStringLiteral("v_rokesh_amani"));
+    QWidget *trust = registry.window(ui::WindowId::TrustCover);
+    ASSERT_TRUE(trust->isVisible());
+    std::vector<const NavigationEntry *> modal;
+    for (const NavigationEntry *entry : navigationEntriesAt(NavigationPlace::QuickBar))
+        if (entry->command == NavigationCommand::OpenWindow && entry->mode == OpenMode::Modal &&
+            !navigationTargetFor(*entry, env.session.edition.id).isEmpty())
+            modal.push_back(entry);
+    ASSERT_FALSE(modal.empty());
+    for (const NavigationEntry *entry : modal) {
+        QStringList faults;
+        bool opened = false;
+        ModalWatch watch([&](QWidget *window) {
+            if (window->objectName() == navigationTargetFor(*entry, env.session.edition.id)) {
+                opened = true;
+                if (!keptAboveWindow(window, main) && !inOnTopLayer(window))
+                    faults << QStringLiteral("opens where the main window may cover it");
+            }
+            closeModal(window);
+        });
+        fromMain(entry->id);
+        EXPECT_TRUE(opened) << entry->id.toStdString();
+        if (!trust->isVisible()) faults << QStringLiteral("the trust cover closed");
+        faults << coveredByTheMainWindow(main);
+        EXPECT_TRUE(faults.isEmpty()) << entry->id.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+    }
+}
+
+// Pictures of the screen as the user meets the windows above, with the window manager's stacking printed, for a
+// person to look at (opt-in as the laptop pictures: set VARTASH_SCREENSHOT_DIR and run under a window manager with
+// QT_QPA_PLATFORM=xcb). In this suite, so that no ctest entry of skipped tests alone counts as passed.
+TEST_F(StackingFromTheMainWindow, picturesUnderAWindowManager) {
+    const QString folder = qEnvironmentVariable("VARTASH_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT_DIR to a folder to take them";
+    QDir().mkpath(folder);
+    const auto look = [&](const QString &name) {
+        QTest::qWait(500);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        QProcess stack;
+        stack.start(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral(
+                 "for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //;s/,//g'); do "
+                 "echo -n \"$w \"; xprop -id $w WM_NAME _NET_WM_STATE WM_TRANSIENT_FOR | tr '\\n' ' '; echo; done")});
+        stack.waitForFinished();
+        printf("== %s, bottom to top, the user in %s\n%s", qPrintable(name),
+               qPrintable(nameOf(QApplication::activeWindow())), stack.readAllStandardOutput().constData());
+    };
+    fromMain(QStringLiteral("v_rokesh_peymani"));
+    QWidget *cover = registry.window(ui::WindowId::ContractualCover);
+    QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("contractsButton")), Qt::LeftButton);
+    fromMain(QStringLiteral("v_rokesh_amani"));
+    look(QStringLiteral("trust-cover-over-the-contractual-cover"));
+    fromMain(QStringLiteral("r1"));
+    fromMain(QStringLiteral("v_sabt"));
+    look(QStringLiteral("expense-browser-over-the-prompt"));
+    for (QWidget *w : shownWindows())
+        if (w != main && w != registry.window(ui::WindowId::TrustCover)) w->hide();
+    QTimer::singleShot(800, [&] {
+        look(QStringLiteral("raw-remittances-over-the-trust-cover"));
+        if (QWidget *m = QApplication::activeModalWidget()) m->hide();
+    });
+    fromMain(QStringLiteral("Action4"));
+    main->raise();
+    main->activateWindow();
+    look(QStringLiteral("trust-cover-after-the-raw-remittances-closed"));
 }
 
 } // namespace stacking_test

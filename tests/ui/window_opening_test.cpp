@@ -3,6 +3,7 @@
 // window's own place in that layer kept; and with the keyboard in the first field that takes input, or in none,
 // never in a read-only box.
 #include "ui/scroll_body.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QApplication>
@@ -108,6 +109,41 @@ TEST_F(WindowOpening, aWindowOpenedFromOneOnTopJoinsItsLayerAboveItAndLeavesItWh
     EXPECT_TRUE(called->isVisible());
     EXPECT_FALSE(onTop(called));
     EXPECT_EQ(keptAbove(called), nullptr);
+}
+
+// The main window's menus open windows from a plain window while others stay on top: the window opened joins their
+// layer, above the main window and tied to no window on top, even while the window on top is still the active window,
+// and leaves the layer once no window on top is left; a window tied to nothing stays above the main window.
+TEST_F(WindowOpening, aWindowOpenedFromAPlainWindowWhileOneStaysOnTopJoinsTheLayerUntilNoneIsLeft) {
+    const QString mainName = windowName(WindowId::MainWindow);
+    registry.registerWindow(mainName, [](WindowRegistry &) { return windowWithBox(); });
+    QWidget *main = openActive(mainName);
+    QWidget *top = openActive(QStringLiteral("TFormTop"));
+    EXPECT_EQ(keptAbove(top), main->windowHandle());
+    QWidget *plain = registry.window(QStringLiteral("TFormPlain"));
+    QWidget *ownTop = registry.window(QStringLiteral("TFormOwnTop"));
+
+    OpenOptions fromMain;
+    fromMain.opener = main;
+    for (QWidget *window : {plain, ownTop}) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(top)); // the window system has not told the main window is active
+        registry.open(window->objectName(), fromMain);
+        EXPECT_TRUE(onTop(window)) << window->objectName().toStdString();
+        EXPECT_EQ(keptAbove(window), main->windowHandle()) << window->objectName().toStdString();
+        top->activateWindow();
+    }
+    // A window on top by its own design holds the layer for the others; one that joined it does not.
+    top->hide();
+    EXPECT_TRUE(onTop(plain));
+    ownTop->hide();
+    EXPECT_FALSE(onTop(plain));
+    EXPECT_EQ(keptAbove(plain), main->windowHandle());
+
+    // Opened with no window on top, it stays out of the layer, above the main window.
+    plain->hide();
+    registry.open(QStringLiteral("TFormPlain"), fromMain);
+    EXPECT_FALSE(onTop(plain));
+    EXPECT_EQ(keptAbove(plain), main->windowHandle());
 }
 
 TEST_F(WindowOpening, aModalWindowOpenedFromOneOnTopIsAboveItAndTheWindowTheUserIsIn) {

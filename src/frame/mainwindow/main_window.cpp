@@ -517,6 +517,9 @@ void MainWindow::openTarget(const NavigationEntry &entry) {
     options.modal = entry.mode == OpenMode::Modal;
     options.readOnly = tableReadOnly;
     options.values = navigationRequest(entry, tableReadOnly);
+    // Opened from this window's entries, whichever window the window system still names the active one: a window
+    // on top the user left to click an entry here must not lend the window its place.
+    options.opener = this;
 
     if (entry.mode == OpenMode::FireButton) {
         if (entry.pleaseWaitFirst) ui::showPleaseWait(&m_registry, this);
