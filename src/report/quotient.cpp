@@ -292,4 +292,13 @@ std::optional<Quotient> exactNumber(const QVariant &number) {
     return std::nullopt;
 }
 
+QString quotientTermsPastMessage(const QString &operation, const QString &source) {
+    // The operation reads left to right and the expression in its own direction, whatever the message's direction.
+    return QStringLiteral("حاصل \u2066%1\u2069 دقیق نگه داشته نمی‌شود: صورت یا مخرج کسر آن از 128 بیت بیشتر "
+                          "است؛ "
+                          "در "
+                          "عبارت «\u2068%2\u2069»")
+        .arg(operation, source);
+}
+
 } // namespace vartash::report
