@@ -294,11 +294,10 @@ std::optional<Quotient> exactNumber(const QVariant &number) {
 
 QString quotientTermsPastMessage(const QString &operation, const QString &source) {
     // The operation reads left to right and the expression in its own direction, whatever the message's direction.
-    return QStringLiteral("حاصل \u2066%1\u2069 دقیق نگه داشته نمی‌شود: صورت یا مخرج کسر آن از 128 بیت بیشتر "
-                          "است؛ "
-                          "در "
-                          "عبارت «\u2068%2\u2069»")
-        .arg(operation, source);
+    const QString why = QStringLiteral("صورت یا مخرج کسر آن از 128 بیت بیشتر است");
+    return QStringLiteral("حاصل \u2066%1\u2069 دقیق نگه داشته نمی‌شود: %2؛ در عبارت "
+                          "«\u2068%3\u2069»")
+        .arg(operation, why, source);
 }
 
 } // namespace vartash::report
