@@ -92,6 +92,13 @@ QString notAFileReason(const QString &path) {
     return {};
 }
 
+// Whether the owner of the file at `path` (a link's target) made it read-only: its mode gives the owner no write.
+// This is the file's own word, so it holds for a user the system lets write anything (root) as well.
+bool readOnlyByMode(const QString &path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
+}
+
 // The bytes of the settings file, read without waiting on anything that is not a regular file.
 std::optional<QByteArray> readSettingsBytes(const QString &path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -415,6 +422,57 @@ bool looksEmpty(const QString &value) {
     return true;
 }
 
+// What the set-secret command was given on its input: the line without its line ending, and what is wrong with it.
+struct SecretInput {
+    QString value;
+    int lines = 0;        // lines given (a last line without its ending counts too)
+    bool utf16 = false;   // saved or piped as UTF-16, as the settings file is refused for
+    bool notUtf8 = false; // bytes that are no UTF-8 (a U+FFFD written in UTF-8 is text, and taken)
+    bool tooLong = false; // more than a settings file of the largest size would hold
+};
+
+SecretInput readSecretInput(QTextStream &in) {
+    SecretInput input;
+    QString text;
+    if (QIODevice *device = in.device()) {
+        // The bytes themselves: what the decoder of the stream would hide (UTF-16, bytes that are no UTF-8).
+        QByteArray bytes;
+        // At a terminal the value is typed and ends with its line; from a pipe or a file every line is read.
+        const auto *file = qobject_cast<QFile *>(device);
+        if (file && ::isatty(file->handle())) {
+            bytes = device->readLine(kMaxSettingsBytes + 2);
+        } else {
+            while (bytes.size() <= kMaxSettingsBytes) {
+                const QByteArray block = device->read(65536);
+                if (block.isEmpty()) break;
+                bytes += block;
+            }
+        }
+        input.tooLong = bytes.size() > kMaxSettingsBytes;
+        if (input.tooLong) return input;
+        if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff") || looksLikeUtf16(bytes)) {
+            input.utf16 = true;
+            return input;
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(bytes);
+        if (utf8.hasError()) {
+            input.notUtf8 = true;
+            return input;
+        }
+    } else {
+        text = in.readAll();
+    }
+    // One line ending closes the value; anything after it is a further line.
+    if (text.endsWith(QLatin1Char('\n'))) {
+        text.chop(1);
+        if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
+    }
+    input.lines = text.isEmpty() ? 0 : int(text.count(QLatin1Char('\n'))) + 1;
+    input.value = text.section(QLatin1Char('\n'), 0, 0);
+    return input;
+}
+
 Engine engineOf(const QVariant &value) {
     const QString v = value.toString().trimmed().toLower();
     return v == QLatin1String("sqlserver") ? Engine::SqlServer : Engine::Sqlite;
@@ -558,12 +616,12 @@ bool InstallationSettings::writeMissingDefaults() {
         {QStringLiteral("MainWindow/agreement_users"), QString()},
     };
     for (const auto &[key, value] : defaults)
-        if (!holds(key)) m_ini->setValue(key, value);
+        if (!holds(key)) setValue(key, value);
     for (Secret s : allSecrets())
-        if (!holds(secretKey(s))) m_ini->setValue(secretKey(s), defaultSecret(s));
+        if (!holds(secretKey(s))) setValue(secretKey(s), defaultSecret(s));
     // The organisation's texts of the printed forms ship in the defaults file beside the secrets.
     for (auto it = fileDefaults().cbegin(); it != fileDefaults().cend(); ++it)
-        if (!it.key().startsWith(QStringLiteral("Secrets/")) && !holds(it.key())) m_ini->setValue(it.key(), it.value());
+        if (!it.key().startsWith(QStringLiteral("Secrets/")) && !holds(it.key())) setValue(it.key(), it.value());
     return sync();
 }
 
@@ -614,16 +672,32 @@ QStringList InstallationSettings::stringList(const QString &key, const QStringLi
 }
 
 void InstallationSettings::setValue(const QString &key, const QVariant &value) {
-    if (m_readError.isEmpty()) m_ini->setValue(spelled(key), value);
+    if (!m_readError.isEmpty()) return;
+    // The settings write what they hold when they go, also into a read-only file where the system lets them (root):
+    // a value for such a file is never taken, and the next sync() says so.
+    if (readOnlyByMode(m_path)) {
+        m_dropped = true;
+        return;
+    }
+    m_ini->setValue(spelled(key), value);
+    m_changed = true;
 }
 
 bool InstallationSettings::sync() {
     if (!m_readError.isEmpty()) return false;
+    m_refused = Refused::None;
     // Only a regular file is written, also through a link (then the file it points to, and the link stays). The
     // settings write a new file beside it and rename it into place; a write cut short (a full disk) may still be
     // renamed into place, so the file as it was stays reachable under a second name until the new one has been read
     // back whole, and is put back otherwise.
     if (!notAFileReason(m_path).isEmpty()) return false;
+    // The settings would replace a read-only file by a new one as readily as any other: its owner's word is kept
+    // whoever runs the program. With nothing to write it is left as it is.
+    if (m_dropped || (m_changed && readOnlyByMode(m_path))) {
+        m_dropped = false;
+        m_refused = Refused::ReadOnly;
+        return false;
+    }
     const QFileInfo info(m_path);
     const QString target = info.exists() ? info.canonicalFilePath() : m_path;
     const QByteArray targetName = QFile::encodeName(target);
@@ -641,7 +715,11 @@ bool InstallationSettings::sync() {
         const OwnerOnlyFiles ownerOnly;
         m_ini->sync();
     }
-    const bool ok = m_ini->status() == QSettings::NoError && holdsEveryValue(m_path, *m_ini);
+    // A file grown past the size a start takes would stop the next start: it is put back as it was.
+    struct stat written {};
+    const bool tooBig = ::stat(targetName.constData(), &written) == 0 && written.st_size > kMaxSettingsBytes;
+    if (tooBig) m_refused = Refused::TooBig;
+    const bool ok = !tooBig && m_ini->status() == QSettings::NoError && holdsEveryValue(m_path, *m_ini);
     struct stat now {
     }, kept{};
     const bool replaced = ::stat(targetName.constData(), &now) != 0 || ::stat(keptName.constData(), &kept) != 0 ||
@@ -655,6 +733,7 @@ bool InstallationSettings::sync() {
     // The file written may hold database credentials: readable by its owner only. A file the settings had nothing
     // to write into, or could not write (one made read-only), keeps its rights as they were.
     if (ok && replaced) QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (ok) m_changed = false;
     return ok;
 }
 
@@ -665,7 +744,11 @@ QString InstallationSettings::writeFailure() const {
     const auto writable = [](const QString &path) {
         return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
     };
-    if (info.exists() && !writable(m_path))
+    if (m_refused == Refused::TooBig)
+        message += QStringLiteral("؛ با اين مقدار از %1 مگابايت بزرگتر مي شد و برنامه فايلي به اين بزرگي را نمي خواند. "
+                                  "فايل همان گونه كه بود ماند")
+                       .arg(kMaxSettingsBytes / (1024 * 1024));
+    else if (info.exists() && (m_refused == Refused::ReadOnly || !writable(m_path)))
         message += QStringLiteral("؛ فايل فقط خواندني است. اجازه نوشتن آن را به دارنده اش بدهيد");
     else if (!writable(folder))
         message += QStringLiteral("؛ پوشه آن %1 فقط خواندني است يا برنامه اجازه نوشتن در آن را ندارد")
@@ -814,8 +897,9 @@ bool InstallationSettings::matchesSecret(Secret secret, const QString &typed) co
     if (secretMayBeHashed(secret) && SecretHash::isHash(stored) && SecretHash::needsRehash(stored)) {
         const QString fresh = SecretHash::make(typed);
         if (!fresh.isEmpty() && m_readError.isEmpty()) {
-            m_ini->setValue(spelled(secretKey(secret)), fresh);
-            const_cast<InstallationSettings *>(this)->sync();
+            auto *self = const_cast<InstallationSettings *>(this);
+            self->setValue(secretKey(secret), fresh);
+            self->sync();
         }
     }
     return true;
@@ -874,18 +958,31 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
         err.flush();
         return 1;
     }
-    QString value = in.readLine();
-    if (value.endsWith(QLatin1Char('\r'))) value.chop(1);
-    // Bytes that are no UTF-8 are read as U+FFFD, which would be stored in their place and never typed back.
-    if (value.contains(QChar::ReplacementCharacter)) {
-        err << QStringLiteral(
-                   "مقدار ورودي استاندارد متن UTF-8 درست نيست (بايتي دارد كه در UTF-8 نويسه اي نيست)؛ رمز %1 "
-                   "ذخيره نشد. مقدار را با رمزگذاري UTF-8 بدهيد")
-                   .arg(secretName(*secret))
-            << '\n';
+    const auto refuse = [&](const QString &why) {
+        err << why << '\n';
         err.flush();
         return 1;
-    }
+    };
+    const SecretInput input = readSecretInput(in);
+    if (input.utf16)
+        return refuse(QStringLiteral("مقدار ورودي استاندارد با رمزگذاري UTF-16 داده شده است كه برنامه آن را نمي خواند؛ "
+                                     "رمز %1 ذخيره نشد. مقدار را با رمزگذاري UTF-8 ساده (بي BOM) بدهيد")
+                          .arg(secretName(*secret)));
+    if (input.notUtf8)
+        return refuse(QStringLiteral("مقدار ورودي استاندارد متن UTF-8 درست نيست (بايتي دارد كه در UTF-8 نويسه اي "
+                                     "نيست)؛ رمز %1 ذخيره نشد. مقدار را با رمزگذاري UTF-8 بدهيد")
+                          .arg(secretName(*secret)));
+    if (input.tooLong)
+        return refuse(
+            QStringLiteral("مقدار ورودي استاندارد از %1 مگابايت بيشتر است و فايل تنظيمات با آن خوانده نمي شود؛ "
+                           "رمز %2 ذخيره نشد")
+                .arg(QString::number(kMaxSettingsBytes / (1024 * 1024)), secretName(*secret)));
+    // A secret is one line, as a box takes it: a second line would be dropped or kept where nothing can type it.
+    if (input.lines > 1)
+        return refuse(QStringLiteral("مقدار ورودي استاندارد بيش از يك سطر است و رمز يك سطر است؛ رمز %1 ذخيره نشد. "
+                                     "تنها يك سطر بدهيد")
+                          .arg(secretName(*secret)));
+    QString value = input.value;
     const int maxLength = secretMaxLength(*secret);
     if (maxLength > 0 && value.size() > maxLength) {
         err << QStringLiteral("رمز %1 بيش از %2 نويسه است و كادري كه در آن نوشته مي شود بيش از %2 نويسه نمي گيرد؛ "
@@ -908,6 +1005,14 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
         err.flush();
         return 1;
     }
+    // No box takes a control character (NUL, CR, TAB, ESC ...): such a secret could never be typed back.
+    for (const char32_t c : value.toUcs4())
+        if (QChar::category(c) == QChar::Other_Control)
+            return refuse(
+                QStringLiteral("رمز %1 نويسه كنترلي %2 دارد كه در هيچ كادري نوشته نمي شود؛ ذخيره نشد. رمز را "
+                               "بي نويسه هاي كنترلي بدهيد")
+                    .arg(secretName(*secret),
+                         leftToRight(QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper())));
     const bool hashed = !plain && secretMayBeHashed(*secret);
     QString error;
     if (!settings.setSecret(*secret, value, hashed, &error)) {

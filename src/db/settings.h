@@ -71,6 +71,8 @@ public:
     // written in the letters the file spells it in, so a default never goes beside a key the file holds. An
     // unreadable file is left exactly as it is and never opened again: setValue() and sync() do nothing. A link to a
     // regular file is that file: it is written in place of its target, whole, and the link stays.
+    // A file whose mode gives its owner no write is read-only, also to a user whom the system would let write it
+    // (root): sync() writes nothing into it and fails, and a sync() with nothing to write leaves it as it is.
     QString readError() const { return m_readError; }
     // True when the file was refused only for the way it was saved (a byte order mark first, UTF-16): nothing in it
     // is damaged, and saving it again as plain UTF-8 is all it needs.
@@ -102,8 +104,8 @@ public:
     QStringList stringList(const QString &key, const QStringList &defaultValue = {}) const;
     void setValue(const QString &key, const QVariant &value);
     bool sync(); // false when the file could not be written
-    // Says that the file was not written, and why where it can be told: the file or its folder is read-only, or the
-    // disk is full.
+    // Says that the file was not written, and why where it can be told: the file or its folder is read-only, the
+    // file would have grown past the size a start takes, or the disk is full.
     QString writeFailure() const;
 
     // Fiscal year of the installation's per-year database, two digits ("05").
@@ -178,14 +180,20 @@ private:
     std::unique_ptr<QSettings> m_ini;
     QString m_readError;
     bool m_savedInAnotherEncoding = false;
-    QHash<QString, QString> m_keys; // the file's keys with their letter case folded, to the key as written
+    bool m_changed = false; // a value was set that the file does not hold yet
+    bool m_dropped = false; // a value was not set, the file being read-only
+    enum class Refused { None, ReadOnly, TooBig };
+    Refused m_refused = Refused::None; // why the last sync() wrote nothing, where the program itself refused it
+    QHash<QString, QString> m_keys;    // the file's keys with their letter case folded, to the key as written
 };
 
 // The documented command that sets a secret:  vartash --set-secret NAME [--plain]   (the value is read from
 // standard input, one line, so it never appears in the process list or shell history); a value that is empty or made
 // only of blanks and invisible characters (format and control characters) is refused, except that a secret shipped
 // empty (the database passwords of the tracking and earlier-years logins) is set empty again by an empty input.
-// A value longer than its box takes, or input that is no UTF-8 text, is refused too.
+// A value longer than its box takes, one no box can type (a control character such as NUL, CR or TAB, or a second
+// line), input that is no UTF-8 text (UTF-16 is told so), and a value that would grow the file past the size a start
+// takes are refused too; a refused value leaves the file as it was.
 // It also restores a lost settings file: on an installation that holds data files it sets the created mark once no
 // compared secret holds its shipped value (and no first start is left unfinished), so once every secret is set again
 // the program starts (the other settings get their defaults). Returns the exit code; messages go to the given

@@ -532,11 +532,14 @@ private:
     }
 
     // An exact result: a quotient within the 64-bit range, else refused as a whole number past it is. A result whose
-    // terms pass what a quotient keeps (a sum of two quotients over 18-digit denominators) is refused the same way:
-    // a double would print a neighbour of it, or a figure whose digits are noise.
+    // terms pass what a quotient keeps (a sum of two quotients over 18-digit denominators) is refused too, saying
+    // so: a double would print a neighbour of it, or a figure whose digits are noise.
     QVariant exact(const std::optional<Quotient> &result, const std::function<QString()> &operation) {
         if (result && result->fitsIn64Bits()) return quotientValue(*result);
-        return outOfRange(operation());
+        if (result) return outOfRange(operation());
+        if (!m_failed) m_context.evaluationFailed(quotientTermsPastMessage(operation(), m_source));
+        m_failed = true;
+        return {};
     }
 
     // A whole number rounded to `places` tens (10^places), halves away from zero; false when that is past the

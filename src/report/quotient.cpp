@@ -292,4 +292,12 @@ std::optional<Quotient> exactNumber(const QVariant &number) {
     return std::nullopt;
 }
 
+QString quotientTermsPastMessage(const QString &operation, const QString &source) {
+    // The operation reads left to right and the expression in its own direction, whatever the message's direction.
+    const QString why = QStringLiteral("صورت یا مخرج کسر آن از 128 بیت بیشتر است");
+    return QStringLiteral("حاصل \u2066%1\u2069 دقیق نگه داشته نمی‌شود: %2؛ در عبارت "
+                          "«\u2068%3\u2069»")
+        .arg(operation, why, source);
+}
+
 } // namespace vartash::report

@@ -81,6 +81,11 @@ private:
 // rounding, a half to the even rial.
 constexpr Quotient::Halves kShownHalves = Quotient::Halves::AwayFromZero;
 
+// Why a result of exact arithmetic has no value when its terms pass what a quotient keeps (a numerator or denominator
+// past 128 bits, as a sum of quotients over two 19-digit denominators has): the figure itself may be small (-34.46),
+// so it is not told as a number past the 64-bit range. `operation` is what was worked out, `source` the expression.
+QString quotientTermsPastMessage(const QString &operation, const QString &source);
+
 // A quotient as a template value, and the quotient a value holds (nullptr when it holds none).
 QVariant quotientValue(const Quotient &quotient);
 const Quotient *quotientOf(const QVariant &value);

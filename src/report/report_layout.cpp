@@ -288,7 +288,8 @@ struct Accumulator {
             return fitsIn64Bits(wholeSum) ? QString() : outOfRangeMessage(function, source);
         const std::optional<Quotient> figure = function == u"SUM" ? exactTotal() : exactMean();
         if (function == u"AVG" && !count) return {};
-        return figure && figure->fitsIn64Bits() ? QString() : outOfRangeMessage(function, source);
+        if (!figure) return quotientTermsPastMessage(function, source);
+        return figure->fitsIn64Bits() ? QString() : outOfRangeMessage(function, source);
     }
 
     QVariant result(const QString &function) const {

@@ -517,6 +517,54 @@ TEST(SettingsFile, aFileWrittenByNoCommandKeepsItsRights) {
     }
 }
 
+// A settings file its owner made read-only is read-only by its mode, whoever runs the program: also root, whom the
+// system lets write it, has the set-secret command refused and a start that would fill in a missing default stopped,
+// both saying the file is read-only, the file kept byte for byte with its mode; a start with nothing to write runs.
+TEST(SettingsFile, aReadOnlyFileIsReadOnlyByItsModeAlsoToRoot) {
+    const struct {
+        const char *name;
+        mode_t mode;
+        bool defaultMissing;
+        bool setsSecret;
+    } cases[] = {
+        {"set-secret", 0400, false, true},
+        {"set-secret, readable by all", 0444, false, true},
+        {"start filling a default", 0400, true, false},
+        {"start with nothing to write", 0400, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QString error;
+        ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+        const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+        if (c.defaultMissing) {
+            QByteArray bytes = readAll(ini);
+            const qsizetype at = bytes.indexOf("login_timeout_seconds=");
+            ASSERT_GE(at, 0);
+            bytes.remove(at, bytes.indexOf('\n', at) + 1 - at);
+            ASSERT_TRUE(writeFile(ini, bytes));
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), c.mode), 0);
+        const auto before = contentsUnder(dir.path());
+        QString said;
+        if (c.setsSecret) {
+            EXPECT_EQ(setSecret(dir.path(), Secret::GuestValue, QStringLiteral("5"), &said), 1);
+        } else {
+            const bool started = Installation::openOrCreate(dir.path(), &said) != nullptr;
+            EXPECT_EQ(started, !c.defaultMissing) << said.toStdString();
+        }
+        const bool refused = c.setsSecret || c.defaultMissing;
+        EXPECT_EQ(said.contains(QStringLiteral("فقط خواندني")), refused) << said.toStdString();
+        if (refused) {
+            EXPECT_TRUE(said.startsWith(QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(isolated(ini))))
+                << said.toStdString();
+        }
+        EXPECT_EQ(contentsUnder(dir.path()), before);
+        EXPECT_EQ(modeOf(ini), c.mode);
+    }
+}
+
 // A first start that cannot write the settings file made beforehand (made read-only) says so, naming the file, once
 // its data files are made; once the file may be written, the next start finishes the installation with the secret
 // set beforehand.

@@ -514,9 +514,12 @@ TEST(SettingsFile, anEmptySecretOrOneOfBlanksIsRefused) {
 }
 
 // A secret is taken only as it can be typed back: no longer than the box it is typed in (the sign-in boxes, a
-// code's prompt; a database password has no box) counted as the box counts (UTF-16 units), and only from UTF-8 input
-// (other bytes would be stored as U+FFFD). A database password that ships empty is set empty again by an empty input,
-// no other secret is, and blanks never are. A refused value leaves the file as it was.
+// code's prompt; a database password has no box) counted as the box counts (UTF-16 units), one line without a
+// control character (no box takes NUL, CR, TAB or ESC), and only from UTF-8 input (other bytes would be stored as
+// U+FFFD; UTF-16 is told as such; a U+FFFD written in UTF-8 is a character like any other). A database password that
+// ships empty is set empty again by an empty input, no other secret is, and blanks never are. A value that would grow
+// the file past the size a start takes is refused. A refused value leaves the file as it was, byte for byte and with
+// its rights.
 TEST(SettingsFile, aSecretIsTakenOnlyAsItsBoxCanTypeItBack) {
     const QByteArray smiley = QStringLiteral("\U0001F600").toUtf8(); // two UTF-16 units
     const struct {
@@ -547,6 +550,26 @@ TEST(SettingsFile, aSecretIsTakenOnlyAsItsBoxCanTypeItBack) {
         {Secret::DbPasswordTracking, " \n", "ذخيره نمي شود"},
         {Secret::DbPasswordKelmut, "\n", "ذخيره نمي شود"},
         {Secret::AdminSignInName, "\n", "ذخيره نمي شود"},
+        {Secret::MasterPassword, QByteArrayLiteral("pa\0ss\n"), "U+0000"},
+        {Secret::MasterPassword, "pa\rss\n", "U+000D"},
+        {Secret::MasterPassword, "pa\rss\r\n", "U+000D"},
+        {Secret::ConfirmationCode, "12\t34\n", "U+0009"},
+        {Secret::DbPasswordKelmut, "pa\x1bss\n", "U+001B"},
+        {Secret::MasterPassword, "first\nsecond\n", "بيش از يك سطر"},
+        {Secret::MasterPassword, "first\r\nsecond", "بيش از يك سطر"},
+        {Secret::MasterPassword, "first\n\n", "بيش از يك سطر"},
+        {Secret::MasterPassword, "first\r\n", nullptr, "first"},
+        {Secret::MasterPassword, "last", nullptr, "last"},
+        {Secret::MasterPassword, QByteArrayLiteral("p\0a\0s\0s\0\n\0"), "UTF-16"},
+        {Secret::MasterPassword, QByteArrayLiteral("\xff\xfep\0a\0s\0s\0\n\0"), "UTF-16"},
+        {Secret::DbPasswordKelmut, QByteArrayLiteral("\0p\0a\0s\0s\0\n"), "UTF-16"},
+        {Secret::MasterPassword,
+         "a\xef\xbf\xbd"
+         "b\n",
+         nullptr},
+        {Secret::MasterPassword, "pass\xc3", "UTF-8"},
+        {Secret::DbPasswordKelmut, QByteArray(4 * 1024 * 1024 - 1000, 'k') + '\n', "4 مگابايت"},
+        {Secret::DbPasswordKelmut, QByteArray(4 * 1024 * 1024 + 1, 'k'), "4 مگابايت"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(secretName(c.secret).toStdString() + " given " + std::to_string(c.input.size()) +
@@ -556,6 +579,8 @@ TEST(SettingsFile, aSecretIsTakenOnlyAsItsBoxCanTypeItBack) {
         ASSERT_TRUE(copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
         ASSERT_EQ(setSecret(dir.path(), c.secret, QStringLiteral("before")), 0);
         const auto before = contentsUnder(dir.path());
+        const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+        ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0640), 0);
         QByteArray input = c.input;
         QString out, err;
         QTextStream inStream(&input), outStream(&out), errStream(&err);
@@ -567,6 +592,9 @@ TEST(SettingsFile, aSecretIsTakenOnlyAsItsBoxCanTypeItBack) {
             EXPECT_TRUE(err.contains(QString::fromUtf8(c.said))) << err.toStdString();
             EXPECT_TRUE(out.isEmpty()) << out.toStdString();
             EXPECT_EQ(contentsUnder(dir.path()), before);
+            struct stat st {};
+            EXPECT_EQ(::stat(QFile::encodeName(ini).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode_t(0640));
             EXPECT_EQ(settings.plainSecret(c.secret), QStringLiteral("before"));
         } else {
             EXPECT_EQ(code, 0) << err.toStdString();

@@ -2,6 +2,7 @@
 
 #include "report/display_format.h"
 #include "report/expression.h"
+#include "report/quotient.h"
 #include "report/report_value.h"
 
 #include <QHash>
@@ -135,6 +136,8 @@ struct ShownCase {
     // Set where the exact result cannot be kept: the operation the refusal names, as a whole number past the range
     // is refused, and nothing is shown.
     const char *refused = nullptr;
+    // The refusal is for terms past what a quotient keeps (128 bits), not for a figure past the 64-bit range.
+    bool termsPast = false;
 };
 
 class ExactDivisionTest : public ::testing::TestWithParam<ShownCase> {};
@@ -169,7 +172,9 @@ TEST_P(ExactDivisionTest, printsEveryDigitOfTheExactResult) {
     const DisplayFormat format{QString::fromUtf8(c.pattern)};
     EXPECT_EQ(format.apply(e.evaluate(ctx)).toStdString(), c.shown) << c.expression << " with " << c.pattern;
     if (c.refused)
-        EXPECT_EQ(ctx.errors, QStringList{outOfRangeMessage(QString::fromUtf8(c.refused), source)}) << c.expression;
+        EXPECT_EQ(ctx.errors, QStringList{c.termsPast ? quotientTermsPastMessage(QString::fromUtf8(c.refused), source)
+                                                      : outOfRangeMessage(QString::fromUtf8(c.refused), source)})
+            << c.expression;
     else
         EXPECT_TRUE(ctx.errors.isEmpty()) << c.expression << ": " << ctx.errors.join(u'\n').toStdString();
 }
@@ -213,15 +218,30 @@ INSTANTIATE_TEST_SUITE_P(
         // 39-digit figure, 2^63, or .0000 for .0203.
         ShownCase{"(1/9223372036854775783 + 1/9223372036854775643) * 9223372036854775807 * 9223372036854775807 * "
                   "9223372036854775807",
-                  "#,", "", "1/9223372036854775783 + 1/9223372036854775643"},
+                  "#,", "", "1/9223372036854775783 + 1/9223372036854775643", true},
         ShownCase{"(1/9223372036854775783 + 1/9223372036854775643) * 4611686018427387904", "#,", "",
-                  "1/9223372036854775783 + 1/9223372036854775643"},
+                  "1/9223372036854775783 + 1/9223372036854775643", true},
         ShownCase{"(1/9223372036854775783 + 1/9223372036854775643) * 1000000000000000", "0.0000", "",
-                  "1/9223372036854775783 + 1/9223372036854775643"},
+                  "1/9223372036854775783 + 1/9223372036854775643", true},
         ShownCase{"1/9223372036854775783 * (1/9223372036854775643)", "", "",
-                  "1/9223372036854775783 * 1/9223372036854775643"},
+                  "1/9223372036854775783 * 1/9223372036854775643", true},
         ShownCase{"max * max / (1/9223372036854775783)", "", "",
-                  "9223372036854775807 * 9223372036854775807 / 1/9223372036854775783"}));
+                  "9223372036854775807 * 9223372036854775807 / 1/9223372036854775783", true}));
+
+// A small figure whose terms pass what a quotient keeps (-34.46 over a denominator of 37 digits) is refused for its
+// terms, not told as a number past the 64-bit range.
+TEST(Expression, aSmallFigureWhoseTermsPass128BitsIsRefusedForItsTerms) {
+    const QString source = QStringLiteral("-3446 / 100 + 1 / 200000000000000003 + 1 / 200000000000000009");
+    QString error;
+    const Expression e = Expression::parse(source, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const MapContext ctx = context();
+    EXPECT_FALSE(e.evaluate(ctx).isValid());
+    ASSERT_EQ(ctx.errors.size(), 1);
+    EXPECT_TRUE(ctx.errors.first().contains(QStringLiteral("128 بیت"))) << ctx.errors.first().toStdString();
+    EXPECT_FALSE(ctx.errors.first().contains(QStringLiteral("64 بیتی"))) << ctx.errors.first().toStdString();
+    EXPECT_TRUE(ctx.errors.first().endsWith(QStringLiteral("«\u2068%1\u2069»").arg(source)));
+}
 
 struct RangeCase {
     const char *expression;
@@ -473,7 +493,10 @@ TEST(Expression, sumsAndMeansOfQuotientsAreExact) {
     for (const auto &c : refused) {
         const QString text = u"%1(n / d)"_s.arg(QLatin1String(c.function));
         const ReportDocument d = layout(u"[%1] [COUNT()]"_s.arg(text), c.shares);
-        EXPECT_EQ(d.errors, QStringList{outOfRangeMessage(QLatin1String(c.function), text)}) << c.function;
+        const bool termsPast = c.shares.first().second != 2; // two 19-digit denominators: a sum no quotient keeps
+        EXPECT_EQ(d.errors, QStringList{termsPast ? quotientTermsPastMessage(QLatin1String(c.function), text)
+                                                  : outOfRangeMessage(QLatin1String(c.function), text)})
+            << c.function;
     }
 }
 

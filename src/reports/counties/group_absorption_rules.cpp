@@ -1,6 +1,7 @@
 #include "reports/counties/group_absorption_rules.h"
 
 #include "common/amount.h"
+#include "db/condition.h"
 #include "db/dialect.h"
 #include "db/transaction.h"
 #include "reports/absorption/line_figures.h"
@@ -57,6 +58,42 @@ bool stampTable(const QSqlDatabase &db, const QString &table, const QString &cou
     return true;
 }
 
+// The counties whose group their rows are stamped with: every county that has one, in table order (the first of a
+// name wins).
+QList<QPair<QString, qint64>> groupedCounties(const QVector<CountyRow> &counties) {
+    QList<QPair<QString, qint64>> named;
+    for (const CountyRow &county : counties)
+        if (county.group) named.append({county.name, *county.group});
+    return named;
+}
+
+bool stampCounties(const QSqlDatabase &db, const QList<QPair<QString, qint64>> &named, QString *error) {
+    return named.isEmpty() ||
+           (stampTable(db, QStringLiteral("atbar_ablagi"), QStringLiteral("shahrstan"), named, error) &&
+            stampTable(db, QStringLiteral("zir_form_sabt_hazina"), QStringLiteral("giranda"), named, error));
+}
+
+// What a taken run leaves: the group numbers stamped and every county row's figures, together or not at all.
+bool writeRun(const QSqlDatabase &db, const QList<QPair<QString, qint64>> &named, const QList<FigureWrite> &rows,
+              QString *error) {
+    db::Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return false;
+    }
+    if (!stampCounties(db, named, error)) return false; // rolled back as the transaction leaves scope
+    db::RepeatedStatement update(db);
+    for (const FigureWrite &row : rows)
+        if (update.update(QStringLiteral("shahr"), row.values, db::Condition::equals(QStringLiteral("ID"), row.id),
+                          error) < 0)
+            return false;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return false;
+    }
+    return true;
+}
+
 QVariant percentValue(const std::optional<qint64> &value) {
     return value ? QVariant(*value) : QVariant();
 }
@@ -64,17 +101,22 @@ QVariant percentValue(const std::optional<qint64> &value) {
 } // namespace
 
 const QList<GroupColumn> &GroupAbsorptionRules::columns(GroupReport report) {
-    const auto one = [](const char *code, bool estimated) {
+    const auto one = [](const char *code, bool estimated, const QString &caption) {
         const QString text = QString::fromLatin1(code);
-        return GroupColumn{{text}, {text}, estimated};
+        return GroupColumn{{text}, {text}, estimated, caption};
     };
-    static const QList<GroupColumn> perSource = {one("1", true),   one("2", true),   one("38", false),
-                                                 one("46", false), one("47", true),  one("52", true),
-                                                 one("54", true),  one("57", false), one("58", true)};
+    // The captions are the print's headings; the column of "46" is headed by the parent ministry's name.
+    static const QList<GroupColumn> perSource = {
+        one("1", true, QStringLiteral("استانی")),   one("2", true, QStringLiteral("ملي")),
+        one("38", false, QStringLiteral("نفت")),    one("46", false, QString()),
+        one("47", true, QStringLiteral("دو درصد")), one("52", true, QStringLiteral("ساير ملي")),
+        one("54", true, QStringLiteral("ماده 12")), one("57", false, QStringLiteral("يارانه مسكن")),
+        one("58", true, QStringLiteral("ماده 180"))};
     static const QList<GroupColumn> cumulative = {
-        {{"1", "47", "54", "58"}, {"1", "47", "54", "58"}, true},
-        {{"2", "52"}, {"2", "52"}, true},
-        {{"38", "46", "57"}, {"38", "46"}, false}}; // what "57" pays is not counted, its allocation is
+        {{"1", "47", "54", "58"}, {"1", "47", "54", "58"}, true, QStringLiteral("استانی")},
+        {{"2", "52"}, {"2", "52"}, true, QStringLiteral("ملي ابلاغي")},
+        // what "57" pays is not counted, its allocation is
+        {{"38", "46", "57"}, {"38", "46"}, false, QStringLiteral("ساير")}};
     return report == GroupReport::PerSource ? perSource : cumulative;
 }
 
@@ -87,18 +129,14 @@ qint64 GroupAbsorptionRules::estimatedBase(qint64 groupCredit, qint64 provinceAl
 bool GroupAbsorptionRules::stampGroups(const QSqlDatabase &db, QString *error) {
     const auto counties = readCounties(db, error);
     if (!counties) return false;
-    QList<QPair<QString, qint64>> named;
-    for (const CountyRow &county : *counties)
-        if (county.group) named.append({county.name, *county.group});
+    const QList<QPair<QString, qint64>> named = groupedCounties(*counties);
     if (named.isEmpty()) return true;
     db::Transaction transaction(db);
     if (!transaction.isActive()) {
         *error = transaction.error();
         return false;
     }
-    if (!stampTable(db, QStringLiteral("atbar_ablagi"), QStringLiteral("shahrstan"), named, error) ||
-        !stampTable(db, QStringLiteral("zir_form_sabt_hazina"), QStringLiteral("giranda"), named, error))
-        return false; // rolled back as the transaction leaves scope
+    if (!stampCounties(db, named, error)) return false; // rolled back as the transaction leaves scope
     if (!transaction.commit()) {
         *error = transaction.error();
         return false;
@@ -107,29 +145,52 @@ bool GroupAbsorptionRules::stampGroups(const QSqlDatabase &db, QString *error) {
 }
 
 std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlDatabase &db, GroupReport report,
-                                                                     const ReportProgress &progress, QString *error) {
-    if (!stampGroups(db, error)) return std::nullopt;
-
-    // All figures from one snapshot, which ends before the write.
+                                                                     const ReportProgress &progress, QString *error,
+                                                                     const QString &ministry) {
+    // All figures from one snapshot, which ends before the write. Nothing is stamped before the run is taken: a row
+    // without a group number counts for the group its county would stamp it with, and is stamped with the figures.
     CountySnapshot snapshot(db);
     if (!snapshot.ok()) {
         *error = snapshot.error();
         return std::nullopt;
     }
     const QVector<CountyRow> *counties = &snapshot.counties();
+    const QList<QPair<QString, qint64>> stamped = groupedCounties(*counties);
+    QHash<QString, qint64> stampOf;
+    for (const auto &[name, group] : stamped)
+        if (!stampOf.contains(name)) stampOf.insert(name, group);
     // The credit rows' credit and allocation per group and source in one read, a row without a group or a source
     // kept apart: the province's per source, each group's per source and each group's in all are sums of these.
     CreditRequest creditRows;
     creditRows.table = QStringLiteral("atbar_ablagi");
     creditRows.keyColumns = {QStringLiteral("goroh"), QStringLiteral("cod_manb")};
     creditRows.amountColumns = {QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis")};
+    // The stamped rows here, the others by their county below.
+    const db::Condition stampedRows = db::Condition::isNotNull(QStringLiteral("goroh"));
+    creditRows.selection = stampedRows;
     QList<absorption::Key> creditPast, paidPast; // keys whose sums pass the 64-bit range
     const auto credit = creditByKeyWithNulls(db, creditRows, error, &creditPast);
     if (!credit) return std::nullopt;
-    const auto paid = paidTotals(db, {QStringLiteral("goroh"), QStringLiteral("manb")}, db::Condition(),
+    const auto paid = paidTotals(db, {QStringLiteral("goroh"), QStringLiteral("manb")}, stampedRows,
                                  countyRepresentativeVariants(), error, &paidPast);
     if (!paid) return std::nullopt;
+    // The rows without a group number by their county (few once a run has stamped the year's rows).
+    const db::Condition unstamped = db::Condition::isNull(QStringLiteral("goroh"));
+    CreditRequest unstampedRows = creditRows;
+    unstampedRows.keyColumns = {QStringLiteral("shahrstan"), QStringLiteral("cod_manb")};
+    unstampedRows.selection = unstamped;
+    QList<absorption::Key> unstampedCreditPast, unstampedPaidPast;
+    const auto unstampedCredit = creditByKeyWithNulls(db, unstampedRows, error, &unstampedCreditPast);
+    if (!unstampedCredit) return std::nullopt;
+    const auto unstampedPaid = paidTotals(db, {QStringLiteral("giranda"), QStringLiteral("manb")}, unstamped,
+                                          countyRepresentativeVariants(), error, &unstampedPaidPast);
+    if (!unstampedPaid) return std::nullopt;
     snapshot.release();
+    // The group a county's unstamped rows count for: the one the stamp will give them.
+    const auto stampedGroup = [&](const absorption::Key &key) -> std::optional<qint64> {
+        if (key.isNull(0) || !stampOf.contains(key.text(0))) return std::nullopt;
+        return stampOf.value(key.text(0));
+    };
 
     // What the refusals name: the province first (every line's base depends on it), then the groups as printed, by
     // their numbers, each with the title its line prints; keys of no group last.
@@ -159,20 +220,41 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
     const auto keyGroup = [](const absorption::Key &key) {
         return key.isNull(0) ? std::nullopt : groupOf(key.text(0));
     };
-    const auto sourceFigure = [](const QString &figure, const absorption::Key &key) {
-        return key.isNull(1) ? figure : QStringLiteral("%1 منبع %2").arg(figure, key.text(1));
+    // A column as the print heads it; a source by the heading of its column, or by its group's own figure where no
+    // column prints it.
+    const QList<GroupColumn> &cols = columns(report);
+    const auto captionOf = [&](const GroupColumn &col) {
+        if (!col.caption.isEmpty()) return col.caption;
+        return ministry.isEmpty() ? QStringLiteral("منبع %1").arg(col.baseSources.join(QStringLiteral("، ")))
+                                  : ministry;
     };
-    for (const absorption::Key &key : std::as_const(creditPast)) {
-        RefusedKey named = groupKey(keyGroup(key));
-        named.figures << sourceFigure(QStringLiteral("اعتبار يا تخصيص"), key);
-        past64.add(keyGroup(key), named);
-    }
-    for (const absorption::Key &key : std::as_const(paidPast)) {
-        RefusedKey named = groupKey(keyGroup(key));
-        named.figures << sourceFigure(QStringLiteral("پرداختی"), key);
-        past64.add(keyGroup(key), named);
-    }
-    if (!creditPast.isEmpty() || !paidPast.isEmpty()) {
+    const auto columnFigure = [&](const QString &figure, const GroupColumn &col) {
+        return QStringLiteral("%1 «%2»").arg(figure, captionOf(col));
+    };
+    const auto sourceFigure = [&](const QString &figure, const absorption::Key &key) {
+        if (key.isNull(1)) return figure;
+        for (const GroupColumn &col : cols)
+            if (col.baseSources.contains(key.text(1)) || col.paidSources.contains(key.text(1)))
+                return columnFigure(figure, col);
+        return figure;
+    };
+    // A sum past the range names the group its rows count for; credit rows of no group count in the province's
+    // figures alone, and lines of no group nowhere.
+    const auto addPast = [&](const QList<absorption::Key> &keys, const QString &figure, bool byCounty,
+                             bool countsInProvince) {
+        for (const absorption::Key &key : keys) {
+            const std::optional<qint64> group = byCounty ? stampedGroup(key) : keyGroup(key);
+            if (group)
+                past64.add(group, {groupKey(group).parts, {sourceFigure(figure, key)}});
+            else if (countsInProvince)
+                addRefused(past64.province, {{{QString(), QStringLiteral("استان")}}, {sourceFigure(figure, key)}});
+        }
+    };
+    addPast(creditPast, QStringLiteral("اعتبار يا تخصيص"), false, true);
+    addPast(unstampedCreditPast, QStringLiteral("اعتبار يا تخصيص"), true, true);
+    addPast(paidPast, QStringLiteral("پرداختی"), false, false);
+    addPast(unstampedPaidPast, QStringLiteral("پرداختی"), true, false);
+    if (!past64.inOrder().isEmpty()) {
         *error = refusalText(RefusedBecause::Past64Bits, past64.inOrder());
         return std::nullopt;
     }
@@ -205,13 +287,35 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
             s.allocationOf[key.text(1)] += rowsAllocation;
         }
     }
-    for (auto it = paid->cbegin(); it != paid->cend(); ++it) {
-        const auto group = it.key().isNull(0) ? std::nullopt : groupOf(it.key().text(0));
+    for (auto it = unstampedCredit->cbegin(); it != unstampedCredit->cend(); ++it) {
+        if (!it.key().isNull(1)) {
+            std::array<WideAmount, 2> &province = provinceSums[it.key().text(1)];
+            province[0] += it.value()[0];
+            province[1] += it.value()[1];
+        }
+        const auto group = stampedGroup(it.key());
         if (!group) continue;
         Sums &s = byGroup[*group];
-        s.paid += it.value();
-        if (!it.key().isNull(1)) s.paidOf[it.key().text(1)] += it.value();
+        s.credit += it.value()[0];
+        s.allocation += it.value()[1];
+        if (!it.key().isNull(1)) {
+            s.creditOf[it.key().text(1)] += it.value()[0];
+            s.allocationOf[it.key().text(1)] += it.value()[1];
+        }
     }
+    const auto addPaid = [&](const QHash<absorption::Key, qint64> &sums, bool byCounty) {
+        for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+            const auto group = byCounty             ? stampedGroup(it.key())
+                               : it.key().isNull(0) ? std::nullopt
+                                                    : groupOf(it.key().text(0));
+            if (!group) continue;
+            Sums &s = byGroup[*group];
+            s.paid += it.value();
+            if (!it.key().isNull(1)) s.paidOf[it.key().text(1)] += it.value();
+        }
+    };
+    addPaid(*paid, false);
+    addPaid(*unstampedPaid, true);
     // A column's sources together, exactly; held to 64 bits where a figure uses them.
     const auto provinceOf = [&](const QStringList &sources, int column) {
         AmountSum sum;
@@ -224,7 +328,6 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
         return sum.wide();
     };
 
-    const QList<GroupColumn> &cols = columns(report);
     QHash<qint64, GroupFigures> computed;
     // Every figure past 64 bits is named, of every group, before the run stops; nothing is written then.
     const auto figuresOf = [&](const std::optional<qint64> &group) -> std::optional<GroupFigures> {
@@ -238,11 +341,10 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
             else
                 past64.add(group, {groupKey(group).parts, {figure}});
         };
-        const auto held = [&](WideAmount sum, const QString &figure, const QStringList &sources,
+        const auto held = [&](WideAmount sum, const QString &figure, const GroupColumn &col,
                               bool province) -> std::optional<qint64> {
             if (fitsIn64Bits(sum)) return qint64(sum);
-            refuse(figureAt(QStringLiteral("%1 منابع %2").arg(figure, sources.join(QStringLiteral("، "))), sum),
-                   province);
+            refuse(figureAt(columnFigure(figure, col), sum), province);
             return std::nullopt;
         };
         // The group's own figures, as the print heads them.
@@ -259,17 +361,13 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
         }
         for (const GroupColumn &col : cols) {
             const auto allocation =
-                col.estimated
-                    ? held(provinceOf(col.baseSources, 1), QStringLiteral("تخصيص"), col.baseSources, true)
-                    : held(sumOf(s.allocationOf, col.baseSources), QStringLiteral("تخصيص"), col.baseSources, false);
-            const auto colPaid =
-                held(sumOf(s.paidOf, col.paidSources), QStringLiteral("پرداختی"), col.paidSources, false);
+                col.estimated ? held(provinceOf(col.baseSources, 1), QStringLiteral("تخصيص"), col, true)
+                              : held(sumOf(s.allocationOf, col.baseSources), QStringLiteral("تخصيص"), col, false);
+            const auto colPaid = held(sumOf(s.paidOf, col.paidSources), QStringLiteral("پرداختی"), col, false);
             std::optional<qint64> base = allocation;
             if (col.estimated) {
-                const auto groupCredit =
-                    held(sumOf(s.creditOf, col.baseSources), QStringLiteral("اعتبار"), col.baseSources, false);
-                const auto provinceCredit =
-                    held(provinceOf(col.baseSources, 0), QStringLiteral("اعتبار"), col.baseSources, true);
+                const auto groupCredit = held(sumOf(s.creditOf, col.baseSources), QStringLiteral("اعتبار"), col, false);
+                const auto provinceCredit = held(provinceOf(col.baseSources, 0), QStringLiteral("اعتبار"), col, true);
                 base = groupCredit && provinceCredit && allocation
                            ? std::optional(estimatedBase(*groupCredit, *allocation, *provinceCredit))
                            : std::nullopt;
@@ -281,9 +379,7 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
             if (*base != 0) {
                 const WideAmount exact = WideAmount(*colPaid) * 100 / *base;
                 if (!fitsIn64Bits(exact)) {
-                    refuse(figureAt(QStringLiteral("درصد جذب منابع %1").arg(col.paidSources.join(QStringLiteral("، "))),
-                                    exact),
-                           false);
+                    refuse(figureAt(columnFigure(QStringLiteral("درصد جذب"), col), exact), false);
                     continue;
                 }
                 percent = qint64(exact);
@@ -292,8 +388,8 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
             f.d.append(percent);
         }
         if (report == GroupReport::Cumulative) {
-            const auto provincialPaid = held(sumOf(s.paidOf, cols.first().paidSources), QStringLiteral("پرداختی"),
-                                             cols.first().paidSources, false);
+            const auto provincialPaid =
+                held(sumOf(s.paidOf, cols.first().paidSources), QStringLiteral("پرداختی"), cols.first(), false);
             if (provincialPaid) f.provincialPaid = *provincialPaid;
         }
         if (!whole) return std::nullopt;
@@ -332,13 +428,10 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
                                         {QStringLiteral("fasl_10200"), QStringLiteral("تخصيص")},
                                         {QStringLiteral("fasl_10300"), QStringLiteral("پرداختی")}};
     for (qsizetype c = 0; c < cols.size(); ++c) {
-        captions.insert(QStringLiteral("a_manb%1").arg(c + 1),
-                        QStringLiteral("تخصيص منابع %1").arg(cols[c].baseSources.join(QStringLiteral("، "))));
-        captions.insert(QStringLiteral("d_manb%1").arg(c + 1),
-                        QStringLiteral("درصد جذب منابع %1").arg(cols[c].paidSources.join(QStringLiteral("، "))));
+        captions.insert(QStringLiteral("a_manb%1").arg(c + 1), columnFigure(QStringLiteral("تخصيص"), cols[c]));
+        captions.insert(QStringLiteral("d_manb%1").arg(c + 1), columnFigure(QStringLiteral("درصد جذب"), cols[c]));
     }
-    captions.insert(QStringLiteral("p_manb1"),
-                    QStringLiteral("پرداختی منابع %1").arg(cols.first().paidSources.join(QStringLiteral("، "))));
+    captions.insert(QStringLiteral("p_manb1"), columnFigure(QStringLiteral("پرداختی"), cols.first()));
     QList<qsizetype> order(writes.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
@@ -353,7 +446,7 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
         *error = refusalText(RefusedBecause::PastColumn, wide);
         return std::nullopt;
     }
-    if (!writeFigures(db, QStringLiteral("shahr"), writes, error)) return std::nullopt;
+    if (!writeRun(db, stamped, writes, error)) return std::nullopt;
     return result;
 }
 

@@ -21,6 +21,7 @@ struct GroupColumn {
     QStringList baseSources; // whose credit (estimated) or allocation (group allocation) make the base
     QStringList paidSources; // whose payments count
     bool estimated = true;   // base from the province's allocation-to-credit percent, or the group allocation
+    QString caption;         // the print's heading of the column; empty for the one headed by the parent ministry
 };
 
 struct GroupFigures {
@@ -45,9 +46,13 @@ public:
     // transaction (the first county of a name in table order wins); counties without a group stamp nothing.
     static bool stampGroups(const QSqlDatabase &db, QString *error);
 
-    // Stamps, computes every group once, writes every county row in one transaction.
+    // Computes every group once, counting the rows not stamped yet for the group their county stamps them with, and
+    // only when every figure is taken stamps them and writes every county row, in one transaction: a refused run
+    // leaves every table as it was. `ministry` heads the column of source "46" in the per-source print, which the
+    // refusals name it by.
     static std::optional<QVector<CountyGroupFigures>> run(const QSqlDatabase &db, GroupReport report,
-                                                          const ReportProgress &progress, QString *error);
+                                                          const ReportProgress &progress, QString *error,
+                                                          const QString &ministry = {});
     // One line per group that has a titled county, in group order; counties without a group are not printed.
     static report::ReportDataset printRows(const QVector<CountyGroupFigures> &counties, GroupReport report);
 

@@ -32,15 +32,15 @@ GroupAbsorptionWindow::GroupAbsorptionWindow(ui::WindowContext context, std::fun
 std::optional<ui::ReportPrint> GroupAbsorptionWindow::compute(const ui::ReportProgress &progress) {
     const GroupReport report = m_cumulative->isChecked() ? GroupReport::Cumulative : GroupReport::PerSource;
     QString error;
-    const auto counties = GroupAbsorptionRules::run(context().perYear(), report, progress, &error);
+    const QString ministry = m_parentMinistry ? m_parentMinistry() : QString();
+    const auto counties = GroupAbsorptionRules::run(context().perYear(), report, progress, &error, ministry);
     if (!counties) {
         showDatabaseError(error);
         return std::nullopt;
     }
     return makePrint(countyTemplate(report == GroupReport::Cumulative ? QStringLiteral("group_absorption_cumulative")
                                                                       : QStringLiteral("group_absorption_by_source")),
-                     GroupAbsorptionRules::printRows(*counties, report),
-                     {{QStringLiteral("ministry"), m_parentMinistry ? m_parentMinistry() : QString()}});
+                     GroupAbsorptionRules::printRows(*counties, report), {{QStringLiteral("ministry"), ministry}});
 }
 
 } // namespace vartash::reports

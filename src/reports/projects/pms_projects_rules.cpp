@@ -42,6 +42,9 @@ std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDataba
                                                                 QString *error) {
     QVector<PmsProjectFigures> rows;
     absorption::AbsorptionResult result;
+    // The figures as the print heads them: prior years, then the current payments.
+    const QStringList figureCaptions = {QStringLiteral("پرداخت سنواتي"), QStringLiteral("پرداخت جاري")};
+    QHash<absorption::Key, QStringList> pastFigures; // per refused project, the figures that passed 64 bits
     {
         // The projects and their lines are read in one snapshot; it ends before the write-back.
         absorption::ReadSnapshot snapshot(db);
@@ -84,12 +87,30 @@ std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDataba
             if (error) *error = result.error();
             return std::nullopt;
         }
+        // Which figure of each refused project passed: each measure worked out again alone over those projects'
+        // lines, in the same snapshot.
+        if (!result.ok()) {
+            QVariantList projects;
+            for (const absorption::Key &key : result.overflowedKeys()) projects << key.text(0);
+            for (qsizetype m = 0; m < request.measures.size(); ++m) {
+                absorption::AbsorptionRequest alone = request;
+                alone.measures = {request.measures[m]};
+                alone.lines = db::Condition::in(QStringLiteral("proje"), projects);
+                const absorption::AbsorptionResult one = absorption::computeAbsorption(db, alone);
+                if (!one.ok() && one.overflowedKeys().isEmpty()) {
+                    if (error) *error = one.error();
+                    return std::nullopt;
+                }
+                for (const absorption::Key &key : one.overflowedKeys()) pastFigures[key] << figureCaptions.value(m);
+            }
+        }
     }
     if (!result.ok()) {
         // The projects whose payments pass 64 bits, in the print's order; a project of lines alone comes last.
         QList<RefusedKey> refused;
         const auto refuse = [&](const QString &project) {
-            addRefused(refused, {{{QStringLiteral("شماره پروژه"), project}}, {}});
+            addRefused(refused,
+                       {{{QStringLiteral("شماره پروژه"), project}}, pastFigures.value(absorption::Key{project})});
         };
         for (const PmsProjectFigures &row : std::as_const(rows))
             if (result.overflowedKeys().contains(absorption::Key{row.codProje})) refuse(row.codProje);
@@ -117,8 +138,8 @@ std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDataba
     }
     // The written figures as the print heads them: prior years in `atbar`, the current payments in the rest.
     QHash<QString, QString> captions = absorptionColumnCaptions();
-    captions.insert(QStringLiteral("atbar"), QStringLiteral("پرداخت سنواتي"));
-    captions.insert(QStringLiteral("jam_pardakht"), QStringLiteral("پرداخت جاري"));
+    captions.insert(QStringLiteral("atbar"), figureCaptions[0]);
+    captions.insert(QStringLiteral("jam_pardakht"), figureCaptions[1]);
     const absorption::WriteBackResult written =
         absorption::writeBack(db, QStringLiteral("list_proje"), writes, captions);
     if (!written.ok()) {

@@ -114,7 +114,7 @@ TEST_F(CountyAmountRange, RunsPast64BitsAreRefusedAndNothingWritten) {
          [](const QSqlDatabase &db, QString *error) {
              return GroupAbsorptionRules::run(db, GroupReport::Cumulative, {}, error).has_value();
          },
-         {QStringLiteral("تخصيص منابع 1، 47، 54، 58"), QStringLiteral("«استان»"), "18,000,000,000,000,000,000"}},
+         {QStringLiteral("تخصيص «استانی»"), QStringLiteral("«استان»"), "18,000,000,000,000,000,000"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,9 +213,9 @@ TEST_F(CountyAmountRange, KeysPast64BitsAreListedInPrintOrder) {
     QString error;
     EXPECT_FALSE(GroupAbsorptionRules::run(db, GroupReport::Cumulative, {}, &error));
     EXPECT_TRUE(error.contains(QStringLiteral(
-        "پرداختی منبع 1 در رديف «1» شهرستان «گروه یک»؛ پرداختی منبع 1 در رديف «2»؛ پرداختی منبع 1 در رديف «3»؛ "
-        "پرداختی منبع 1 در رديف «9»؛ پرداختی منبع 1 در رديف «11»؛ پرداختی منبع 1 در رديف «12»؛ پرداختی منبع 1 در "
-        "رديف «20»؛ پرداختی منبع 1 در رديف «30».")))
+        "پرداختی «استانی» در رديف «1» شهرستان «گروه یک»؛ پرداختی «استانی» در رديف «2»؛ پرداختی «استانی» در رديف «3»؛ "
+        "پرداختی «استانی» در رديف «9»؛ پرداختی «استانی» در رديف «11»؛ پرداختی «استانی» در رديف «12»؛ پرداختی «استانی» "
+        "در رديف «20»؛ پرداختی «استانی» در رديف «30».")))
         << error.toStdString();
     EXPECT_EQ(countyRows(), before);
 }

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
+
 using namespace vartash;
 using namespace vartash::reports;
 using namespace vartash::reports::testing;
@@ -61,6 +63,8 @@ protected:
     }
     qint64 moved = 0;
 };
+
+using GroupAbsorptionRun = CountiesDatabase;
 
 } // namespace
 
@@ -122,9 +126,100 @@ TEST_F(GroupAbsorption, CreditOfOneSourcePastThe64BitRangeAcrossGroupsStopsTheRu
     addCredit(kD, QStringLiteral("47"), {{"jam_atabr", half}});
     QString error;
     EXPECT_FALSE(GroupAbsorptionRules::run(db, GroupReport::PerSource, {}, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("اعتبار منابع 47 (\u206610,000,000,000,000,000,000\u2069) در «استان»")))
+    EXPECT_TRUE(error.contains(QStringLiteral("اعتبار «دو درصد» (\u206610,000,000,000,000,000,000\u2069) در «استان»")))
         << error.toStdString();
     EXPECT_TRUE(countyValue(kAhar, QStringLiteral("fasl_10100")).isNull()); // nothing written
+}
+
+// The group numbers go in with the figures: a refused run leaves the credit rows, the expense lines and the county
+// rows as they were (it used to stamp the rows first and then say nothing was saved), naming each figure by its
+// column's heading in the print; a taken run stamps the unstamped rows of every grouped county, and counts them.
+TEST_F(GroupAbsorptionRun, ARefusedRunStampsNothingATakenOneStampsWithItsFigures) {
+    const QString a = QStringLiteral("اسكو"), b = QStringLiteral("آذرشهر"), c = QStringLiteral("بناب");
+    const struct {
+        const char *name;
+        GroupReport report;
+        std::function<void(CountiesDatabase &)> data;
+        QString said; // a figure the refusal names; empty where the run is taken
+    } cases[] = {
+        {"two counties' credit past the column", GroupReport::PerSource,
+         [&](CountiesDatabase &t) {
+             for (const QString &county : {a, b})
+                 t.addCredit(county, QStringLiteral("1"), {{"jam_atabr", kHalfPastColumn}});
+         },
+         QStringLiteral("اعتبار (\u20661,800,000,000,000,000,100\u2069) در رديف «3» شهرستان «گروه سه»")},
+        {"paid of the other sources past 64 bits", GroupReport::Cumulative,
+         [&](CountiesDatabase &t) {
+             for (const QString &county : {a, b}) t.addCountyLine(county, QStringLiteral("38"), 18, kHalfPast64Bits);
+         },
+         QStringLiteral("پرداختی «ساير» (\u206610,000,000,000,000,000,000\u2069) در رديف «3»")},
+        {"the province's national allocation past the column", GroupReport::Cumulative,
+         [&](CountiesDatabase &t) {
+             t.addCredit(b, QStringLiteral("2"), {{"jam_tajhsis", kHalfPastColumn}});
+             t.addCredit(c, QStringLiteral("52"), {{"jam_tajhsis", kHalfPastColumn}});
+         },
+         QStringLiteral("تخصيص «ملي ابلاغي» (\u20661,800,000,000,000,000,000\u2069)")},
+        {"the ministry's column past the column", GroupReport::PerSource,
+         [&](CountiesDatabase &t) {
+             for (const QString &county : {a, b})
+                 t.addCredit(county, QStringLiteral("46"), {{"jam_tajhsis", kHalfPastColumn}});
+         },
+         QStringLiteral("تخصيص «وزارت كشور» (\u20661,800,000,000,000,000,000\u2069) در رديف «3»")},
+        {"taken", GroupReport::PerSource, [](CountiesDatabase &) {}, QString()},
+    };
+    CountiesDatabase &t = *this;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        emptyTables({"shahr", "atbar_ablagi", "zir_form_sabt_hazina"});
+        t.addCounty(1, a, 3, QStringLiteral("گروه سه"));
+        t.addCounty(2, b, 3);
+        t.addCounty(3, c, 5, QStringLiteral("گروه پنج"));
+        t.addCredit(a, QStringLiteral("1"), {{"jam_atabr", 100}, {"jam_tajhsis", 50}});
+        t.addCredit(c, QStringLiteral("1"), {{"jam_atabr", 100}, {"jam_tajhsis", 50}});
+        t.addCredit(kUnknown, QStringLiteral("1"), {{"jam_atabr", 100}});
+        t.addCountyLine(b, QStringLiteral("1"), 5, 10);
+        t.addCountyLine(a, QStringLiteral("1"), 5, 7, QStringLiteral("10200"), QStringLiteral("93/03/01"), 2);
+        k.data(t);
+        const QList<QList<QVariantList>> before = {t.tableRows(QStringLiteral("atbar_ablagi")),
+                                                   t.tableRows(QStringLiteral("zir_form_sabt_hazina")),
+                                                   t.tableRows(QStringLiteral("shahr"))};
+        QString error;
+        const auto run = GroupAbsorptionRules::run(t.db, k.report, {}, &error, QStringLiteral("وزارت كشور"));
+        if (!k.said.isEmpty()) {
+            EXPECT_FALSE(run);
+            EXPECT_TRUE(error.contains(k.said)) << error.toStdString();
+            EXPECT_TRUE(error.endsWith(QStringLiteral("چيزي ثبت نشد"))) << error.toStdString();
+            EXPECT_FALSE(error.contains(QStringLiteral("منبع"))) << error.toStdString();
+            EXPECT_EQ(t.tableRows(QStringLiteral("atbar_ablagi")), before[0]);
+            EXPECT_EQ(t.tableRows(QStringLiteral("zir_form_sabt_hazina")), before[1]);
+            EXPECT_EQ(t.tableRows(QStringLiteral("shahr")), before[2]);
+        } else {
+            ASSERT_TRUE(run) << error.toStdString();
+            // Read back: the group of each credit row and line by county; the line carrying 2 keeps it.
+            const auto groups = [&](const QString &table, const QString &county) {
+                QStringList out;
+                QSqlQuery q(t.db);
+                q.prepare(QStringLiteral("SELECT goroh FROM %1 WHERE %2 = ? ORDER BY ID")
+                              .arg(table, table == QLatin1String("atbar_ablagi") ? QStringLiteral("shahrstan")
+                                                                                 : QStringLiteral("giranda")));
+                q.addBindValue(county);
+                EXPECT_TRUE(q.exec());
+                while (q.next()) out << q.value(0).toString();
+                return out;
+            };
+            EXPECT_EQ(groups(QStringLiteral("atbar_ablagi"), a), QStringList{"3"});
+            EXPECT_EQ(groups(QStringLiteral("atbar_ablagi"), c), QStringList{"5"});
+            EXPECT_EQ(groups(QStringLiteral("atbar_ablagi"), kUnknown), QStringList{""});
+            EXPECT_EQ(groups(QStringLiteral("zir_form_sabt_hazina"), b), QStringList{"3"});
+            EXPECT_EQ(groups(QStringLiteral("zir_form_sabt_hazina"), a), QStringList{"2"});
+            // The rows stamped by this run count in its figures: group 3's credit and paid, both counties alike.
+            for (const QString &county : {a, b}) {
+                EXPECT_EQ(amountFromVariant(t.countyValue(county, QStringLiteral("fasl_10100"))), 100);
+                EXPECT_EQ(amountFromVariant(t.countyValue(county, QStringLiteral("fasl_10300"))), 10);
+            }
+            EXPECT_EQ(amountFromVariant(t.countyValue(c, QStringLiteral("fasl_10300"))), 0);
+        }
+    }
 }
 
 TEST(GroupAbsorptionRules, EstimatedBaseTruncatesTwiceAndIsZeroWithoutProvinceFigures) {

@@ -23,11 +23,12 @@ constexpr qint64 kNineWhole = 9'000'000'000'000'000'000;
 
 class Refusals : public CountiesDatabase {
 public:
-    // Every row of the tables the reports write their figures into, to see that a refused run wrote none (the
-    // group numbers the county groups stamp first are the run's own input).
+    // Every row of the tables the reports write into, to see that a refused run wrote none: their figures, and the
+    // group numbers the county groups stamp into credit rows and expense lines with theirs.
     QList<QList<QVariantList>> written() {
         return {tableRows(QStringLiteral("sabt_takhsis")), tableRows(QStringLiteral("Manb")),
-                tableRows(QStringLiteral("shahr"))};
+                tableRows(QStringLiteral("shahr")), tableRows(QStringLiteral("atbar_ablagi")),
+                tableRows(QStringLiteral("zir_form_sabt_hazina"))};
     }
 
     // Three plans whose sort keys order them otherwise than their numbers, each in three sources whose codes as text

@@ -116,12 +116,16 @@ TEST_F(PmsProjects, APlanPicksTheHeadedPrintAndAnUnknownPlanIsToldButPrinted) {
 // Payments that no column or no 64-bit sum holds: every project is named by its number in the order the print lists
 // them (the table's own), the prior years and current payments as the print heads them; nothing is written.
 TEST_F(PmsProjects, EveryRefusedProjectIsNamedInPrintOrderAndNothingIsWritten) {
+    const QString prior = QStringLiteral("پرداخت سنواتي"), current = QStringLiteral("پرداخت جاري");
     const struct {
         const char *name;
-        qint64 amount; // paid twice, code 70 of source 2, on every project
+        qint64 amount; // paid twice, under `code` of source 2, on every project
+        double code;   // 70 counts in both figures, 172 in the prior years only, 18 in the current payments only
         QStringList figures;
-    } cases[] = {{"past the column", kHalfPastColumn, {QStringLiteral("پرداخت سنواتي"), QStringLiteral("پرداخت جاري")}},
-                 {"past 64 bits", kHalfPast64Bits, {}}};
+    } cases[] = {{"past the column", kHalfPastColumn, 70, {prior, current}},
+                 {"past 64 bits, both figures", kHalfPast64Bits, 70, {prior, current}},
+                 {"past 64 bits, prior years", kHalfPast64Bits, 172, {prior}},
+                 {"past 64 bits, current payments", kHalfPast64Bits, 18, {current}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         emptyTables({"list_proje", "zir_form_sabt_hazina"});
@@ -129,7 +133,8 @@ TEST_F(PmsProjects, EveryRefusedProjectIsNamedInPrintOrderAndNothingIsWritten) {
         for (const char *code : {"9", "2", "5"}) {
             const QString project = QString::fromLatin1(code);
             ids << addProject(project, QStringLiteral("ساري"), QStringLiteral("1") + project);
-            for (int i = 0; i < 2; ++i) addProjectLine(QStringLiteral("9"), project, QStringLiteral("2"), 70, c.amount);
+            for (int i = 0; i < 2; ++i)
+                addProjectLine(QStringLiteral("9"), project, QStringLiteral("2"), c.code, c.amount);
         }
         QString error;
         EXPECT_FALSE(PmsProjectsRules::run(db, {}, &error));
@@ -140,6 +145,8 @@ TEST_F(PmsProjects, EveryRefusedProjectIsNamedInPrintOrderAndNothingIsWritten) {
             keys << QStringLiteral("شماره پروژه «%1»").arg(QLatin1String(code));
         }
         expectNamedInOrder(error, keys);
+        for (const QString &figure : {prior, current})
+            EXPECT_EQ(error.count(figure), c.figures.contains(figure) ? 3 : 0) << figure.toStdString();
         EXPECT_FALSE(error.contains(QRegularExpression(QStringLiteral("[A-Za-z_]"))));
         for (qint64 id : ids) EXPECT_TRUE(project(id, QStringLiteral("jam_pardakht")).isNull());
     }
