@@ -37,6 +37,7 @@ struct FieldUse {
     bool numberFormat = false;  // printed with a digit-grouping format
     bool decimalFormat = false; // printed with decimals (percentages)
     bool summed = false;        // inside SUM() or arithmetic
+    bool plain = false;         // alone in a cell without a format, where a text of its digits prints as a code
 };
 
 const QRegularExpression &dateName() {
@@ -192,13 +193,15 @@ void collectUses(const QJsonValue &value, const QString &format, QHash<QString, 
                 // A share computed from amounts prints with decimals; the amounts themselves stay amounts.
                 use.decimalFormat = use.decimalFormat || (itemFormat.contains(u'.') && !arithmetic);
                 use.summed = use.summed || arithmetic;
+                use.plain = use.plain || (itemFormat.isEmpty() && m.capturedLength() == source.trimmed().size());
             }
         }
     }
 }
 
 // Data for a template: three master rows, every other dataset one row, every name also a parameter; amounts of
-// `digits` digits, as numbers or, `amountsAsText`, as the texts an ODBC installation hands decimals over as.
+// `digits` digits, as numbers or, `amountsAsText`, those the template formats as figures as the texts an ODBC
+// installation hands decimals over as.
 ReportData widestData(const QJsonObject &json, const QString &master, int digits, bool amountsAsText = false) {
     const QString templateName = json.value(QStringLiteral("name")).toString();
     QHash<QString, FieldUse> uses;
@@ -215,7 +218,8 @@ ReportData widestData(const QJsonObject &json, const QString &master, int digits
         int width = 0;
         const FieldKind kind = kindOf(templateName, field, it.value(), &width); // sets the width read below
         QVariant value = widestValue(kind, width, digits);
-        if (amountsAsText && kind == FieldKind::Amount) value = QString::number(value.toLongLong());
+        if (amountsAsText && kind == FieldKind::Amount && it.value().numberFormat && !it.value().plain)
+            value = QString::number(value.toLongLong());
         if (dot < 0) {
             datasets[master.toLower()].insert(field, value);
             data.setParameter(field, value);
@@ -449,9 +453,10 @@ TEST(TemplateFit, everyFigureOfUpToEighteenDigitsPrintsWhole) {
                                     << failures.mid(0, 40).join(u'\n').toStdString();
 }
 
-// Amounts handed over as texts (an ODBC installation delivers decimals so) print in every template as the same
-// amounts handed over as numbers: the same figures, on the same lines, at the same sizes and places, none cut. The
-// wide report's plan credit printed 18 digits as a text at 6.5 pt cut at both edges, as a number at 5 pt.
+// Amounts handed over as texts (an ODBC installation delivers decimals so) to the cells that format them print in
+// every template as the same amounts handed over as numbers: the same figures, on the same lines, at the same sizes
+// and places, none cut. The wide report's plan credit printed 18 digits as a text at 6.5 pt cut at both edges, as a
+// number at 5 pt. (A text of digits in a cell without a figure format is a code, and prints as a text.)
 TEST(TemplateFit, amountsArrivingAsTextsPrintAsTheNumbersDo) {
     QStringList failures;
     for (const QString &path : templatePaths()) {
