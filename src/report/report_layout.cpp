@@ -1036,8 +1036,6 @@ private:
         if (item.parts.size() == 1 && !item.parts.first().expression.isNull()) {
             const QVariant v = item.parts.first().expression.evaluate(*this);
             text = item.format.apply(v);
-            // A text of digits in a cell without a figure format is a code (a postal code, a plan's code): it
-            // prints as texts do, in the cell's face, and never as a marker.
             wholeText = v.typeId() == QMetaType::QString && item.format.showsFigures() && isWholeText(text);
             // A number field, or a text the item formats as a number, is a number in spreadsheets; any other
             // text (a mobile number "0912...", a twelve-digit code) stays text exactly as stored.
@@ -1063,13 +1061,17 @@ private:
         // A number, or a text that reads as one in thousands groups (an amount a template formats itself), or a whole
         // number that arrives as a text where the cell formats it (an ODBC installation hands decimals over as
         // texts): fitted alike, so the same digits print at the same size whichever way they came.
-        const bool figure = e->value.isValid() || isGroupedFigure(text) || wholeText;
+        // A whole number in a cell without a figure format, whether it came as a number or as a text, is a code (a
+        // postal code's box, a plan's or a heading's code): it prints as texts do, in the cell's face, and never as
+        // a marker. It stays a number in spreadsheets.
+        const bool code = !item.format.showsFigures() && isWholeText(text);
+        const bool figure = !code && (e->value.isValid() || isGroupedFigure(text) || wholeText);
         const bool words = !figure && text.trimmed().contains(u' ');
         QVector<double> sizes{item.font.sizePt};
         for (double pt = item.font.sizePt - kFontStep; pt >= kMinFontPt - kEpsilon; pt -= kFontStep) sizes << pt;
 
         FontShape font = item.font;
-        if ((e->value.isValid() || wholeText) && !item.namesFace) font.family = figureFamily();
+        if ((e->value.isValid() || wholeText) && !code && !item.namesFace) font.family = figureFamily();
         QStringList lines;
         // A little room to spare: at screen resolutions glyphs come out slightly wider than measured.
         auto usable = [](double width) { return width - 2 * kTextPaddingX - kWrapReserve; };

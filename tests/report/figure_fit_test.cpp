@@ -4,6 +4,7 @@
 
 #include "common/bidi_text.h"
 #include "report/report_preview.h"
+#include "report/report_value.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -82,7 +83,7 @@ TEST(FigureFit, aFigureTooWideForOneLineBreaksAfterItsSeparators) {
         {"an 18-digit figure in a narrow cell grows its row", eighteen, 12, "#,", false, false, "", 6.5, 6.5, true},
         {"a page footer does not grow: its figure takes two lines within it", eighteen, 25, "#,", false, true,
          "999,999,999,|999,999,999", 6.5, 6.5, false},
-        {"a figure without separators is set smaller, on one line", 333'333'333'333'333'333, 24, "", false, false,
+        {"a figure without separators is set smaller, on one line", 333'333'333'333'333'333, 24, "0", false, false,
          "333333333333333333", 5.0, 6.0, false},
     };
     for (const Case &c : cases) {
@@ -307,31 +308,34 @@ TEST(FigureFit, theMarkerNoticeShowsEachFigureAsThePagePrintsIt) {
     }
 }
 
-// A text of digits in a cell without a figure format is a code (a source's, a plan's, a postal code's box): it prints
-// its digits as texts do, in the cell's face, and never as a marker, where a figure of the same digits takes the
-// figure's face and would stand as "####" in a cell too narrow for it.
-TEST(FigureFit, aTextOfDigitsWithoutAFigureFormatPrintsAsACode) {
+// Digits in a cell without a figure format are a code (a source's, a heading's, a postal code's box), whether they
+// arrive as a text or as a number (the database keeps some codes as numbers): they print as texts do, in the cell's
+// face, and never as a marker, where a figure of the same digits takes the figure's face and stood as "####" in a
+// cell too narrow for it. A code handed over as a number stays a number in spreadsheets.
+TEST(FigureFit, digitsWithoutAFigureFormatPrintAsACode) {
     struct Case {
         const char *what;
-        QString digits;
+        QVariant code;
         double width;
     };
     const Case cases[] = {
         {"a credit source's code in a column of 10 mm", QStringLiteral("30146306"), 10},
-        {"a plan's code of 13 digits in a column of 12 mm", QStringLiteral("1234567890123"), 12},
+        {"a heading's code of 13 digits kept as a decimal, in a column of 12 mm", 1234567890123.0, 12},
+        {"a county group of 13 digits kept as a whole number, in a column of 14 mm", qint64(1234567890123), 14},
         {"three digits in a postal code's one-digit box", QStringLiteral("123"), 6},
         {"18 digits in a column of 22 mm", QStringLiteral("234567890123456789"), 22},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const ReportDocument document = layOutFigure(c.digits, c.width, QString(), false, false);
+        const QString digits = toText(c.code);
+        const ReportDocument document = layOutFigure(c.code, c.width, QString(), false, false);
         const PageElement *cell = nullptr;
         for (const PageElement &e : document.pages.first().elements)
-            if (e.kind == PageElement::Text && e.text == c.digits) cell = &e;
+            if (e.kind == PageElement::Text && e.text == digits) cell = &e;
         ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->lines.join(QString()), c.digits);
+        EXPECT_EQ(cell->lines.join(QString()), digits);
         EXPECT_EQ(cell->font.family, QStringLiteral("Noto Naskh Arabic"));
-        EXPECT_FALSE(cell->value.isValid()) << "a code is a text in spreadsheets";
+        EXPECT_EQ(cell->value.isValid(), c.code.typeId() != QMetaType::QString);
         for (const UnfitText &u : document.unfitTexts) EXPECT_NE(u.kind, UnfitText::Marked);
     }
 }

@@ -420,6 +420,8 @@ TEST(TemplateFit, everyFigureOfUpToEighteenDigitsPrintsWhole) {
             for (int p = 0; p < document.pages.size(); ++p) {
                 for (const PageElement &e : document.pages.at(p).elements) {
                     if (e.kind != PageElement::Text || !isFigureText(e.text)) continue;
+                    // Digits in a cell without a figure format are a code, printed as a text: the code tests see to it.
+                    if (isWholeText(e.text) && e.numberFormat.isEmpty()) continue;
                     ++figures;
                     const int n = digitCount(e.text);
                     if (n >= digits) ++widest;
@@ -528,39 +530,43 @@ QString codeFault(const ReportDocument &document, int page, const PageElement &e
 
 } // namespace
 
-// Every compiled-in template, each field it shows alone in a cell without a figure format handed a text of 13 digits
-// (a code: a plan's, a county's, a postal code's box): every such cell prints its digits as a text, never "####".
-// Since whole numbers arriving as texts took the figure rule, codes wider than their cells printed as markers.
+// Every compiled-in template, each field it shows alone in a cell without a figure format handed 13 digits as a text
+// and as a number (a code: a plan's, a county's, a heading's, a postal code's box; the database holds some codes as
+// numbers): every such cell prints its digits as a text, never "####". Since every text of digits took the figure
+// rule, codes wider than their cells printed as markers.
 TEST(TemplateFit, aCodeInACellWithoutAFigureFormatPrintsItsDigits) {
     QStringList failures;
     int cells = 0;
-    for (const QString &path : templatePaths()) {
-        QString error;
-        const ReportTemplate reportTemplate = ReportTemplate::load(path, &error);
-        ASSERT_TRUE(reportTemplate.isValid()) << path.toStdString() << ": " << error.toStdString();
-        QHash<QString, QVariant> texts;
-        QHash<QString, QString> fieldOf; // the field each text was handed to
-        int n = 0;
-        for (const QString &field : codeFields(reportTemplate)) {
-            const QString code = u'9' + QString::number(++n).rightJustified(3, u'0') + QStringLiteral("876543210");
-            texts.insert(field, code);
-            fieldOf.insert(code, field);
-        }
-        if (texts.isEmpty()) continue;
-        const ReportDocument document = widestDocument(path, 15, false, texts);
-        for (int p = 0; p < document.pages.size(); ++p) {
-            for (const PageElement &e : document.pages.at(p).elements) {
-                if (e.kind != PageElement::Text || !fieldOf.contains(e.text)) continue;
-                ++cells;
-                if (const QString fault = codeFault(document, p, e); !fault.isEmpty())
-                    failures << QStringLiteral("%1 [%2] \"%3\" in %4 mm: %5")
-                                    .arg(path, fieldOf.value(e.text), e.text)
-                                    .arg(e.rect.width())
-                                    .arg(fault);
+    for (const bool asNumbers : {false, true}) {
+        for (const QString &path : templatePaths()) {
+            QString error;
+            const ReportTemplate reportTemplate = ReportTemplate::load(path, &error);
+            ASSERT_TRUE(reportTemplate.isValid()) << path.toStdString() << ": " << error.toStdString();
+            QHash<QString, QVariant> texts;
+            QHash<QString, QString> fieldOf; // the field each text was handed to
+            int n = 0;
+            for (const QString &field : codeFields(reportTemplate)) {
+                const QString code = u'9' + QString::number(++n).rightJustified(3, u'0') + QStringLiteral("876543210");
+                texts.insert(field, asNumbers ? QVariant(code.toLongLong()) : QVariant(code));
+                fieldOf.insert(code, field);
+            }
+            if (texts.isEmpty()) continue;
+            const ReportDocument document = widestDocument(path, 15, false, texts);
+            for (int p = 0; p < document.pages.size(); ++p) {
+                for (const PageElement &e : document.pages.at(p).elements) {
+                    if (e.kind != PageElement::Text || !fieldOf.contains(e.text)) continue;
+                    ++cells;
+                    if (const QString fault = codeFault(document, p, e); !fault.isEmpty())
+                        failures << QStringLiteral("%1 [%2] %3 \"%4\" in %5 mm: %6")
+                                        .arg(path, fieldOf.value(e.text),
+                                             asNumbers ? QStringLiteral("number") : QStringLiteral("text"), e.text)
+                                        .arg(e.rect.width())
+                                        .arg(fault);
+                }
             }
         }
     }
-    EXPECT_GT(cells, 500) << "the templates' code cells are laid out";
+    EXPECT_GT(cells, 1000) << "the templates' code cells are laid out";
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " code cells do not print their digits, the first:\n"
                                     << failures.mid(0, 40).join(u'\n').toStdString();
 }
@@ -571,17 +577,18 @@ TEST(TemplateFit, theCodesSeenAsMarkersPrintTheirDigits) {
         const char *what;
         const char *templateFile;
         const char *field;
-        const char *code;
+        QVariant code; // as the database hands it over
     };
     const Case cases[] = {
-        {"the credit source representative's code (10 mm)", "source_representative.json", "cod", "30146306"},
-        {"the expense search list's heading code (12 mm)", "expense_search_list.json", "cod", "1234567890123"},
-        {"the payment detail's heading code (12 mm)", "payment_detail.json", "cod", "1234567890"},
-        {"the county report's first column (14 mm)", "county_overall.json", "goroh", "1234567890123"},
-        {"work balance's code column", "work_balance.json", "cod", "1234567890"},
-        {"work balance's row column", "work_balance.json", "radif", "1234567890"},
-        {"the payment order's one-digit postal code box", "payment_order.json", "posti_3", "123"},
-        {"statement 15/2's page header", "contract_payment_statement.json", "sal", "1234567890123"},
+        {"the credit source representative's code (10 mm)", "source_representative.json", "cod",
+         QStringLiteral("30146306")},
+        {"the expense search list's heading code (12 mm)", "expense_search_list.json", "cod", 1234567890123.0},
+        {"the payment detail's heading code (12 mm)", "payment_detail.json", "cod", 1234567890.0},
+        {"the county report's first column (14 mm)", "county_overall.json", "goroh", qint64(1234567890123)},
+        {"work balance's code column", "work_balance.json", "cod", 1234567890.0},
+        {"work balance's row column", "work_balance.json", "radif", 1234567890.0},
+        {"the payment order's one-digit postal code box", "payment_order.json", "posti_3", QStringLiteral("123")},
+        {"statement 15/2's page header", "contract_payment_statement.json", "sal", QStringLiteral("1234567890123")},
     };
     const QStringList paths = templatePaths();
     for (const Case &c : cases) {
@@ -590,9 +597,8 @@ TEST(TemplateFit, theCodesSeenAsMarkersPrintTheirDigits) {
             return p.endsWith(u'/' + QString::fromLatin1(c.templateFile));
         });
         ASSERT_NE(path, paths.end());
-        const QString code = QString::fromLatin1(c.code);
-        const ReportDocument document =
-            widestDocument(*path, 15, false, {{QString::fromLatin1(c.field), QVariant(code)}});
+        const QString code = toText(c.code);
+        const ReportDocument document = widestDocument(*path, 15, false, {{QString::fromLatin1(c.field), c.code}});
         int cells = 0;
         for (int p = 0; p < document.pages.size(); ++p) {
             for (const PageElement &e : document.pages.at(p).elements) {
