@@ -197,6 +197,10 @@ QString DisplayFormat::apply(const QVariant &value) const {
     return formatNumber(value, pattern, decimalSeparator, thousandsSeparator);
 }
 
+bool DisplayFormat::showsFigures() const {
+    return !pattern.isEmpty() && patternOf(pattern).parsed.first().hasDigits;
+}
+
 int DisplayFormat::decimals() const {
     if (pattern.isEmpty()) return -1;
     return patternOf(pattern).parsed.first().maxDec;

@@ -18,6 +18,8 @@ struct DisplayFormat {
 
     // Texts that are not numbers pass through unchanged (with an empty pattern and no hiding).
     QString apply(const QVariant &value) const;
+    // Whether the pattern shows numbers (it has digit placeholders): what it prints is a figure.
+    bool showsFigures() const;
     // Most decimals the pattern shows, -1 without a pattern.
     int decimals() const;
     // Number format for spreadsheet cells that matches the pattern ("#,##0", "0.##" ...).

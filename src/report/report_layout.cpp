@@ -1033,11 +1033,11 @@ private:
         e->rotation = item.rotation;
         e->color = item.color;
         QString text;
-        bool wholeText = false; // a whole number handed over as a text
+        bool wholeText = false; // a whole number handed over as a text, in a cell that formats it as a figure
         if (item.parts.size() == 1 && !item.parts.first().expression.isNull()) {
             const QVariant v = item.parts.first().expression.evaluate(*this);
             text = item.format.apply(v);
-            wholeText = v.typeId() == QMetaType::QString && isWholeText(text);
+            wholeText = v.typeId() == QMetaType::QString && item.format.showsFigures() && isWholeText(text);
             // A number field, or a text the item formats as a number, is a number in spreadsheets; any other
             // text (a mobile number "0912...", a twelve-digit code) stays text exactly as stored.
             const bool number = isNumberType(v) || (!item.format.pattern.isEmpty() && isNumeric(v));
@@ -1060,15 +1060,19 @@ private:
         const double boxWidth = rotated ? item.rect.height() : item.rect.width();
         const double boxHeight = rotated ? item.rect.width() : item.rect.height();
         // A number, or a text that reads as one in thousands groups (an amount a template formats itself), or a whole
-        // number that arrives as a text (an ODBC installation hands decimals over as texts): fitted alike, so the
-        // same digits print at the same size whichever way they came.
-        const bool figure = e->value.isValid() || isGroupedFigure(text) || wholeText;
+        // number that arrives as a text where the cell formats it (an ODBC installation hands decimals over as
+        // texts): fitted alike, so the same digits print at the same size whichever way they came.
+        // A whole number in a cell without a figure format, whether it came as a number or as a text, is a code (a
+        // postal code's box, a plan's or a heading's code): it prints as texts do, in the cell's face, and never as
+        // a marker. It stays a number in spreadsheets.
+        const bool code = !item.format.showsFigures() && isWholeText(text);
+        const bool figure = !code && (e->value.isValid() || isGroupedFigure(text) || wholeText);
         const bool words = !figure && text.trimmed().contains(u' ');
         QVector<double> sizes{item.font.sizePt};
         for (double pt = item.font.sizePt - kFontStep; pt >= kMinFontPt - kEpsilon; pt -= kFontStep) sizes << pt;
 
         FontShape font = item.font;
-        if ((e->value.isValid() || wholeText) && !item.namesFace) font.family = figureFamily();
+        if ((e->value.isValid() || wholeText) && !code && !item.namesFace) font.family = figureFamily();
         QStringList lines;
         // A little room to spare: at screen resolutions glyphs come out slightly wider than measured.
         auto usable = [](double width) { return width - 2 * kTextPaddingX - kWrapReserve; };

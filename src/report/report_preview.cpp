@@ -1,5 +1,7 @@
 #include "report/report_preview.h"
 
+#include "common/bidi_text.h"
+#include "common/typed_date.h"
 #include "report/page_painter.h"
 #include "report/print_request.h"
 #include "report/report_layout.h"
@@ -54,6 +56,10 @@ const FormatChoice kFormats[] = {
     {ExportFormat::Png, "تصویر PNG", "PNG (*.png)"}, {ExportFormat::Jpeg, "تصویر JPEG", "JPEG (*.jpg)"},
 };
 
+bool isLatinDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
 // Arabic and Persian forms of yeh and kaf count as one letter when searching, as users type either.
 QString foldForFind(QString text) {
     for (QChar &c : text) {
@@ -70,6 +76,24 @@ QString foldForFind(QString text) {
         }
     }
     return text.toCaseFolded();
+}
+
+// A text as the find compares it: digits read as the code boxes read them (Persian and Arabic-Indic digits as Latin
+// ones) and no thousands separator between two digits, so a figure is found by its digits however it was typed
+// ("۱۳۴۴۰۰۰۰۰۰۰" or "13440000000" finds "13,440,000,000"); yeh and kaf folded as above.
+QString comparedForFind(const QString &text) {
+    const QString latin = latinDigits(text);
+    QString out;
+    out.reserve(latin.size());
+    for (qsizetype i = 0; i < latin.size(); ++i) {
+        const QChar c = latin.at(i);
+        const bool separator = c == u',' || c == QChar(0x066C); // "," and the Arabic thousands separator
+        if (separator && i > 0 && i + 1 < latin.size() && isLatinDigit(latin.at(i - 1)) &&
+            isLatinDigit(latin.at(i + 1)))
+            continue;
+        out += c;
+    }
+    return foldForFind(out);
 }
 
 // The preview's settings of this user on this computer (the last export folder): a folder belongs to the
@@ -216,9 +240,12 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
     wrapToolbar();
 
     // A figure too wide for its cell prints as a marker: the notice names the cells that hold one and their figures.
+    // Each figure stands in a left-to-right isolate, so its minus stays on its left as on the page, not at the end
+    // of the right-to-left line.
     QStringList marked;
     for (const UnfitText &u : std::as_const(m_document.unfitTexts))
-        if (u.kind == UnfitText::Marked) marked << QStringLiteral("صفحه %1: %2").arg(u.page + 1).arg(u.text);
+        if (u.kind == UnfitText::Marked)
+            marked << QStringLiteral("صفحه %1: %2").arg(u.page + 1).arg(leftToRight(u.text));
     if (!marked.isEmpty()) {
         constexpr int kMostNamed = 10;
         const QString why = QStringLiteral("رقم این خانه‌ها از ستون خود پهن‌تر است");
@@ -377,7 +404,7 @@ void ReportPreview::updateControls() {
 
 bool ReportPreview::findNext() {
     const QString typed = m_findEdit ? m_findEdit->text().trimmed() : QString();
-    const QString needle = foldForFind(typed);
+    const QString needle = comparedForFind(typed);
     if (needle.isEmpty() || pageCount() == 0) return false;
     // Walk every element once, starting after the last match and wrapping round.
     int page = m_findElement < 0 ? m_page : m_findPage;
@@ -386,7 +413,7 @@ bool ReportPreview::findNext() {
         const QVector<PageElement> &elements = m_document.pages.at(page).elements;
         for (; element < elements.size(); ++element) {
             const PageElement &e = elements.at(element);
-            if (e.kind == PageElement::Text && foldForFind(e.text).contains(needle)) {
+            if (e.kind == PageElement::Text && comparedForFind(e.text).contains(needle)) {
                 m_findPage = page;
                 m_findElement = element;
                 m_highlights = {e.rect};

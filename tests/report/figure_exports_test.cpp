@@ -62,13 +62,6 @@ QStringList printedFigures(const QVector<ReportPage> &pages) {
     return figures;
 }
 
-QString figureFace(const ReportDocument &document) {
-    for (const ReportPage &page : document.pages)
-        for (const PageElement &e : page.elements)
-            if (e.value.isValid()) return e.font.family;
-    return {};
-}
-
 // Every figure the pages print is written once per print, alone on one line of a cell that does not wrap, in the
 // face and at a size the page prints it in, and fits between the cell's paddings.
 void expectFiguresWholeOnOneLine(const QString &what, const ReportDocument &document,
@@ -81,14 +74,19 @@ void expectFiguresWholeOnOneLine(const QString &what, const ReportDocument &docu
     for (const ReportPage &page : document.pages)
         for (const PageElement &e : page.elements)
             if (e.value.isValid()) printedSizes.insert(e.text, e.font.sizePt);
-    const QString face = figureFace(document);
+    // Figures in the face of figures, codes (digits in a cell without a figure format) in the face of texts.
+    QMultiHash<QString, QString> printedFaces;
+    for (const ReportPage &page : document.pages)
+        for (const PageElement &e : page.elements)
+            if (e.value.isValid()) printedFaces.insert(e.text, e.font.family);
     QStringList written;
     for (const FigureCell &cell : cells) {
         const QString text = cell.lines.join(u'\n');
         if (!printed.contains(text)) continue;
         written << text;
         EXPECT_EQ(cell.lines.size(), 1) << what.toStdString() << " " << text.toStdString();
-        EXPECT_EQ(cell.face.toStdString(), face.toStdString()) << what.toStdString() << " " << text.toStdString();
+        EXPECT_TRUE(printedFaces.values(text).contains(cell.face))
+            << what.toStdString() << " " << text.toStdString() << " in " << cell.face.toStdString();
         EXPECT_TRUE(printedSizes.values(text).contains(cell.points))
             << what.toStdString() << " " << text.toStdString() << " at " << cell.points << " pt";
         EXPECT_EQ(figureBreaks(cell).toStdString(), "") << what.toStdString();

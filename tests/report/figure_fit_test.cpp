@@ -2,14 +2,19 @@
 // wider than any room their cell can give, printed as a marker that the preview names. A figure is never cut.
 #include "report_test_support.h"
 
+#include "common/bidi_text.h"
 #include "report/report_preview.h"
+#include "report/report_value.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QGlyphRun>
 #include <QLabel>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <limits>
 
 using namespace vartash::report;
@@ -78,7 +83,7 @@ TEST(FigureFit, aFigureTooWideForOneLineBreaksAfterItsSeparators) {
         {"an 18-digit figure in a narrow cell grows its row", eighteen, 12, "#,", false, false, "", 6.5, 6.5, true},
         {"a page footer does not grow: its figure takes two lines within it", eighteen, 25, "#,", false, true,
          "999,999,999,|999,999,999", 6.5, 6.5, false},
-        {"a figure without separators is set smaller, on one line", 333'333'333'333'333'333, 24, "", false, false,
+        {"a figure without separators is set smaller, on one line", 333'333'333'333'333'333, 24, "0", false, false,
          "333333333333333333", 5.0, 6.0, false},
     };
     for (const Case &c : cases) {
@@ -134,7 +139,8 @@ TEST(FigureFit, aFigureNoCellRoomHoldsPrintsAMarkerThePreviewNames) {
     const auto *notice = preview.findChild<QLabel *>(QStringLiteral("markerNotice"));
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_TRUE(notice->text().contains(QStringLiteral("صفحه 1: 9,223,372,036,854,775,807")))
+    EXPECT_TRUE(notice->text().contains(QStringLiteral("صفحه 1: ") +
+                                        vartash::leftToRight(QStringLiteral("9,223,372,036,854,775,807"))))
         << notice->text().toStdString();
 
     // Where every figure prints whole, the preview says nothing of markers.
@@ -215,9 +221,9 @@ TEST(FigureFit, paymentStatementFiguresPrintAtTheSizesTheyHadAsTexts) {
     }
 }
 
-// A whole number handed over as a text (an ODBC installation delivers decimals so) is fitted as the number it reads
-// as: with or without a format, it prints the same lines at the same size in the same face as the number, and is
-// never cut. As a text it was cut at both edges at the smallest size of texts.
+// A whole number handed over as a text (an ODBC installation delivers decimals so) to a cell that formats it as a
+// figure is fitted as the number it reads as: it prints the same lines at the same size in the same face as the
+// number, and is never cut. As a text it was cut at both edges at the smallest size of texts.
 TEST(FigureFit, aWholeNumberArrivingAsTextPrintsAsTheNumberDoes) {
     struct Case {
         const char *what;
@@ -226,10 +232,10 @@ TEST(FigureFit, aWholeNumberArrivingAsTextPrintsAsTheNumberDoes) {
         const char *format;
     };
     const Case cases[] = {
-        {"18 digits without a format", QStringLiteral("234567890123456789"), 22, ""},
+        {"18 digits with a format without separators", QStringLiteral("234567890123456789"), 22, "##.##"},
         {"18 digits in thousands groups", QStringLiteral("234567890123456789"), 22, "###,###,###"},
         {"a negative figure in a narrow cell", QStringLiteral("-234567890123456789"), 12, "#,"},
-        {"a short figure keeps its size", QStringLiteral("12345"), 22, ""},
+        {"a short figure keeps its size", QStringLiteral("12345"), 22, "#,"},
     };
     for (const Case &c : cases) {
         QStringList printed;
@@ -250,5 +256,86 @@ TEST(FigureFit, aWholeNumberArrivingAsTextPrintsAsTheNumberDoes) {
                            .arg(cell->rect.height());
         }
         EXPECT_EQ(printed.first(), printed.last()) << c.what;
+    }
+}
+
+namespace {
+
+// The left edge of each character of `line[from, from + length)` where a right-to-left line shows it, in the font.
+QVector<double> characterLefts(const QString &line, const QFont &font, qsizetype from, qsizetype length) {
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine shown = layout.createLine();
+    shown.setLineWidth(100'000);
+    layout.endLayout();
+    QVector<double> lefts;
+    for (qsizetype i = from; i < from + length; ++i) {
+        const QList<QGlyphRun> runs = shown.glyphRuns(int(i), 1);
+        lefts << (runs.isEmpty() || runs.first().positions().isEmpty() ? qQNaN()
+                                                                       : runs.first().positions().first().x());
+    }
+    return lefts;
+}
+
+} // namespace
+
+// The preview's notice names each marked figure as the page prints it: within its right-to-left line the figure
+// reads left to right, its minus on its left. It showed "611845318/29-" for "-611845318/29".
+TEST(FigureFit, theMarkerNoticeShowsEachFigureAsThePagePrintsIt) {
+    const QStringList figures = {QStringLiteral("-611845318/29"), QStringLiteral("-9,223,372,036,854,775,807"),
+                                 QStringLiteral("1,234,567/5"), QStringLiteral("-12")};
+    ReportDocument document = layOutFigure(qint64(1), 25, QStringLiteral("#,"), false, false);
+    for (const QString &figure : figures)
+        document.unfitTexts.append({UnfitText::Marked, 0, QRectF(40, 0, 10, 6), figure});
+    ReportPreview preview(document);
+    preview.show();
+    const auto *notice = preview.findChild<QLabel *>(QStringLiteral("markerNotice"));
+    ASSERT_TRUE(notice);
+    const QStringList lines = notice->text().split(u'\n');
+    for (const QString &figure : figures) {
+        SCOPED_TRACE(figure.toStdString());
+        const auto line =
+            std::find_if(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(figure); });
+        ASSERT_NE(line, lines.end()) << notice->text().toStdString();
+        EXPECT_TRUE(line->startsWith(QStringLiteral("صفحه 1: ")));
+        const QVector<double> lefts = characterLefts(*line, notice->font(), line->indexOf(figure), figure.size());
+        for (qsizetype i = 1; i < lefts.size(); ++i)
+            EXPECT_LT(lefts.at(i - 1), lefts.at(i))
+                << "character " << i << " of the figure stands left of the one before";
+    }
+}
+
+// Digits in a cell without a figure format are a code (a source's, a heading's, a postal code's box), whether they
+// arrive as a text or as a number (the database keeps some codes as numbers): they print as texts do, in the cell's
+// face, and never as a marker, where a figure of the same digits takes the figure's face and stood as "####" in a
+// cell too narrow for it. A code handed over as a number stays a number in spreadsheets.
+TEST(FigureFit, digitsWithoutAFigureFormatPrintAsACode) {
+    struct Case {
+        const char *what;
+        QVariant code;
+        double width;
+    };
+    const Case cases[] = {
+        {"a credit source's code in a column of 10 mm", QStringLiteral("30146306"), 10},
+        {"a heading's code of 13 digits kept as a decimal, in a column of 12 mm", 1234567890123.0, 12},
+        {"a county group of 13 digits kept as a whole number, in a column of 14 mm", qint64(1234567890123), 14},
+        {"three digits in a postal code's one-digit box", QStringLiteral("123"), 6},
+        {"18 digits in a column of 22 mm", QStringLiteral("234567890123456789"), 22},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString digits = toText(c.code);
+        const ReportDocument document = layOutFigure(c.code, c.width, QString(), false, false);
+        const PageElement *cell = nullptr;
+        for (const PageElement &e : document.pages.first().elements)
+            if (e.kind == PageElement::Text && e.text == digits) cell = &e;
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->lines.join(QString()), digits);
+        EXPECT_EQ(cell->font.family, QStringLiteral("Noto Naskh Arabic"));
+        EXPECT_EQ(cell->value.isValid(), c.code.typeId() != QMetaType::QString);
+        for (const UnfitText &u : document.unfitTexts) EXPECT_NE(u.kind, UnfitText::Marked);
     }
 }

@@ -299,3 +299,59 @@ TEST(Preview, proposedFileNamesHaveNoBlankBeforeTheExtension) {
     document.name = QStringLiteral(" ");
     EXPECT_EQ(exportBaseName(document), QStringLiteral("report"));
 }
+
+namespace {
+
+// One row on each page: a title, a code handed over as a text and an amount in thousands groups.
+ReportDocument findDocument() {
+    const ReportTemplate t = templateFromJson(R"({"name": "find", "dataset": "rows",
+        "page": {"size": "custom", "width": 120, "height": 20, "margins": 0},
+        "preview": {"buttons": ["find", "navigate"]},
+        "bands": {"master": {"height": 15, "items": [
+            {"text": "[title]", "rect": [80, 0, 40, 6]},
+            {"text": "[code]", "rect": [60, 0, 20, 6]},
+            {"text": "[amount]", "format": "#,", "rect": [0, 0, 60, 6]}]}}})");
+    const QList<QVariantList> rows = {{QStringLiteral("مدرسه روستای"), QStringLiteral("2002"), qint64(500)},
+                                      {QStringLiteral("احداث پل"), QStringLiteral("1001"), qint64(13'440'000'000)},
+                                      {QStringLiteral("بیمارستان"), QStringLiteral("3003"), qint64(-2'500'000)}};
+    return layoutReport(t, vartash::report::test::rowsData(
+                               {QStringLiteral("title"), QStringLiteral("code"), QStringLiteral("amount")}, rows));
+}
+
+} // namespace
+
+// The find reads digits as the code boxes do and finds a figure by its digits, however it is typed: in Persian or
+// Arabic-Indic digits, without its thousands separators or with the Arabic one. Each search starts on the first page.
+TEST(Preview, findsCodesAndFiguresByTheirDigits) {
+    const ReportDocument document = findDocument();
+    ASSERT_EQ(document.pages.size(), 3);
+    struct Case {
+        const char *typed;
+        int page; // 0-based; -1: not found
+    };
+    const Case cases[] = {
+        {"1001", 1},        {"۱۰۰۱", 1},        {"١٠٠١", 1},           {"13,440,000,000", 1},
+        {"13440000000", 1}, {"۱۳۴۴۰۰۰۰۰۰۰", 1}, {"۱۳٬۴۴۰٬۰۰۰٬۰۰۰", 1}, {"-2500000", 2},
+        {"۲۵۰۰۰۰۰", 2},     {"۳۰۰۳", 2},        {"۱۳۴۴۰۰۰۰۰۰۱", -1},
+    };
+    for (const Case &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        ReportPreview preview(document);
+        preview.show();
+        auto *find = preview.findChild<QLineEdit *>(QStringLiteral("findEdit"));
+        ASSERT_TRUE(find);
+        QString told;
+        if (c.page < 0)
+            vartash::ui::testing::whenModalShown([&](QWidget *modal) {
+                if (auto *box = qobject_cast<QMessageBox *>(modal)) told = box->text();
+                modal->close();
+            });
+        find->setText(typed);
+        EXPECT_EQ(preview.findNext(), c.page >= 0);
+        EXPECT_EQ(preview.currentPage(), qMax(0, c.page));
+        if (c.page < 0) {
+            EXPECT_TRUE(told.contains(QStringLiteral("پیدا نشد"))) << told.toStdString();
+        }
+    }
+}

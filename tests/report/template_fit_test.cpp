@@ -37,6 +37,7 @@ struct FieldUse {
     bool numberFormat = false;  // printed with a digit-grouping format
     bool decimalFormat = false; // printed with decimals (percentages)
     bool summed = false;        // inside SUM() or arithmetic
+    bool plain = false;         // alone in a cell without a format, where a text of its digits prints as a code
 };
 
 const QRegularExpression &dateName() {
@@ -192,14 +193,18 @@ void collectUses(const QJsonValue &value, const QString &format, QHash<QString, 
                 // A share computed from amounts prints with decimals; the amounts themselves stay amounts.
                 use.decimalFormat = use.decimalFormat || (itemFormat.contains(u'.') && !arithmetic);
                 use.summed = use.summed || arithmetic;
+                use.plain = use.plain || (itemFormat.isEmpty() && m.capturedLength() == source.trimmed().size());
             }
         }
     }
 }
 
 // Data for a template: three master rows, every other dataset one row, every name also a parameter; amounts of
-// `digits` digits, as numbers or, `amountsAsText`, as the texts an ODBC installation hands decimals over as.
-ReportData widestData(const QJsonObject &json, const QString &master, int digits, bool amountsAsText = false) {
+// `digits` digits, as numbers or, `amountsAsText`, those the template formats as figures as the texts an ODBC
+// installation hands decimals over as.
+// `texts` (by field name in lower case) replace the widest values of those fields.
+ReportData widestData(const QJsonObject &json, const QString &master, int digits, bool amountsAsText = false,
+                      const QHash<QString, QVariant> &texts = {}) {
     const QString templateName = json.value(QStringLiteral("name")).toString();
     QHash<QString, FieldUse> uses;
     collectUses(json.value(QStringLiteral("bands")), QString(), &uses);
@@ -215,7 +220,9 @@ ReportData widestData(const QJsonObject &json, const QString &master, int digits
         int width = 0;
         const FieldKind kind = kindOf(templateName, field, it.value(), &width); // sets the width read below
         QVariant value = widestValue(kind, width, digits);
-        if (amountsAsText && kind == FieldKind::Amount) value = QString::number(value.toLongLong());
+        if (amountsAsText && kind == FieldKind::Amount && it.value().numberFormat && !it.value().plain)
+            value = QString::number(value.toLongLong());
+        value = texts.value(field.toLower(), value);
         if (dot < 0) {
             datasets[master.toLower()].insert(field, value);
             data.setParameter(field, value);
@@ -248,7 +255,8 @@ QStringList templatePaths() {
 
 // A compiled-in template laid out over the widest values of its fields, amounts of `digits` digits; an empty
 // document, after a failure, when the template does not load.
-ReportDocument widestDocument(const QString &path, int digits = 15, bool amountsAsText = false) {
+ReportDocument widestDocument(const QString &path, int digits = 15, bool amountsAsText = false,
+                              const QHash<QString, QVariant> &texts = {}) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << path.toStdString() << ": " << file.errorString().toStdString();
@@ -262,7 +270,7 @@ ReportDocument widestDocument(const QString &path, int digits = 15, bool amounts
         return {};
     }
     return layoutReport(reportTemplate, widestData(QJsonDocument::fromJson(json).object(), reportTemplate.masterDataset,
-                                                   digits, amountsAsText));
+                                                   digits, amountsAsText, texts));
 }
 
 QString describe(const UnfitText &u) {
@@ -412,6 +420,8 @@ TEST(TemplateFit, everyFigureOfUpToEighteenDigitsPrintsWhole) {
             for (int p = 0; p < document.pages.size(); ++p) {
                 for (const PageElement &e : document.pages.at(p).elements) {
                     if (e.kind != PageElement::Text || !isFigureText(e.text)) continue;
+                    // Digits in a cell without a figure format are a code, printed as a text: the code tests see to it.
+                    if (isWholeText(e.text) && e.numberFormat.isEmpty()) continue;
                     ++figures;
                     const int n = digitCount(e.text);
                     if (n >= digits) ++widest;
@@ -449,9 +459,10 @@ TEST(TemplateFit, everyFigureOfUpToEighteenDigitsPrintsWhole) {
                                     << failures.mid(0, 40).join(u'\n').toStdString();
 }
 
-// Amounts handed over as texts (an ODBC installation delivers decimals so) print in every template as the same
-// amounts handed over as numbers: the same figures, on the same lines, at the same sizes and places, none cut. The
-// wide report's plan credit printed 18 digits as a text at 6.5 pt cut at both edges, as a number at 5 pt.
+// Amounts handed over as texts (an ODBC installation delivers decimals so) to the cells that format them print in
+// every template as the same amounts handed over as numbers: the same figures, on the same lines, at the same sizes
+// and places, none cut. The wide report's plan credit printed 18 digits as a text at 6.5 pt cut at both edges, as a
+// number at 5 pt. (A text of digits in a cell without a figure format is a code, and prints as a text.)
 TEST(TemplateFit, amountsArrivingAsTextsPrintAsTheNumbersDo) {
     QStringList failures;
     for (const QString &path : templatePaths()) {
@@ -467,6 +478,139 @@ TEST(TemplateFit, amountsArrivingAsTextsPrintAsTheNumbersDo) {
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " templates print amounts as texts otherwise, the first:\n"
                                     << failures.mid(0, 10).join(u'\n').toStdString();
+}
+
+namespace {
+
+// Every band of a template, its groups' headers and footers among them.
+QVector<const TemplateBand *> bandsOf(const ReportTemplate &t) {
+    QVector<const TemplateBand *> bands;
+    for (const std::optional<TemplateBand> *band :
+         {&t.reportTitle, &t.pageHeader, &t.columnHeader, &t.master, &t.summary, &t.pageFooter, &t.overlay})
+        if (*band) bands << &**band;
+    for (const TemplateGroup &group : t.groups) {
+        if (group.header) bands << &*group.header;
+        if (group.footer) bands << &*group.footer;
+    }
+    return bands;
+}
+
+// The fields (in lower case) a template shows alone in a cell without a figure format, as "[cod]", "[posti_3]" and
+// "[masolin.sal]" do, but for those it also formats as figures elsewhere, where the same digits print as a figure.
+QSet<QString> codeFields(const ReportTemplate &t) {
+    static const QRegularExpression plainField(QStringLiteral("^\\s*\\$?(?:\\w+\\.)?(\\w+)\\s*$"));
+    static const QRegularExpression name(QStringLiteral("\\w+"));
+    QSet<QString> plain, figures;
+    for (const TemplateBand *band : bandsOf(t)) {
+        for (const TemplateItem &item : band->items) {
+            if (item.kind != TemplateItem::Text) continue;
+            if (item.format.showsFigures()) {
+                for (const TextPart &part : item.parts) {
+                    auto names = name.globalMatch(part.expression.source());
+                    while (names.hasNext()) figures << names.next().captured().toLower();
+                }
+            } else if (item.parts.size() == 1 && !item.parts.first().expression.isNull()) {
+                const QRegularExpressionMatch m = plainField.match(item.parts.first().expression.source());
+                if (m.hasMatch()) plain << m.captured(1).toLower();
+            }
+        }
+    }
+    return plain - figures;
+}
+
+// Where a cell that shows the text `code` does not print its digits: a marker in their place, or lines that are not
+// the text. Empty when it prints them.
+QString codeFault(const ReportDocument &document, int page, const PageElement &e) {
+    if (isMarked(document, page, e)) return QStringLiteral("listed as marked");
+    for (const QString &line : e.lines)
+        if (!line.isEmpty() && line.count(u'#') == line.size()) return QStringLiteral("printed as \"%1\"").arg(line);
+    if (e.lines.join(QString()) != e.text) return QStringLiteral("printed as \"%1\"").arg(e.lines.join(u'|'));
+    return {};
+}
+
+} // namespace
+
+// Every compiled-in template, each field it shows alone in a cell without a figure format handed 13 digits as a text
+// and as a number (a code: a plan's, a county's, a heading's, a postal code's box; the database holds some codes as
+// numbers): every such cell prints its digits as a text, never "####". Since every text of digits took the figure
+// rule, codes wider than their cells printed as markers.
+TEST(TemplateFit, aCodeInACellWithoutAFigureFormatPrintsItsDigits) {
+    QStringList failures;
+    int cells = 0;
+    for (const bool asNumbers : {false, true}) {
+        for (const QString &path : templatePaths()) {
+            QString error;
+            const ReportTemplate reportTemplate = ReportTemplate::load(path, &error);
+            ASSERT_TRUE(reportTemplate.isValid()) << path.toStdString() << ": " << error.toStdString();
+            QHash<QString, QVariant> texts;
+            QHash<QString, QString> fieldOf; // the field each text was handed to
+            int n = 0;
+            for (const QString &field : codeFields(reportTemplate)) {
+                const QString code = u'9' + QString::number(++n).rightJustified(3, u'0') + QStringLiteral("876543210");
+                texts.insert(field, asNumbers ? QVariant(code.toLongLong()) : QVariant(code));
+                fieldOf.insert(code, field);
+            }
+            if (texts.isEmpty()) continue;
+            const ReportDocument document = widestDocument(path, 15, false, texts);
+            for (int p = 0; p < document.pages.size(); ++p) {
+                for (const PageElement &e : document.pages.at(p).elements) {
+                    if (e.kind != PageElement::Text || !fieldOf.contains(e.text)) continue;
+                    ++cells;
+                    if (const QString fault = codeFault(document, p, e); !fault.isEmpty())
+                        failures << QStringLiteral("%1 [%2] %3 \"%4\" in %5 mm: %6")
+                                        .arg(path, fieldOf.value(e.text),
+                                             asNumbers ? QStringLiteral("number") : QStringLiteral("text"), e.text)
+                                        .arg(e.rect.width())
+                                        .arg(fault);
+                }
+            }
+        }
+    }
+    EXPECT_GT(cells, 1000) << "the templates' code cells are laid out";
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " code cells do not print their digits, the first:\n"
+                                    << failures.mid(0, 40).join(u'\n').toStdString();
+}
+
+// The cells users saw print "####" for a code, each with the code they saw: every one prints its digits.
+TEST(TemplateFit, theCodesSeenAsMarkersPrintTheirDigits) {
+    struct Case {
+        const char *what;
+        const char *templateFile;
+        const char *field;
+        QVariant code; // as the database hands it over
+    };
+    const Case cases[] = {
+        {"the credit source representative's code (10 mm)", "source_representative.json", "cod",
+         QStringLiteral("30146306")},
+        {"the expense search list's heading code (12 mm)", "expense_search_list.json", "cod", 1234567890123.0},
+        {"the payment detail's heading code (12 mm)", "payment_detail.json", "cod", 1234567890.0},
+        {"the county report's first column (14 mm)", "county_overall.json", "goroh", qint64(1234567890123)},
+        {"work balance's code column", "work_balance.json", "cod", 1234567890.0},
+        {"work balance's row column", "work_balance.json", "radif", 1234567890.0},
+        {"the payment order's one-digit postal code box", "payment_order.json", "posti_3", QStringLiteral("123")},
+        {"statement 15/2's page header", "contract_payment_statement.json", "sal", QStringLiteral("1234567890123")},
+    };
+    const QStringList paths = templatePaths();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = std::find_if(paths.begin(), paths.end(), [&](const QString &p) {
+            return p.endsWith(u'/' + QString::fromLatin1(c.templateFile));
+        });
+        ASSERT_NE(path, paths.end());
+        const QString code = toText(c.code);
+        const ReportDocument document = widestDocument(*path, 15, false, {{QString::fromLatin1(c.field), c.code}});
+        int cells = 0;
+        for (int p = 0; p < document.pages.size(); ++p) {
+            for (const PageElement &e : document.pages.at(p).elements) {
+                if (e.kind != PageElement::Text || e.text != code) continue;
+                ++cells;
+                EXPECT_EQ(codeFault(document, p, e), QString()) << "in " << e.rect.width() << " mm";
+                // In the face of the report's texts: the face of figures is for figures.
+                EXPECT_EQ(e.font.family, QStringLiteral("Noto Naskh Arabic"));
+            }
+        }
+        EXPECT_GT(cells, 0) << "the code is printed";
+    }
 }
 
 // Written for a word processor (ODT, RTF), every template keeps each figure and code of twelve digits and more whole:
