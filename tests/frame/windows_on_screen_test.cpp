@@ -18,7 +18,10 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
@@ -64,8 +67,10 @@ bool scrolledContent(const QWidget *control, const QWidget *window) {
     return false;
 }
 
-// What a user of this screen would find out of reach in the window; empty when nothing is.
-QStringList outOfReach(const QWidget *window) {
+// What a user of this screen would find out of reach in the window; empty when nothing is. `asOpened`: the window
+// stands as it opened, when a grid has no reason to hide columns the screen has room for (a panel opened beside a
+// grid may take its room).
+QStringList outOfReach(const QWidget *window, bool asOpened = true) {
     QStringList faults;
     const QRect area = window->screen()->availableGeometry();
     const QRect frame = window->frameGeometry();
@@ -82,6 +87,7 @@ QStringList outOfReach(const QWidget *window) {
             faults << QStringLiteral("%1 at %2 is off the screen").arg(nameOf(control), text(global));
     }
     for (const QAbstractScrollArea *scroll : window->findChildren<QAbstractScrollArea *>()) {
+        if (!asOpened) break;
         const QScrollBar *bar = scroll->horizontalScrollBar();
         if (!scroll->isVisible() || !bar->isVisible() || bar->maximum() <= bar->minimum()) continue;
         if (frame.width() < area.width())
@@ -148,6 +154,25 @@ QStringList bodyOutOfSight(QWidget *window, int *bodies) {
     return faults;
 }
 
+// The panels a window keeps hidden until a command shows them (a group or a frame of controls laid in the window,
+// as the covers' deductions panel): each is shown, the panels inside a shown one as well; returned for hiding again.
+QList<QWidget *> openPanels(QWidget *window) {
+    QList<QWidget *> opened;
+    for (bool more = true; more;) {
+        more = false;
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (w->isVisible() || w->isWindow() || !w->parentWidget()->isVisible()) continue;
+            if (!qobject_cast<QGroupBox *>(w) && !qobject_cast<QFrame *>(w)) continue;
+            if (qobject_cast<QLabel *>(w) || qobject_cast<QAbstractScrollArea *>(w)) continue;
+            if (w->findChildren<QAbstractButton *>().isEmpty() && w->findChildren<QLineEdit *>().isEmpty()) continue;
+            w->show();
+            opened << w;
+            more = true;
+        }
+    }
+    return opened;
+}
+
 class WindowsOnScreen : public LaptopScreenSuite {};
 
 TEST_F(WindowsOnScreen, everyWindowOfTheCatalogueOpensWithEverythingInReach) {
@@ -166,6 +191,7 @@ TEST_F(WindowsOnScreen, everyWindowOfTheCatalogueOpensWithEverythingInReach) {
     };
     int opened = 0;
     int bodies = 0;
+    int withPanels = 0;
     for (const ui::WindowRow &row : ui::windowCatalogue()) {
         if (!registry.isRegistered(row.objectName)) continue; // the start-up window: below
         opening = row.objectName;
@@ -180,6 +206,15 @@ TEST_F(WindowsOnScreen, everyWindowOfTheCatalogueOpensWithEverythingInReach) {
             faults << row.objectName + QStringLiteral(": opens with the keyboard in %1").arg(nameOf(focus));
         for (const QString &fault : bodyOutOfSight(window, &bodies))
             faults << row.objectName + QStringLiteral(": ") + fault;
+        // Every panel the window keeps for a command, open: the window and all it shows stay within the screen.
+        const QList<QWidget *> panels = openPanels(window);
+        if (!panels.isEmpty()) {
+            ++withPanels;
+            settle(window);
+            for (const QString &fault : outOfReach(window, false))
+                faults << row.objectName + QStringLiteral(" with its panels open: ") + fault;
+            for (QWidget *panel : panels) panel->hide();
+        }
         // A list picked from has a dialog border: the window manager offers no edge to resize it by.
         if (row.kind == ui::WindowKind::PickList && window->minimumSize() != window->maximumSize())
             faults << row.objectName + QStringLiteral(": a pick list that can be resized");
@@ -188,6 +223,7 @@ TEST_F(WindowsOnScreen, everyWindowOfTheCatalogueOpensWithEverythingInReach) {
     }
     EXPECT_GT(opened, 100);
     EXPECT_GE(bodies, 13);
+    EXPECT_GE(withPanels, 5);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
