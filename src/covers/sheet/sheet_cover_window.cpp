@@ -267,9 +267,10 @@ void SheetCoverWindow::refreshCount() {
 void SheetCoverWindow::loadStatusBlock() {
     for (auto it = m_status.cbegin(); it != m_status.cend(); ++it) {
         const QString text = m_covers->isOpen() ? m_covers->text(it.key()) : QString();
-        // Stored as plain digits; shown in the amount format, a text that reads as no amount as it stands.
+        // Stored as plain digits; shown in the amount format ("0" for zero), a text that reads as no amount as it
+        // stands.
         const std::optional<qint64> amount = tryParseAmount(text);
-        it.value()->setText(amount ? formatAmount(*amount, u"#,"_s) : text);
+        it.value()->setText(amount ? formatAmount(*amount, u"#,##0"_s) : text);
         if (it.key().endsWith(u"mande"_s)) {
             QPalette p = it.value()->palette();
             p.setColor(QPalette::Text,
