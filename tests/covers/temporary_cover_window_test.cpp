@@ -275,9 +275,9 @@ TEST_F(TemporaryCoverTest, PrintStoresTheStatusOfEveryLineAndHandsOnAndDeleteAsk
     EXPECT_EQ(opened[u"TForm93"_s]->opened.back().values.value(u"t_havala"_s).toString(), u"05/02/03"_s);
 
     click(u"deductionsButton"_s);
-    auto *plan = window->findChild<QLabel *>(u"status_t_mande"_s);
+    auto *plan = window->findChild<QLineEdit *>(u"status_t_mande"_s);
     EXPECT_EQ(plan->text(), u"-150"_s);
-    EXPECT_EQ(plan->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    EXPECT_EQ(plan->palette().color(QPalette::Text), QColor(128, 0, 0));
     click(u"panelPrintButton"_s);
     ASSERT_TRUE(opened.value(u"TForm90"_s));
     const QVariantMap values = opened[u"TForm90"_s]->opened.back().values;

@@ -321,3 +321,33 @@ TEST_F(TrustCoverTest, NoCoverIsStoredWithoutItsDateAndEverySavedCoverIsFoundByT
     click(u"BitBtn16"_s);
     EXPECT_EQ(stored(u"havala || t_havala || mablagh_havala_pardakhti"_s), u"1/H805/02/05400"_s);
 }
+
+TEST_F(TrustCoverTest, TheDeductionsPanelShowsTheStoredStatusInTheAmountFormat) {
+    db::insertRow(db, u"rokesh_amani"_s,
+                  {{u"proje"_s, u"P1"_s},
+                   {u"tarh"_s, u"T1"_s},
+                   {u"havala"_s, u"H7"_s},
+                   {u"t_havala"_s, u"05/02/03"_s},
+                   {u"manb"_s, u"P1"_s},
+                   {u"p_atbar"_s, qint64(1234567)},
+                   {u"p_takhsis"_s, qint64(-123456789012345678)},
+                   {u"p_daryafti"_s, qint64(0)},
+                   {u"p_mande"_s, qint64(-1000)}});
+    open();
+    ModalCatcher catcher;
+    click(u"deductionsButton"_s);
+    const struct {
+        const char16_t *box, *shown;
+    } cases[] = {
+        {u"status_p_atbar", u"1,234,567"}, {u"status_p_takhsis", u"-123,456,789,012,345,678"},
+        {u"status_p_daryafti", u"0"},      {u"status_p_pardakhti", u""}, // never computed
+        {u"status_p_mande", u"-1,000"},
+    };
+    for (const auto &c : cases) {
+        QLineEdit *box = w(QString::fromUtf16(c.box));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->text(), QString::fromUtf16(c.shown)) << QString::fromUtf16(c.box).toStdString();
+    }
+    EXPECT_EQ(w(u"status_p_mande"_s)->palette().color(QPalette::Text), QColor(128, 0, 0));
+}

@@ -3,14 +3,20 @@
 // opened with the sample data loaded, and its frame and every control it shows lie inside the screen's free area, no
 // control is cut by the edge of what holds it, and no grid hides columns behind a horizontal scroll bar while the
 // screen has room to show them. A window whose fields scroll opens at the top of them, its first field in sight,
-// and follows the cursor to its last; the keyboard is in a control that takes input. The previews the self-running reports open are held to the same. Run under xvfb-run
-// with a window manager and QT_QPA_PLATFORM=xcb, the frames measured are the window manager's own.
+// and follows the cursor to its last; the keyboard is in a control that takes input. The previews the self-running
+// reports open are held to the same. Every panel a window keeps for a command, opened, leaves the window and what it
+// shows inside the screen as well. With every amount of the data an 18-digit figure, every amount a window shows,
+// its panels open, is in the amount format and stands under its column's heading. Run under xvfb-run with a window
+// manager and QT_QPA_PLATFORM=xcb, the frames measured are the window manager's own.
 #include "app/program_windows.h"
 #include "frame/startup/startup_window.h"
 #include "laptop_screen.h"
 #include "startup_support.h"
 
+#include "db/connections.h"
 #include "db/sample_data.h"
+#include "db/schema.h"
+#include "ui/amount_edit.h"
 #include "ui/app_style.h"
 #include "ui/scroll_body.h"
 #include "ui/self_running_report.h"
@@ -18,7 +24,15 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QFile>
+#include <QGridLayout>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
@@ -32,6 +46,8 @@
 using namespace vartash;
 using namespace vartash::frame;
 using namespace vartash::frame::testing;
+using namespace Qt::StringLiterals;
+using vartash::ui::testing::PaintedText;
 
 namespace {
 
@@ -64,8 +80,10 @@ bool scrolledContent(const QWidget *control, const QWidget *window) {
     return false;
 }
 
-// What a user of this screen would find out of reach in the window; empty when nothing is.
-QStringList outOfReach(const QWidget *window) {
+// What a user of this screen would find out of reach in the window; empty when nothing is. `asOpened`: the window
+// stands as it opened, when a grid has no reason to hide columns the screen has room for (a panel opened beside a
+// grid may take its room).
+QStringList outOfReach(const QWidget *window, bool asOpened = true) {
     QStringList faults;
     const QRect area = window->screen()->availableGeometry();
     const QRect frame = window->frameGeometry();
@@ -82,6 +100,7 @@ QStringList outOfReach(const QWidget *window) {
             faults << QStringLiteral("%1 at %2 is off the screen").arg(nameOf(control), text(global));
     }
     for (const QAbstractScrollArea *scroll : window->findChildren<QAbstractScrollArea *>()) {
+        if (!asOpened) break;
         const QScrollBar *bar = scroll->horizontalScrollBar();
         if (!scroll->isVisible() || !bar->isVisible() || bar->maximum() <= bar->minimum()) continue;
         if (frame.width() < area.width())
@@ -148,6 +167,25 @@ QStringList bodyOutOfSight(QWidget *window, int *bodies) {
     return faults;
 }
 
+// The panels a window keeps hidden until a command shows them (a group or a frame of controls laid in the window,
+// as the covers' deductions panel): each is shown, the panels inside a shown one as well; returned for hiding again.
+QList<QWidget *> openPanels(QWidget *window) {
+    QList<QWidget *> opened;
+    for (bool more = true; more;) {
+        more = false;
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (w->isVisible() || w->isWindow() || !w->parentWidget()->isVisible()) continue;
+            if (!qobject_cast<QGroupBox *>(w) && !qobject_cast<QFrame *>(w)) continue;
+            if (qobject_cast<QLabel *>(w) || qobject_cast<QAbstractScrollArea *>(w)) continue;
+            if (w->findChildren<QAbstractButton *>().isEmpty() && w->findChildren<QLineEdit *>().isEmpty()) continue;
+            w->show();
+            opened << w;
+            more = true;
+        }
+    }
+    return opened;
+}
+
 class WindowsOnScreen : public LaptopScreenSuite {};
 
 TEST_F(WindowsOnScreen, everyWindowOfTheCatalogueOpensWithEverythingInReach) {
@@ -166,6 +204,7 @@ TEST_F(WindowsOnScreen, everyWindowOfTheCatalogueOpensWithEverythingInReach) {
     };
     int opened = 0;
     int bodies = 0;
+    int withPanels = 0;
     for (const ui::WindowRow &row : ui::windowCatalogue()) {
         if (!registry.isRegistered(row.objectName)) continue; // the start-up window: below
         opening = row.objectName;
@@ -180,6 +219,15 @@ TEST_F(WindowsOnScreen, everyWindowOfTheCatalogueOpensWithEverythingInReach) {
             faults << row.objectName + QStringLiteral(": opens with the keyboard in %1").arg(nameOf(focus));
         for (const QString &fault : bodyOutOfSight(window, &bodies))
             faults << row.objectName + QStringLiteral(": ") + fault;
+        // Every panel the window keeps for a command, open: the window and all it shows stay within the screen.
+        const QList<QWidget *> panels = openPanels(window);
+        if (!panels.isEmpty()) {
+            ++withPanels;
+            settle(window);
+            for (const QString &fault : outOfReach(window, false))
+                faults << row.objectName + QStringLiteral(" with its panels open: ") + fault;
+            for (QWidget *panel : panels) panel->hide();
+        }
         // A list picked from has a dialog border: the window manager offers no edge to resize it by.
         if (row.kind == ui::WindowKind::PickList && window->minimumSize() != window->maximumSize())
             faults << row.objectName + QStringLiteral(": a pick list that can be resized");
@@ -188,6 +236,231 @@ TEST_F(WindowsOnScreen, everyWindowOfTheCatalogueOpensWithEverythingInReach) {
     }
     EXPECT_GT(opened, 100);
     EXPECT_GE(bodies, 13);
+    EXPECT_GE(withPanels, 5);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// ---------------------------------------------------------------- figures in their format, under their headings
+
+const qint64 kFigure = 123456789012345678;
+
+// Amounts: decimal columns of 18 digits that are no code, row number or percentage, nor the notes a credit row
+// keeps in a decimal column.
+bool isAmountColumn(const db::Column &column) {
+    if (column.type != db::ColumnType::Decimal || column.width < 18) return false;
+    const QString name = column.name.toLower();
+    return !name.startsWith("cod"_L1) && name != "radif"_L1 && !name.startsWith("darsad"_L1) && name != "tozihat"_L1;
+}
+
+// Every amount of the data made an 18-digit figure, every third row's negative.
+void makeAmountsFigures(db::Connections &databases) {
+    for (const db::DatabaseRole role : {db::DatabaseRole::PerYear, db::DatabaseRole::Contracts,
+                                        db::DatabaseRole::Tracking, db::DatabaseRole::Review}) {
+        const QSqlDatabase db = databases.database(role);
+        if (!db.isOpen()) continue;
+        const QStringList present = db.tables();
+        for (const db::Table *table : db::tablesOf(role)) {
+            if (!present.contains(table->name)) continue;
+            QStringList sets;
+            for (const db::Column &column : table->columns)
+                if (isAmountColumn(column)) sets << u'"' + column.name + u"\" = ?"_s;
+            if (sets.isEmpty()) continue;
+            for (const auto &[sign, rows] : {std::pair{1, u"rowid % 3 <> 0"_s}, std::pair{-1, u"rowid % 3 = 0"_s}}) {
+                QSqlQuery query(db);
+                ASSERT_TRUE(
+                    query.prepare(u"UPDATE \"%1\" SET %2 WHERE %3"_s.arg(table->name, sets.join(u", "_s), rows)))
+                    << query.lastError().text().toStdString();
+                for (qsizetype i = 0; i < sets.size(); ++i) query.addBindValue(sign * kFigure);
+                ASSERT_TRUE(query.exec())
+                    << table->name.toStdString() << ": " << query.lastError().text().toStdString();
+            }
+        }
+    }
+}
+
+// The expense browser shows its balance panel once a project and source are chosen and the lines refreshed.
+void fillBalancePanel(QWidget *window, const QSqlDatabase &db) {
+    QSqlQuery query(db);
+    ASSERT_TRUE(query.exec(u"SELECT proje, manb FROM zir_form_sabt_hazina WHERE gharardad <> '' LIMIT 1"_s));
+    ASSERT_TRUE(query.next());
+    for (const auto &[box, text] :
+         {std::pair{u"Edit33"_s, query.value(0).toString()}, std::pair{u"Edit34"_s, query.value(1).toString()},
+          std::pair{u"Edit60"_s, QString()}}) {
+        auto *edit = window->findChild<QLineEdit *>(box);
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->setText(text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    auto *refresh = window->findChild<QAbstractButton *>(u"BitBtn8"_s);
+    ASSERT_NE(refresh, nullptr);
+    // The contract block is filled for a line with a contract: the lines are gone through until one has it.
+    auto *lines = window->findChild<QAbstractItemView *>();
+    ASSERT_NE(lines, nullptr);
+    auto *contractTotal = window->findChild<QLineEdit *>(u"Edit35"_s);
+    ASSERT_NE(contractTotal, nullptr);
+    for (int row = 0; row < std::min(lines->model()->rowCount(), 40); ++row) {
+        lines->setCurrentIndex(lines->model()->index(row, 0));
+        refresh->click();
+        QCoreApplication::processEvents();
+        if (!contractTotal->text().isEmpty()) return;
+    }
+    ADD_FAILURE() << "no line of the project shows its contract";
+}
+
+QString readable(QString text) {
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    return text.trimmed();
+}
+
+// A figure as a box or label shows it: digits with a sign, separators or slashes.
+bool readsAsFigure(const QString &text) {
+    static const QRegularExpression figure(u"^[-+]?[\\d,٬]*\\d[\\d,٬]*$"_s,
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    return figure.match(readable(text)).hasMatch();
+}
+
+// Digits without the thousands separators: of an amount box, more than three; of another box or a label, more digits
+// than any code or number of the data has (its figures have 18), so that what it shows is an amount.
+bool plainDigits(const QString &text, bool amountBox) {
+    static const QRegularExpression plain(u"^-?\\d+$"_s, QRegularExpression::UseUnicodePropertiesOption);
+    const QString shown = readable(text);
+    if (!plain.match(shown).hasMatch()) return false;
+    const qsizetype digits = shown.size() - (shown.startsWith(u'-') ? 1 : 0);
+    return amountBox ? digits > 3 : digits >= 14;
+}
+
+// Whether the box or label shows an amount: an amount box, a figure with thousands separators, or one of more digits
+// than a code has. Codes, dates and numbers are left to their own rules.
+bool showsAmount(QWidget *widget, const QString &text) {
+    if (!readsAsFigure(text)) return false;
+    if (qobject_cast<ui::AmountEdit *>(widget)) return true;
+    return text.contains(u',') || text.contains(QChar(0x066C)) || plainDigits(text, false);
+}
+
+// Where, across the window, a widget's text is painted: its runs from the leftmost to the rightmost.
+std::optional<std::pair<int, int>> paintedSpan(QWidget *widget, const QWidget *window) {
+    double left = 1e9, right = -1e9;
+    for (const PaintedText::Run &run : PaintedText(widget).runs()) {
+        if (readable(run.text).isEmpty()) continue;
+        left = std::min(left, run.left);
+        right = std::max(right, run.right);
+    }
+    if (left > right) return std::nullopt;
+    const int x = widget->mapTo(window, QPoint(0, 0)).x();
+    return std::pair{x + int(left), x + int(right)};
+}
+
+// What a figure is read under: a boxed figure by its box, a bare one by where its text is painted.
+std::optional<std::pair<int, int>> figureSpan(QWidget *widget, const QWidget *window) {
+    auto *box = qobject_cast<QLineEdit *>(widget);
+    if (box && box->hasFrame()) {
+        const int x = widget->mapTo(window, QPoint(0, 0)).x();
+        return std::pair{x, x + widget->width()};
+    }
+    return paintedSpan(widget, window);
+}
+
+QWidget *shownWidget(QLayoutItem *item) {
+    QWidget *w = item ? item->widget() : nullptr;
+    return w && w->isVisible() ? w : nullptr;
+}
+
+// The amounts of a grid that have a row of headings above them (two or more labels, one a column, and nothing else
+// in the row): each stands under the heading of its column, not beside it.
+QStringList figuresBesideHeadings(QGridLayout *grid, QWidget *window) {
+    QStringList faults;
+    QHash<int, QLabel *> headings; // by column, of the last row of headings above
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        QHash<int, QWidget *> cells;
+        bool allHeadings = true;
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            QLayoutItem *item = grid->itemAtPosition(row, column);
+            QWidget *w = shownWidget(item);
+            if (!w) continue;
+            int r, c, rowSpan, columnSpan;
+            grid->getItemPosition(grid->indexOf(item), &r, &c, &rowSpan, &columnSpan);
+            if (c != column) continue; // a cell spanned from its left
+            cells.insert(column, w);
+            auto *label = qobject_cast<QLabel *>(w);
+            allHeadings = allHeadings && label && columnSpan == 1 && !readable(label->text()).isEmpty() &&
+                          !readsAsFigure(label->text());
+        }
+        if (cells.size() >= 2 && allHeadings) {
+            headings.clear();
+            for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+                headings.insert(it.key(), qobject_cast<QLabel *>(it.value()));
+            continue;
+        }
+        for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+            QLabel *heading = headings.value(it.key());
+            QWidget *w = it.value();
+            const auto *box = qobject_cast<QLineEdit *>(w);
+            const auto *label = qobject_cast<QLabel *>(w);
+            const QString text = box ? box->text() : label ? label->text() : QString();
+            if (!heading || !showsAmount(w, text)) continue;
+            const auto figure = figureSpan(w, window);
+            const auto head = paintedSpan(heading, window);
+            if (!figure || !head) continue;
+            if (figure->second < head->first || figure->first > head->second)
+                faults << u"%1 \"%2\" at x %3..%4 is not under its heading \"%5\" at x %6..%7"_s.arg(nameOf(w), text)
+                              .arg(figure->first)
+                              .arg(figure->second)
+                              .arg(heading->text())
+                              .arg(head->first)
+                              .arg(head->second);
+        }
+    }
+    return faults;
+}
+
+// Every figure the window shows: in its format, and under its heading.
+QStringList figuresOutOfFormat(QWidget *window, int *figures) {
+    QStringList faults;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible()) continue;
+        auto *box = qobject_cast<QLineEdit *>(w);
+        auto *label = qobject_cast<QLabel *>(w);
+        if (box && box->echoMode() != QLineEdit::Normal) continue;
+        const QString text = box ? box->text() : label ? label->text() : QString();
+        if (!showsAmount(w, text)) continue;
+        ++*figures;
+        if (plainDigits(text, qobject_cast<ui::AmountEdit *>(w) != nullptr))
+            faults << u"%1 shows \"%2\" without the thousands separators"_s.arg(nameOf(w), text);
+    }
+    for (QGridLayout *grid : window->findChildren<QGridLayout *>()) faults << figuresBesideHeadings(grid, window);
+    return faults;
+}
+
+TEST_F(WindowsOnScreen, everyFigureIsInTheAmountFormatUnderItsHeadingWithEveryPanelOpen) {
+    FrameEnvironment env;
+    ui::WindowRegistry registry;
+    ASSERT_NO_FATAL_FAILURE(openWithSampleData(env, registry));
+    ASSERT_NO_FATAL_FAILURE(makeAmountsFigures(*env.session.databases));
+
+    ModalCatcher catcher; // greetings and refusals are answered
+    QStringList faults;
+    int figures = 0;
+    for (const ui::WindowRow &row : ui::windowCatalogue()) {
+        if (!registry.isRegistered(row.objectName) || row.kind == ui::WindowKind::Frame) continue;
+        QWidget *window = registry.window(row.objectName);
+        ASSERT_NE(window, nullptr) << row.objectName.toStdString();
+        // A report that runs by itself shows its figures on the printed page.
+        if (qobject_cast<ui::SelfRunningReport *>(window)) continue;
+        if (registry.open(row.objectName) < 0 || !window->isVisible()) continue;
+        settle(window);
+        if (row.id == ui::WindowId::ExpenseBrowser) {
+            ASSERT_NO_FATAL_FAILURE(
+                fillBalancePanel(window, env.session.databases->database(db::DatabaseRole::PerYear)));
+        }
+        const QList<QWidget *> panels = openPanels(window);
+        settle(window);
+        for (const QString &fault : figuresOutOfFormat(window, &figures)) faults << row.objectName + u": "_s + fault;
+        for (QWidget *panel : panels) panel->hide();
+        window->hide();
+    }
+    EXPECT_GT(figures, 100);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 

@@ -11,14 +11,17 @@
 #include "ui/date_edit.h"
 #include "ui/kit_texts.h"
 #include "ui/message_box.h"
+#include "ui/scroll_body.h"
 #include "ui/window_catalogue.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -32,7 +35,10 @@ namespace {} // namespace
 SheetCoverWindow::SheetCoverWindow(CoverContext context, Kind kind, QWidget *parent)
     : RecordForm(context, parent), m_cover(std::move(context)), m_kind(std::move(kind)),
       m_covers(new db::RecordCursor(QSqlDatabase(), m_kind.table, this)), m_count(new QLabel(this)),
-      m_outer(new QVBoxLayout(this)) {
+      m_frame(new QVBoxLayout(this)) {
+    // With the deductions panel open the cover is taller than a laptop's screen: the fields scroll, the command bar
+    // stays in view.
+    m_outer = new QVBoxLayout(ui::scrollBody(this, m_frame));
     setObjectName(m_kind.objectName);
     setWindowTitle(m_kind.caption);
     setRecordCursor(m_covers);
@@ -100,18 +106,30 @@ QGroupBox *SheetCoverWindow::buildDeductionsPanel(QWidget *account, QWidget *bra
     panelPair(2, 0, sheet_texts::kCountyInsuranceAccountLabel, account);
     panelPair(2, 2, sheet_texts::kBranchLabel, branch);
     panelPair(3, 0, sheet_texts::kDocumentLabel, edit(u"sanad"_s, false));
-    for (int c = 0; c < m_kind.statusHeads.size(); ++c)
-        panel->addWidget(new QLabel(m_kind.statusHeads[c], m_deductions), 4, c + 1);
-    for (const auto &[row, prefix, caption] : {std::tuple{5, u"t_"_s, sheet_texts::kPlanStatusTitle},
-                                               std::tuple{6, u"p_"_s, sheet_texts::kProjectStatusTitle}}) {
-        panel->addWidget(new QLabel(caption, m_deductions), row, 0);
+    // The status block has a grid of its own, so that each figure stands under its heading whatever width the fields
+    // above take; its figures are read-only boxes in the amount format, which show the cut mark where a small screen
+    // leaves a box too narrow for a figure, and the whole figure on hover.
+    auto *status = new QGridLayout;
+    for (int c = 0; c < m_kind.statusHeads.size(); ++c) {
+        auto *head = new QLabel(m_kind.statusHeads[c], m_deductions);
+        head->setAlignment(Qt::AlignCenter);
+        status->addWidget(head, 0, c + 1);
+        status->setColumnStretch(c + 1, 1);
+    }
+    for (const auto &[row, prefix, caption] : {std::tuple{1, u"t_"_s, sheet_texts::kPlanStatusTitle},
+                                               std::tuple{2, u"p_"_s, sheet_texts::kProjectStatusTitle}}) {
+        status->addWidget(new QLabel(caption, m_deductions), row, 0);
         for (int c = 0; c < m_kind.statusSuffixes.size(); ++c) {
-            auto *value = new QLabel(m_deductions);
+            auto *value = new QLineEdit(m_deductions);
             value->setObjectName(u"status_"_s + prefix + m_kind.statusSuffixes[c]);
+            value->setReadOnly(true);
+            value->setFocusPolicy(Qt::NoFocus);
+            value->setAlignment(Qt::AlignCenter);
             m_status.insert(prefix + m_kind.statusSuffixes[c], value);
-            panel->addWidget(value, row, c + 1);
+            status->addWidget(value, row, c + 1);
         }
     }
+    panel->addLayout(status, 4, 0, 1, 4);
     auto *panelSave = new QPushButton(sheet_texts::kSave, m_deductions);
     panelSave->setObjectName(u"panelSaveButton"_s);
     auto *panelPrint = new QPushButton(sheet_texts::kPrint, m_deductions);
@@ -119,14 +137,37 @@ QGroupBox *SheetCoverWindow::buildDeductionsPanel(QWidget *account, QWidget *bra
     auto *panelExit = new QPushButton(sheet_texts::kClose, m_deductions);
     panelExit->setObjectName(u"panelExitButton"_s);
     for (QPushButton *b : {panelSave, panelPrint, panelExit}) b->setAutoDefault(false);
-    panel->addWidget(panelSave, 7, 0);
-    panel->addWidget(panelPrint, 7, 1);
-    panel->addWidget(panelExit, 7, 2);
+    // The buttons stand beside the document number, the one row of a single field.
+    panel->addWidget(panelSave, 3, 2);
+    auto *printAndExit = new QHBoxLayout;
+    printAndExit->addWidget(panelPrint);
+    printAndExit->addWidget(panelExit);
+    panel->addLayout(printAndExit, 3, 3);
     m_deductions->hide();
     connect(panelSave, &QPushButton::clicked, this, [this] { run(Command::Save); });
     connect(panelPrint, &QPushButton::clicked, this, [this] { openLetters(); });
-    connect(panelExit, &QPushButton::clicked, m_deductions, &QWidget::hide);
+    connect(panelExit, &QPushButton::clicked, this, [this] {
+        m_deductions->hide();
+        fitToFields();
+    });
     return m_deductions;
+}
+
+void SheetCoverWindow::revealDeductionsPanel(QWidget *first) {
+    // The window grows as far as the screen lets it; what does not fit scrolls, the panel brought into view whole
+    // with its buttons, the cursor in its first field.
+    fitToFields();
+    first->setFocus();
+    if (auto *scroll = findChild<QScrollArea *>(u"bodyScroll"_s)) scroll->ensureWidgetVisible(m_deductions, 0, 0);
+}
+
+void SheetCoverWindow::fitToFields() {
+    // The body's layout takes the panel in (or lets it go) first, and the scroll area forgets the size it wanted
+    // before, so that the window's wanted size counts what the body now holds.
+    m_outer->activate();
+    if (auto *scroll = findChild<QScrollArea *>(u"bodyScroll"_s)) scroll->updateGeometry();
+    ui::sizeToFields(this);
+    layout()->activate();
 }
 
 void SheetCoverWindow::buildCommandBar() {
@@ -155,7 +196,7 @@ void SheetCoverWindow::buildCommandBar() {
     button(u"contractsButton"_s, sheet_texts::kContracts, [this] { openContracts(); });
     button(u"analysisButton"_s, sheet_texts::kYearlyAnalysis, [this] { openYearlyAnalysis(); });
     button(u"exitButton"_s, sheet_texts::kExit, [this] { run(Command::Close); });
-    m_outer->addWidget(bar);
+    m_frame->addWidget(bar);
 }
 
 void SheetCoverWindow::showEvent(QShowEvent *event) {
@@ -233,10 +274,13 @@ void SheetCoverWindow::refreshCount() {
 void SheetCoverWindow::loadStatusBlock() {
     for (auto it = m_status.cbegin(); it != m_status.cend(); ++it) {
         const QString text = m_covers->isOpen() ? m_covers->text(it.key()) : QString();
-        it.value()->setText(text);
+        // Stored as plain digits; shown in the amount format ("0" for zero), a text that reads as no amount as it
+        // stands.
+        const std::optional<qint64> amount = tryParseAmount(text);
+        it.value()->setText(amount ? formatAmount(*amount, u"#,##0"_s) : text);
         if (it.key().endsWith(u"mande"_s)) {
             QPalette p = it.value()->palette();
-            p.setColor(QPalette::WindowText,
+            p.setColor(QPalette::Text,
                        SheetCreditStatusRun::isShortfall(amountFromVariant(text)) ? QColor(128, 0, 0) : Qt::darkGreen);
             it.value()->setPalette(p);
         }

@@ -43,12 +43,16 @@ protected:
     QLineEdit *entryBox(const QString &objectName, const QString &column);
     // The entry boxes in their fields' places (emptied unless `keepText`), or the bound fields back.
     void showEntryBoxes(bool shown, bool keepText = false);
+    // The layout of the window's fields, inside a body that scrolls where the screen is too small for them.
     QVBoxLayout *outer() const { return m_outer; }
     // The deductions panel: the cheque fields, the account and branch boxes the window gives, the document number
     // and the status rows; the window adds it to its layout.
     QGroupBox *buildDeductionsPanel(QWidget *account, QWidget *branch);
     // The command bar; "جديد F5" is "BitBtn5" and " ثبت  F2" is "BitBtn16" as other windows run them by name.
     void buildCommandBar();
+    // After the deductions panel is shown: the window sized to it within the screen, the panel in view and the
+    // cursor in `first`.
+    void revealDeductionsPanel(QWidget *first);
     void refreshCount();
     void loadStatusBlock();
     void editCommand();
@@ -88,12 +92,15 @@ protected:
 
 private:
     void deleteCover();
+    // The window sized anew to what its body holds, within the screen.
+    void fitToFields();
 
     // Before a line the browser hands over: false when the user stays with an unsaved edit of the cover.
     bool settleBeforeExpenseLine();
 
-    QVBoxLayout *m_outer;
-    QHash<QString, QLabel *> m_status;
+    QVBoxLayout *m_frame; // the window's own: the scrolling body, then the command bar
+    QVBoxLayout *m_outer; // the body's
+    QHash<QString, QLineEdit *> m_status;
     QList<QPair<QLineEdit *, QString>> m_entryBoxes; // each box with the column of the field it stands over
     qint64 m_chosenId = 0;
     QVariantMap m_pendingLine; // an expense line handed over before the covers were open

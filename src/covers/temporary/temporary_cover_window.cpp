@@ -266,7 +266,7 @@ void TemporaryCoverWindow::showDeductionsPanel() {
     m_deductions->show();
     if (storeCreditStatus()) save();
     loadStatusBlock();
-    fieldFor(u"chek_bime"_s)->setFocus();
+    revealDeductionsPanel(fieldFor(u"chek_bime"_s));
 }
 
 QVariantMap TemporaryCoverWindow::letterValues() const {

@@ -323,7 +323,7 @@ void TrustCoverWindow::showDeductionsPanel() {
     m_deductions->show();
     save();
     loadStatusBlock();
-    fieldFor(u"chek_bime"_s)->setFocus();
+    revealDeductionsPanel(fieldFor(u"chek_bime"_s));
 }
 
 QVariantMap TrustCoverWindow::letterValues() const {

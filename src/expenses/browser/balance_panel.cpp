@@ -1,5 +1,6 @@
 #include "expenses/browser/balance_panel.h"
 
+#include "common/amount.h"
 #include "expenses/expense_texts.h"
 
 #include <QGridLayout>
@@ -71,7 +72,11 @@ BalancePanel::BalancePanel(QWidget *parent) : QWidget(parent) {
 
 void BalancePanel::render(const BalanceCells &cells) {
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-        it.value()->setText(cells.text(it.key()));
+        // Every cell shows its amount in the one format, the contract block's too, which the rule keeps in plain
+        // digits for the entry screen to read; a text that reads as no amount is shown as it stands.
+        const QString text = cells.text(it.key());
+        const std::optional<qint64> amount = tryParseAmount(text);
+        it.value()->setText(amount ? groupedAmount(*amount) : text);
         it.value()->setStyleSheet(styleOf(cells.colour(it.key()), it.value()->property("paidColumn").toBool()));
     }
 }

@@ -232,25 +232,39 @@ void ExpenseBrowserWindow::buildBulkPanel() {
     auto *toList = makeButton(m_bulk, u"toSourceListButton"_s, u"F1"_s);
     connect(fromList, &QPushButton::clicked, this, [this] { askBulkSource(u"TForm10.Button31"_s); });
     connect(toList, &QPushButton::clicked, this, [this] { askBulkSource(u"TForm10.Button32"_s); });
-    const QList<QPair<QString, QWidget *>> rows{{texts::kPlanLabel, m_bulkPlan},
-                                                {texts::kBulkContract, m_bulkContract},
-                                                {texts::kBulkFromDate, m_bulkFrom},
-                                                {texts::kBulkToDate, m_bulkTo},
-                                                {texts::kBulkFromSource, m_bulkFromSource},
-                                                {texts::kBulkNewPlan, m_bulkNewPlan},
-                                                {texts::kBulkToSource, m_bulkToSource}};
-    for (int r = 0; r < rows.size(); ++r) {
-        grid->addWidget(new QLabel(rows[r].first, m_bulk), r, 0);
-        grid->addWidget(rows[r].second, r, 1);
-    }
-    grid->addWidget(fromList, 4, 2);
-    grid->addWidget(toList, 6, 2);
+    // Two fields a row, each source box with its list button, the accept and cancel in the last row: the panel
+    // stands above the grid, and in one column of seven rows it pushed the browser's buttons below a laptop's screen.
+    const auto withList = [this](QWidget *box, QWidget *list) {
+        auto *pair = new QHBoxLayout;
+        pair->setContentsMargins(0, 0, 0, 0);
+        pair->addWidget(box, 1);
+        pair->addWidget(list);
+        return pair;
+    };
+    const auto field = [&](int row, int column, const QString &label, QWidget *box, QWidget *list = nullptr) {
+        grid->addWidget(new QLabel(label, m_bulk), row, column);
+        if (list)
+            grid->addLayout(withList(box, list), row, column + 1);
+        else
+            grid->addWidget(box, row, column + 1);
+    };
+    field(0, 0, texts::kPlanLabel, m_bulkPlan);
+    field(0, 2, texts::kBulkContract, m_bulkContract);
+    field(1, 0, texts::kBulkFromDate, m_bulkFrom);
+    field(1, 2, texts::kBulkToDate, m_bulkTo);
+    field(2, 0, texts::kBulkFromSource, m_bulkFromSource, fromList);
+    field(2, 2, texts::kBulkNewPlan, m_bulkNewPlan);
+    field(3, 0, texts::kBulkToSource, m_bulkToSource, toList);
     auto *accept = makeButton(m_bulk, u"bulkAccept"_s, texts::kAccept);
     auto *cancel = makeButton(m_bulk, u"bulkCancel"_s, texts::kCancel);
     connect(accept, &QPushButton::clicked, this, &ExpenseBrowserWindow::acceptBulkChange);
     connect(cancel, &QPushButton::clicked, m_bulk, &QWidget::hide);
-    grid->addWidget(accept, 7, 0);
-    grid->addWidget(cancel, 7, 1);
+    auto *commands = new QHBoxLayout;
+    commands->addWidget(accept);
+    commands->addWidget(cancel);
+    grid->addLayout(commands, 3, 2, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     // Enter moves plan, contract, from date, to date, new plan.
     const QList<QLineEdit *> chain{m_bulkPlan, m_bulkContract, m_bulkFrom, m_bulkTo, m_bulkNewPlan};
     for (int i = 0; i + 1 < chain.size(); ++i)
