@@ -1,6 +1,6 @@
 #include "code_box.h"
 
-#include "common/typed_date.h"
+#include "db/column_contents.h"
 
 #include <QLineEdit>
 #include <QValidator>
@@ -9,7 +9,8 @@ namespace vartash::ui {
 
 namespace {
 
-// Rewrites the digits in place; it refuses nothing, so the box keeps its own length limit and signals.
+// Rewrites the digits and drops blanks around in place (no code is stored with them); it refuses nothing, so the box
+// keeps its own length limit and signals.
 class LatinDigitsValidator : public QValidator {
 public:
     using QValidator::QValidator;
@@ -18,7 +19,7 @@ public:
         return Acceptable;
     }
     void fixup(QString &input) const override {
-        const QString latin = latinDigits(input);
+        const QString latin = db::codeAsStored(input);
         if (latin != input) input = latin;
     }
 };
