@@ -52,7 +52,8 @@ const Declaration kDeclarations[] = {
      "t_vazyat|t_garardad|t_garardad2|t_garardad3"},
     {"sorat_riz_sherkat", "havala|sh_gharardad", "tarikh"},
     // Cover sheets.
-    {"rokesh_peymani", "tarh|proje|k_g|garardad|havale|cod_manb1|cod_manb2|cod_manb3|fasl_pardakht", "tarikh|date_sabt"},
+    {"rokesh_peymani", "tarh|proje|k_g|garardad|havale|cod_manb1|cod_manb2|cod_manb3|fasl_pardakht",
+     "tarikh|date_sabt"},
     {"rokesh_amani", "havala|proje|tarh|fasl_pardakhti", "t_havala|date_sabt"},
     {"rokesh_movaghat", "k_g|garardad|havala|tarh|proje|fasl_pardakhti", "t_havala|date_sabt"},
     {"mofasa_hesab", "proje|k_g", ""},
@@ -79,15 +80,14 @@ Declared buildDeclared() {
     Declared d;
     QHash<QString, const Declaration *> byTable;
     for (const Declaration &decl : kDeclarations) {
-        if (byTable.contains(QString::fromLatin1(decl.table)))
-            qFatal("column contents: %s declared twice", decl.table);
+        if (byTable.contains(QString::fromLatin1(decl.table))) qFatal("column contents: %s declared twice", decl.table);
         byTable.insert(QString::fromLatin1(decl.table), &decl);
     }
     for (const Table &table : allTables()) {
         const Declaration *decl = byTable.take(table.name);
         if (!decl) continue;
-        for (const auto &[names, contents] : {std::pair{decl->codes, ColumnContents::Code},
-                                              std::pair{decl->dates, ColumnContents::Date}}) {
+        for (const auto &[names, contents] :
+             {std::pair{decl->codes, ColumnContents::Code}, std::pair{decl->dates, ColumnContents::Date}}) {
             for (const QString &name : QString::fromLatin1(names).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
                 const Column *column = table.column(name);
                 // Only texts are read: a declaration of a missing or numeric column is a slip in this table.

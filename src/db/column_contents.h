@@ -35,8 +35,8 @@ QString codeAsStored(QStringView typed);
 
 // What a user typed into a column, read by the column's contents.
 struct TypedValue {
-    QString stored;         // the text to store (empty: nothing typed)
-    DateCheckResult check;  // a date that is refused carries the date check's message
+    QString stored;        // the text to store (empty: nothing typed)
+    DateCheckResult check; // a date that is refused carries the date check's message
     bool ok() const { return check.ok(); }
 };
 TypedValue readTyped(ColumnContents contents, QStringView typed);

@@ -18,7 +18,9 @@ TEST(ColumnContents, everyDeclaredColumnIsATextOfItsTableAndUndeclaredOnesAreFre
         EXPECT_TRUE(column->type == ColumnType::Text || column->type == ColumnType::FixedText);
         EXPECT_EQ(columnContents(d.table, d.column), d.contents);
         // A date column must hold the eight characters of "yy/mm/dd".
-        if (d.contents == ColumnContents::Date) EXPECT_GE(column->width, 8) << d.column.toStdString();
+        if (d.contents == ColumnContents::Date) {
+            EXPECT_GE(column->width, 8) << d.column.toStdString();
+        }
     }
     EXPECT_EQ(columnContents(QStringLiteral("gharardadha"), QStringLiteral("onvan_proje")), ColumnContents::Free);
     EXPECT_EQ(columnContents(QStringLiteral("no_such_table"), QStringLiteral("proje")), ColumnContents::Free);
