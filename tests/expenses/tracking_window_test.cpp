@@ -294,7 +294,7 @@ TEST_F(TrackingWindowTest, theEditPromptsStoreCodesInLatinDigitsAndDatesByTheDat
         {"EditDate", "date_sabt", QStringLiteral("99/13/01"), QStringLiteral("05/09/23"), true},
         {"EditDate", "date_sabt", QStringLiteral("abc"), QStringLiteral("05/09/23"), true},
         {"EditDate", "date_sabt", QStringLiteral("1405/09/20"), QStringLiteral("05/09/20"), false},
-        {"EditDate", "date_sabt", QStringLiteral("۰۵/۰۹/۲۱"), QStringLiteral("05/09/21"), false},
+        {"EditDate", "date_sabt", QStringLiteral("۰۵/۰۹/۲۳"), QStringLiteral("05/09/23"), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -306,7 +306,8 @@ TEST_F(TrackingWindowTest, theEditPromptsStoreCodesInLatinDigitsAndDatesByTheDat
         EXPECT_EQ(said.contains(QStringLiteral("«%1»").arg(c.typed.trimmed())), c.refused) << said.toStdString();
         w->cursor()->locate(QStringLiteral("id"), id);
     }
-    // The window's filter, typed as the prompt was, finds the row by its stored number.
+    // The window's filter (over the range of today, the date the row holds again), typed as the prompt was, finds
+    // the row by its stored number.
     child<QLineEdit>(w, "FilterRemittance")->setText(QStringLiteral(" ۱۴۰۱-۵۰۲ "));
     EXPECT_EQ(w->cursor()->rowCount(), 1);
 }
