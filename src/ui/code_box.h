@@ -1,8 +1,9 @@
 // A box where a code is typed (a plan, project, source, chapter, county, contract, company or remittance number).
 // Codes are stored in Latin digits and compare exactly, while the Persian keyboard the program switches to types
-// Persian digits: a code box reads Persian (۰-۹) and Arabic-Indic (٠-٩) digits as the Latin digits they are and drops
-// blanks around, whether typed, pasted or set, so every lookup, condition and pick list the box feeds finds what the
-// same Latin digits find.
+// Persian digits: a code box reads Persian (۰-۹) and Arabic-Indic (٠-٩) digits as the Latin digits they are, whether
+// typed, pasted or set, and drops blanks around the code (those after it once the box is left or Enter is pressed, since
+// typing goes on after a blank), so every lookup, condition and pick list the box feeds finds what the same Latin
+// digits find.
 #pragma once
 
 class QLineEdit;

@@ -344,7 +344,10 @@ QVariant RecordForm::editorValue(const Binding &binding) const {
         const db::TypedValue typed = db::readTyped(db::ColumnContents::Date, text);
         return typed.ok() ? typed.stored : text.trimmed();
     }
-    const QString text = sourceText(editor);
+    // A code box keeps blanks typed after the code until it is left; the code is saved without them.
+    const QString text = plainLineEdit(editor) && contentsOf(binding.column) == db::ColumnContents::Code
+                             ? db::codeAsStored(sourceText(editor))
+                             : sourceText(editor);
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
