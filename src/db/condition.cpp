@@ -2,6 +2,7 @@
 
 #include "common/amount.h"
 #include "common/persian_date.h"
+#include "db/column_contents.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 
@@ -236,6 +237,14 @@ Condition Condition::startsWith(const QString &column, const QString &text) {
     n->column = column;
     n->values = {likeLiteral(text) + QLatin1Char('%')};
     return Condition(n);
+}
+
+Condition Condition::typedEquals(const QString &table, const QString &column, const QString &typed) {
+    return equals(column, lookupText(table, column, typed));
+}
+
+Condition Condition::typedContains(const QString &table, const QString &column, const QString &typed) {
+    return contains(column, lookupText(table, column, typed));
 }
 
 Condition Condition::isNull(const QString &column) {

@@ -58,6 +58,11 @@ public:
     // The contains-match for names and titles users type: Arabic and Persian yeh (ي/ی) and kaf (ك/ک) count as one
     // letter on both sides, while the stored text stays as it is.
     static Condition containsAnyLetterForm(const QString &column, const QString &text);
+    // The same for what a user typed into a filter or lookup on `column` of `table`: the text is read by what the
+    // column holds (db/column_contents.h), so a code typed in Persian digits or with blanks around finds what its
+    // stored form finds.
+    static Condition typedEquals(const QString &table, const QString &column, const QString &typed);
+    static Condition typedContains(const QString &table, const QString &column, const QString &typed);
     static Condition isNull(const QString &column);
     static Condition isNotNull(const QString &column);
     // Null or the empty text.

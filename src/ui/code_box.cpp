@@ -1,25 +1,36 @@
 #include "code_box.h"
 
 #include "common/typed_date.h"
+#include "db/column_contents.h"
 
 #include <QLineEdit>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace vartash::ui {
 
 namespace {
 
-// Rewrites the digits in place; it refuses nothing, so the box keeps its own length limit and signals.
+// Rewrites the digits in place and drops blanks before the code; it refuses nothing, so the box keeps its own length
+// limit and signals. Blanks after the code may still be followed by more of it while the user types, so they stay
+// until the box is left or Enter is pressed (fixup), and a form that saves the box reads its code without them.
 class LatinDigitsValidator : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString &input, int &) const override {
-        fixup(input);
-        return Acceptable;
+    State validate(QString &input, int &pos) const override {
+        const QString latin = latinDigits(input);
+        qsizetype lead = 0;
+        while (lead < latin.size() && latin.at(lead).isSpace()) ++lead;
+        if (latin != input || lead > 0) {
+            input = latin.mid(lead);
+            pos = std::max(0, pos - int(lead));
+        }
+        return !input.isEmpty() && input.back().isSpace() ? Intermediate : Acceptable;
     }
     void fixup(QString &input) const override {
-        const QString latin = latinDigits(input);
-        if (latin != input) input = latin;
+        const QString stored = db::codeAsStored(input);
+        if (stored != input) input = stored;
     }
 };
 
@@ -32,7 +43,7 @@ bool isCodeBox(const QLineEdit *box) {
 void readCodeDigits(QLineEdit *box) {
     if (!box || isCodeBox(box)) return;
     box->setValidator(new LatinDigitsValidator(box));
-    if (!box->text().isEmpty()) box->setText(box->text());
+    if (!box->text().isEmpty()) box->setText(db::codeAsStored(box->text()));
 }
 
 } // namespace vartash::ui

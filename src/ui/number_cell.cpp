@@ -2,6 +2,7 @@
 
 #include "common/amount.h"
 #include "common/typed_date.h"
+#include "db/column_contents.h"
 #include "db/record_cursor.h"
 #include "db/schema.h"
 #include "ui/cursor_table_model.h"
@@ -13,12 +14,19 @@
 
 namespace vartash::ui {
 
-const db::Column *cellColumn(const QModelIndex &index) {
+namespace {
+// The table of the record cursor behind a grid cell and the cell's field; empty outside a cursor's grid.
+QPair<QString, QString> cellField(const QModelIndex &index) {
     auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model());
     auto *source = proxy ? qobject_cast<CursorTableModel *>(proxy->sourceModel()) : nullptr;
-    if (!source || !source->recordCursor()) return nullptr;
-    const db::Table *table = db::findTable(source->recordCursor()->table());
-    const QString field = source->headerData(index.column(), Qt::Horizontal).toString();
+    if (!source || !source->recordCursor()) return {};
+    return {source->recordCursor()->table(), source->headerData(index.column(), Qt::Horizontal).toString()};
+}
+} // namespace
+
+const db::Column *cellColumn(const QModelIndex &index) {
+    const auto [tableName, field] = cellField(index);
+    const db::Table *table = tableName.isEmpty() ? nullptr : db::findTable(tableName);
     return table ? table->column(field) : nullptr;
 }
 
@@ -46,14 +54,23 @@ CellTyping writeTypedCell(QWidget *messageParent, QAbstractItemModel *model, con
                           const QString &typed) {
     const GridColumn *shown = shownColumn(index);
     const db::Column *column = cellColumn(index);
-    const bool date = shown && shown->typedDate;
-    if (!date && !(column && isWholeNumber(*column))) return CellTyping::NotTyped;
-    const QString text = typed.trimmed();
+    const auto [table, field] = cellField(index);
+    const db::ColumnContents contents = db::columnContents(table, field);
+    const bool date = (shown && shown->typedDate) || contents == db::ColumnContents::Date;
     const auto written = [&](const QVariant &value) {
         model->setData(index, value, Qt::EditRole);
         return CellTyping::Written;
     };
+    // A code column's cell holds the code as it is stored, whatever digits and blanks were typed.
+    if (contents == db::ColumnContents::Code) {
+        const QString code = db::codeAsStored(typed);
+        return written(code.isEmpty() ? QVariant() : QVariant(code));
+    }
+    if (!date && !(column && isWholeNumber(*column))) return CellTyping::NotTyped;
+    const QString text = typed.trimmed();
     if (text.isEmpty()) return written(QVariant());
+    // A date kept from an older row in another shape stays as it stands while nobody changes it.
+    if (date && typed == index.data(Qt::EditRole).toString()) return CellTyping::Written;
     QString why;
     QVariant value;
     if (date) {

@@ -1,6 +1,6 @@
-// A text typed into a grid cell of a whole-number column, or of a column the grid reads as dates, is written only
-// when it reads exactly as a value the column holds; otherwise the cell keeps its value and the user is told why,
-// naming the column.
+// A text typed into a grid cell of a whole-number column, or of a column the grid reads as dates or the schema declares
+// a date, is written only when it reads exactly as a value the column holds; otherwise the cell keeps its value and the
+// user is told why, naming the column. A declared code column's cell is written as the code is stored.
 #pragma once
 
 #include <QModelIndex>
@@ -25,8 +25,8 @@ enum class CellTyping {
     Refused,  // its message shown, nothing written
 };
 
-// Writes `typed` into a cell of a whole-number column (empty text as null, a number as its plain text) or of a
-// date column (empty text as null, a date in its stored form "yy/mm/dd", read as every date box reads it). A text
+// Writes `typed` into a cell of a whole-number column (empty text as null, a number as its plain text), of a code
+// column (Latin digits, blanks around dropped) or of a date column (empty text as null, a date in its stored form "yy/mm/dd", read as every date box reads it). A text
 // the column cannot take exactly is refused with its message over `messageParent`, naming the column.
 CellTyping writeTypedCell(QWidget *messageParent, QAbstractItemModel *model, const QModelIndex &index,
                           const QString &typed);

@@ -1,10 +1,12 @@
 #include "ui/record_form.h"
 
 #include "common/amount.h"
+#include "db/column_contents.h"
 #include "db/condition.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "ui/amount_edit.h"
+#include "ui/code_box.h"
 #include "ui/command_keys.h"
 #include "ui/data_grid.h"
 #include "ui/confirmation_prompt.h"
@@ -42,6 +44,13 @@ QString sourceText(const QWidget *widget) {
     if (auto *plain = qobject_cast<const QPlainTextEdit *>(widget)) return plain->toPlainText();
     if (auto *combo = qobject_cast<const QComboBox *>(widget)) return combo->currentText();
     return QString();
+}
+
+// A line edit that is neither the kit's amount box nor its date box: what it holds is read by its column's contents.
+QLineEdit *plainLineEdit(QWidget *widget) {
+    auto *edit = qobject_cast<QLineEdit *>(widget);
+    if (!edit || qobject_cast<AmountEdit *>(edit) || qobject_cast<PersianDateEdit *>(edit)) return nullptr;
+    return edit;
 }
 
 bool isEnterKey(const QKeyEvent *event) {
@@ -100,6 +109,7 @@ void RecordForm::setRecordCursor(RecordCursor *cursor, bool closeOnExit) {
         m_cursor->setReadOnly(m_readOnly);
         connectCursor();
     }
+    applyContentReaders();
     loadFields();
     updateCommandStates();
 }
@@ -143,9 +153,48 @@ void RecordForm::bindField(QWidget *editor, const QString &column, const FieldOp
         date->setFieldTitle(fieldTitle(column));
     watchEditor(editor);
     editor->installEventFilter(this);
+    applyContentReaders();
     loadField(m_bindings.constLast());
     applyColumnLimits();
     applyFieldStates();
+}
+
+db::ColumnContents RecordForm::contentsOf(const QString &column) const {
+    return m_cursor ? db::columnContents(m_cursor->table(), column) : db::ColumnContents::Free;
+}
+
+void RecordForm::applyContentReaders() {
+    // Whatever box a window bound to a code column reads the code as it is stored; a date column's plain box is read
+    // and refused by the date rule in editorValue and runFieldCheck.
+    for (const Binding &binding : std::as_const(m_bindings)) {
+        if (QLineEdit *edit = plainLineEdit(binding.editor);
+            edit && contentsOf(binding.column) == db::ColumnContents::Code)
+            readCodeDigits(edit);
+    }
+}
+
+QString RecordForm::heldText(const QString &column) const {
+    if (!m_cursor || !m_cursor->isOpen() || m_cursor->position() < 0 ||
+        m_cursor->state() == RecordCursor::State::Insert)
+        return QString();
+    const QVariant held = m_cursor->valueAt(m_cursor->position(), column);
+    return held.isNull() ? QString() : held.toString();
+}
+
+bool RecordForm::checkTypedDate(QLineEdit *edit, const QString &column) {
+    const QString text = edit->text();
+    if (text.trimmed().isEmpty()) return true;
+    // A date kept from an older row in another shape stays as it stands until the user changes it.
+    if (text == heldText(column)) return true;
+    const db::TypedValue typed = db::readTyped(db::ColumnContents::Date, text);
+    if (typed.ok()) {
+        if (text != typed.stored) edit->setText(typed.stored);
+        return true;
+    }
+    // The typed text stays, so the user corrects it.
+    showInformation(this, db::dateRefusalText(fieldTitle(column), text, typed.check));
+    edit->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void RecordForm::applyColumnLimits() {
@@ -182,7 +231,11 @@ QGridLayout *RecordForm::buildFields(const QList<FieldShape> &fields) {
         QWidget *editor = nullptr;
         switch (fieldShape.kind) {
         case FieldKind::Text:
-            editor = new QLineEdit(this);
+            // A box for a date column is a date box whatever the list says.
+            if (contentsOf(fieldShape.column) == db::ColumnContents::Date)
+                editor = new PersianDateEdit(this);
+            else
+                editor = new QLineEdit(this);
             break;
         case FieldKind::Amount:
             editor = new AmountEdit(this);
@@ -284,7 +337,17 @@ QVariant RecordForm::editorValue(const Binding &binding) const {
         return date->date().isEmpty() ? QVariant() : QVariant(date->date());
     if (auto *box = qobject_cast<QCheckBox *>(editor))
         return box->isChecked() ? binding.options.checkedText : binding.options.uncheckedText;
-    const QString text = sourceText(editor);
+    if (QLineEdit *edit = plainLineEdit(editor); edit && contentsOf(binding.column) == db::ColumnContents::Date) {
+        const QString text = edit->text();
+        if (text.trimmed().isEmpty()) return QVariant();
+        if (text == heldText(binding.column)) return text;
+        const db::TypedValue typed = db::readTyped(db::ColumnContents::Date, text);
+        return typed.ok() ? typed.stored : text.trimmed();
+    }
+    // A code box keeps blanks typed after the code until it is left; the code is saved without them.
+    const QString text = plainLineEdit(editor) && contentsOf(binding.column) == db::ColumnContents::Code
+                             ? db::codeAsStored(sourceText(editor))
+                             : sourceText(editor);
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
@@ -854,6 +917,13 @@ void RecordForm::setFieldCheck(QWidget *editor, std::function<bool()> check) {
 
 bool RecordForm::runFieldCheck(QWidget *editor) {
     if (!editor->isEnabled()) return true;
+    if (QLineEdit *edit = plainLineEdit(editor); edit && !edit->isReadOnly()) {
+        for (const Binding &binding : std::as_const(m_bindings)) {
+            if (binding.editor == editor && contentsOf(binding.column) == db::ColumnContents::Date &&
+                !checkTypedDate(edit, binding.column))
+                return false;
+        }
+    }
     if (auto check = m_checks.value(editor)) return check();
     if (auto *date = qobject_cast<PersianDateEdit *>(editor)) return date->check();
     if (auto *amount = qobject_cast<AmountEdit *>(editor)) return amount->checkAmount();

@@ -30,6 +30,7 @@
 #pragma once
 
 #include "common/money_arithmetic.h"
+#include "db/column_contents.h"
 #include "db/record_cursor.h"
 #include "ui/save_transaction.h"
 #include "ui/window_context.h"
@@ -50,6 +51,7 @@
 class QAbstractButton;
 class QAction;
 class QGridLayout;
+class QLineEdit;
 class QMenu;
 
 namespace vartash::ui {
@@ -135,7 +137,9 @@ public:
 
     // Binds an editor to a column: QLineEdit (and the kit's date and amount boxes), QPlainTextEdit,
     // QCheckBox (writes checkedText/uncheckedText), QComboBox (its text) or QLabel (shown only).
-    // Bound fields form the default Enter chain in the order bound.
+    // Bound fields form the default Enter chain in the order bound. A line edit is read by what its column holds
+    // (db/column_contents.h): a code column's box becomes a code box, and a date column's box stores the date rule's
+    // form or refuses the save naming the box, whatever kind of box the window built.
     void bindField(QWidget *editor, const QString &column, const FieldOptions &options);
     void bindField(QWidget *editor, const QString &column) { bindField(editor, column, FieldOptions{}); }
     // Builds, names and binds the editors of a field list and lays them out right to left, label then editor, one
@@ -287,6 +291,13 @@ private:
     bool closeWithPendingGridEdit();
     bool settleTypedEdits();
     void applyColumnLimits();
+    // What the column of the cursor's table holds, by the schema's declaration.
+    db::ColumnContents contentsOf(const QString &column) const;
+    void applyContentReaders();
+    // The column's value as the current row holds it in its table (not what is pending); empty on a new row.
+    QString heldText(const QString &column) const;
+    // Reads a date typed into a plain box by the date rule: shown in its stored form, or refused naming the box.
+    bool checkTypedDate(QLineEdit *edit, const QString &column);
     void applyNavigationRules(const QVariantMap &values);
     void dropPending();
     void loadField(const Binding &binding);

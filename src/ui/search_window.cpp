@@ -1,7 +1,9 @@
 #include "ui/search_window.h"
 
+#include "common/amount.h"
 #include "common/money_arithmetic.h"
 #include "common/typed_date.h"
+#include "db/column_contents.h"
 #include "db/connections.h"
 #include "db/record_cursor.h"
 #include "ui/confirmation_prompt.h"
@@ -311,6 +313,12 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
     const SearchCriterion &criterion = m_definition.groups.at(group).criteria.at(index);
     QLineEdit *edit = m_groupEdits.at(group).at(index);
     QString text = edit->text();
+    // A code column's criterion is read as codes are stored: Persian digits and blanks around find what the plain
+    // code finds; blanks alone restrict nothing.
+    if (db::columnContents(m_definition.table, criterion.column) == db::ColumnContents::Code) {
+        text = db::codeAsStored(text);
+        if (text.isEmpty()) return std::nullopt;
+    }
     if (isDateCriterion(criterion.match)) {
         // A date typed with a four-digit year is searched in its stored form; an impossible one finds nothing.
         const std::optional<QString> date = criterionDate(edit);

@@ -6,6 +6,7 @@
 #include "expenses/tracking/tracking_raw_editor.h"
 #include "ui/app_style.h"
 #include "ui/data_grid.h"
+#include "ui/grid_editor.h"
 #include "ui/kit_texts.h"
 
 #include <QComboBox>
@@ -270,6 +271,87 @@ TEST_F(TrackingWindowTest, theRawEditorOpensOnlyOnTheRightCodeAndReportsItsSave)
     EXPECT_TRUE(catcher.sawName("TForm155"));
     EXPECT_TRUE(catcher.texts().contains(QStringLiteral("ثبت با موفقیت انجام شد")));
     EXPECT_EQ(column(id, "havale").toString(), QStringLiteral("H2"));
+}
+
+// The «ويرايش» prompts read what is typed by what their column holds: a remittance number as codes are stored, so
+// the window's own filter finds it; the document's date by the date rule, a date that is none refused with its
+// reason and the row left as it was.
+TEST_F(TrackingWindowTest, theEditPromptsStoreCodesInLatinDigitsAndDatesByTheDateRuleOrRefuse) {
+    const qint64 id = document({{"havale", "1401-500"}, {"date_sabt", "05/09/23"}});
+    auto *w = openWindow();
+    click(w, "RangeCancel");
+    ASSERT_TRUE(w->cursor()->locate(QStringLiteral("id"), id));
+    struct Case {
+        const char *action;
+        const char *column;
+        QString typed;
+        QString stored; // what the row then holds
+        bool refused;
+    };
+    const QList<Case> cases = {
+        {"EditRemittance", "havale", QStringLiteral("۱۴۰۱-۵۰۱"), QStringLiteral("1401-501"), false},
+        {"EditRemittance", "havale", QStringLiteral(" ١٤٠١-٥٠٢ "), QStringLiteral("1401-502"), false},
+        {"EditDate", "date_sabt", QStringLiteral("99/13/01"), QStringLiteral("05/09/23"), true},
+        {"EditDate", "date_sabt", QStringLiteral("abc"), QStringLiteral("05/09/23"), true},
+        {"EditDate", "date_sabt", QStringLiteral("1405/09/20"), QStringLiteral("05/09/20"), false},
+        {"EditDate", "date_sabt", QStringLiteral("۰۵/۰۹/۲۳"), QStringLiteral("05/09/23"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ModalCatcher catcher;
+        catcher.answers << c.typed;
+        trigger(w, c.action);
+        EXPECT_EQ(column(id, c.column).toString(), c.stored);
+        const QString said = catcher.texts().join(u'|');
+        EXPECT_EQ(said.contains(QStringLiteral("«%1»").arg(c.typed.trimmed())), c.refused) << said.toStdString();
+        w->cursor()->locate(QStringLiteral("id"), id);
+    }
+    // The window's filter (over the range of today, the date the row holds again), typed as the prompt was, finds
+    // the row by its stored number.
+    child<QLineEdit>(w, "FilterRemittance")->setText(QStringLiteral(" ۱۴۰۱-۵۰۲ "));
+    EXPECT_EQ(w->cursor()->rowCount(), 1);
+}
+
+// The raw editor's cells are read by their columns: the remittance number as codes are stored, the date by the date
+// rule; a cell that holds no date is refused and the row keeps its date.
+TEST_F(TrackingWindowTest, theRawEditorsCellsStoreCodesInLatinDigitsAndRefuseWhatIsNoDate) {
+    const qint64 id = document({{"havale", "H1"}, {"date_sabt", "05/09/23"}});
+    auto *w = openWindow();
+    click(w, "RangeCancel");
+    ModalCatcher catcher;
+    catcher.answers << vartash::testing::confirmationCode();
+    QStringList said;
+    catcher.handler = [&, id](QWidget *modal) {
+        if (modal->objectName() != "TForm155") return false;
+        QTimer::singleShot(0, modal, [&, modal, id] {
+            auto *editor = static_cast<expenses::TrackingRawEditor *>(modal);
+            modal->findChild<QPushButton *>("Button1")->click();
+            editor->cursor()->locate(QStringLiteral("id"), id);
+            auto *grid = modal->findChild<ui::GridEditor *>();
+            const auto type = [&](const QString &field, const QString &typed) {
+                grid->focusField(field);
+                grid->edit(grid->currentIndex());
+                QLineEdit *cell = nullptr; // the open editor; those closed before are hidden until deleted
+                for (QLineEdit *edit : grid->findChildren<QLineEdit *>())
+                    if (edit->isVisible()) cell = edit;
+                if (!cell) return false;
+                cell->setText(typed);
+                return grid->commitCell();
+            };
+            EXPECT_TRUE(type(QStringLiteral("havale"), QStringLiteral(" ۱۴۰۱-۵۰۳")));
+            EXPECT_FALSE(type(QStringLiteral("date_sabt"), QStringLiteral("99/13/01")));
+            EXPECT_TRUE(type(QStringLiteral("date_sabt"), QStringLiteral("۱۴۰۵/۰۹/۲۲")));
+            modal->findChild<QPushButton *>("Button2")->click();
+            said = catcher.texts();
+            modal->findChild<QPushButton *>("Button4")->click();
+        });
+        return true;
+    };
+    click(w, "Button5");
+    EXPECT_TRUE(catcher.sawName("TForm155"));
+    EXPECT_EQ(column(id, "havale").toString(), QStringLiteral("1401-503"));
+    EXPECT_EQ(column(id, "date_sabt").toString(), QStringLiteral("05/09/22"));
+    EXPECT_TRUE(said.join(u'|').contains(QStringLiteral("«99/13/01»"))) << said.join(u'|').toStdString();
 }
 
 TEST_F(TrackingWindowTest, anEditionWithoutTrackingNeverOpensTheTrackingDatabase) {

@@ -5,6 +5,7 @@
 #include "startup_support.h"
 
 #include "common/amount.h"
+#include "db/column_contents.h"
 #include "db/connections.h"
 #include "db/sample_data.h"
 #include "ui/amount_edit.h"
@@ -268,21 +269,31 @@ TEST_F(ProgramWindows, aWindowOpenedFromAModalWindowComesUpActiveAndTakesTheInpu
     plans->hide();
 }
 
-// Every date box of a window's record, typed key by key and saved, the stored row read back: a date is stored in its
-// "yy/mm/dd" form whatever digits and year it was typed with; what is no date is refused naming the box, and the row
-// keeps what it held.
-TEST_F(ProgramWindows, everyDateBoxOfARecordStoresTheDateRuleFormOrRefusesNamingTheBox) {
+// The same text with Persian digits (۰-۹) in place of the Latin ones.
+QString persianDigits(const QString &text) {
+    QString out = text;
+    for (QChar &c : out)
+        if (c >= u'0' && c <= u'9') c = QChar(u'۰' + (c.unicode() - u'0'));
+    return out;
+}
+
+// Every box a window binds to a column the schema declares a date or a code, whatever kind of box the window built,
+// typed key by key and saved, the stored row read back: a date is stored in its "yy/mm/dd" form whatever digits and
+// year it was typed with, and what is no date is refused naming the box, the row keeping what it held; a code typed
+// in Persian digits with blanks around is the code the row holds, so saving it leaves the row as it was.
+TEST_F(ProgramWindows, everyBoxBoundToADeclaredColumnStoresWhatTheColumnHoldsOrRefusesNamingTheBox) {
     ModalCatcher catcher; // greetings and "save?" questions are answered yes
     catcher.questionAnswer = QMessageBox::Yes;
     struct Case {
         QString typed;
         QString stored; // empty: refused
     };
-    const QList<Case> cases = {{QStringLiteral("abc"), {}},
-                               {QStringLiteral("99/13/01"), {}},
-                               {QStringLiteral("1402/05/10"), QStringLiteral("02/05/10")},
-                               {QStringLiteral("۰۳/۰۵/۱۲"), QStringLiteral("03/05/12")}};
-    QStringList covered;
+    const QList<Case> dateCases = {{QStringLiteral("abc"), {}},
+                                   {QStringLiteral("99/13/01"), {}},
+                                   {QStringLiteral("1402/05/10"), QStringLiteral("02/05/10")},
+                                   {QStringLiteral("۰۳/۰۵/۱۲"), QStringLiteral("03/05/12")}};
+    QStringList dates;
+    QStringList codes;
     forEachWindowOpenForTyping([&](const QString &name, QWidget *window) {
         QCoreApplication::processEvents();
         auto *form = qobject_cast<ui::RecordForm *>(window);
@@ -293,41 +304,68 @@ TEST_F(ProgramWindows, everyDateBoxOfARecordStoresTheDateRuleFormOrRefusesNaming
             return;
         }
         const QVariant id = cursor->identity();
-        const auto storedDate = [&](const QString &column) {
+        const auto storedValue = [&](const QString &column) {
             QSqlQuery query(cursor->database());
             query.prepare(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?")
                               .arg(column, cursor->table(), cursor->identityColumn()));
             query.addBindValue(id);
             return query.exec() && query.next() ? query.value(0).toString() : QStringLiteral("<no row>");
         };
+        const auto backOnTheRow = [&] {
+            // A window whose save goes on to a fresh row (the expense entry) is brought back to the row.
+            if (cursor->state() == db::RecordCursor::State::Insert) cursor->cancel();
+            if (cursor->identity() != id) cursor->locate(cursor->identityColumn(), id);
+            if (form->mode() != ui::RecordForm::Mode::Edit) form->run(ui::RecordForm::Command::Edit);
+        };
+        const auto typeAndSave = [&](QLineEdit *box, const QString &typed) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            ui::testing::typeText(box, typed);
+            catcher.seen.clear();
+            form->run(ui::RecordForm::Command::Save);
+        };
         for (const QString &column : form->boundColumns()) {
-            auto *box = qobject_cast<ui::PersianDateEdit *>(form->fieldFor(column));
-            if (!box || box->isReadOnly()) continue;
+            const db::ColumnContents contents = db::columnContents(cursor->table(), column);
+            auto *box = qobject_cast<QLineEdit *>(form->fieldFor(column));
+            if (!box || qobject_cast<ui::AmountEdit *>(box)) continue;
             const std::string where = name.toStdString() + "." + box->objectName().toStdString();
-            EXPECT_FALSE(box->fieldTitle().isEmpty()) << where;
-            covered << name + QLatin1Char('.') + column;
-            for (const Case &c : cases) {
-                SCOPED_TRACE(where + " typed " + c.typed.toStdString());
-                // A window whose save goes on to a fresh row (the expense entry) is brought back to the row.
-                if (cursor->state() == db::RecordCursor::State::Insert) cursor->cancel();
-                if (cursor->identity() != id) cursor->locate(cursor->identityColumn(), id);
-                if (form->mode() != ui::RecordForm::Mode::Edit) form->run(ui::RecordForm::Command::Edit);
-                ASSERT_TRUE(box->isEnabled());
-                const QString before = storedDate(column);
-                box->setFocus();
-                box->selectAll();
-                QTest::keyClick(box, Qt::Key_Delete);
-                ui::testing::typeText(box, c.typed);
-                catcher.seen.clear();
-                form->run(ui::RecordForm::Command::Save);
-                if (c.stored.isEmpty()) {
-                    EXPECT_EQ(storedDate(column), before);
-                    const QString said = catcher.texts().join(QLatin1Char('|'));
-                    EXPECT_TRUE(said.contains(QStringLiteral("«%1»").arg(box->fieldTitle())) && said.contains(c.typed))
-                        << said.toStdString();
-                } else {
-                    EXPECT_EQ(storedDate(column), c.stored) << catcher.texts().join(QLatin1Char('|')).toStdString();
+            // A date box stands only where the schema says the column holds dates, so every way in reads it alike.
+            if (qobject_cast<ui::PersianDateEdit *>(box)) {
+                EXPECT_EQ(contents, db::ColumnContents::Date)
+                    << where << ": " << column.toStdString() << " is not declared a date";
+            }
+            if (contents == db::ColumnContents::Free) continue;
+            backOnTheRow();
+            if (!box->isEnabled() || box->isReadOnly()) continue; // shown only, or filled by the window itself
+            if (contents == db::ColumnContents::Date) {
+                dates << name + QLatin1Char('.') + column;
+                auto *dateBox = qobject_cast<ui::PersianDateEdit *>(box);
+                const QString title = dateBox ? dateBox->fieldTitle() : form->fieldTitle(column);
+                EXPECT_NE(title, column) << where << " has no name to be refused by";
+                for (const Case &c : dateCases) {
+                    SCOPED_TRACE(where + " typed " + c.typed.toStdString());
+                    backOnTheRow();
+                    const QString before = storedValue(column);
+                    typeAndSave(box, c.typed);
+                    if (c.stored.isEmpty()) {
+                        EXPECT_EQ(storedValue(column), before);
+                        const QString said = catcher.texts().join(QLatin1Char('|'));
+                        EXPECT_TRUE(said.contains(QStringLiteral("«%1»").arg(title)) && said.contains(c.typed))
+                            << said.toStdString();
+                    } else {
+                        EXPECT_EQ(storedValue(column), c.stored)
+                            << catcher.texts().join(QLatin1Char('|')).toStdString();
+                    }
                 }
+            } else {
+                codes << name + QLatin1Char('.') + column;
+                EXPECT_TRUE(ui::isCodeBox(box)) << where << " is no code box";
+                const QString held = storedValue(column);
+                if (persianDigits(held) == held) continue; // nothing a Persian keyboard would type otherwise
+                SCOPED_TRACE(where + " typed the Persian digits of " + held.toStdString());
+                typeAndSave(box, QLatin1Char(' ') + persianDigits(held) + QLatin1Char(' '));
+                EXPECT_EQ(storedValue(column), held) << catcher.texts().join(QLatin1Char('|')).toStdString();
             }
         }
         catcher.questionAnswer = QMessageBox::No; // what is still refused is dropped as the window closes
@@ -335,23 +373,30 @@ TEST_F(ProgramWindows, everyDateBoxOfARecordStoresTheDateRuleFormOrRefusesNaming
         QCoreApplication::processEvents();
         catcher.questionAnswer = QMessageBox::Yes;
     });
-    for (const QString &box : {QStringLiteral("t_garardad"), QStringLiteral("t_vazyat"), QStringLiteral("tarikh"),
-                               QStringLiteral("t_havala")}) {
-        EXPECT_FALSE(covered.filter(QLatin1Char('.') + box).isEmpty()) << box.toStdString();
-    }
-    EXPECT_GE(covered.size(), 5) << covered.join(u", ").toStdString();
+    // The walk reached boxes of both kinds (a catalogue that opened no form would pass an empty walk).
+    EXPECT_FALSE(dates.isEmpty());
+    EXPECT_FALSE(codes.isEmpty());
 }
 
 // Every code box of every window, typed key by key in Persian and in Arabic-Indic digits, holds the Latin digits the
-// codes are stored in, so each lookup, condition and pick list it feeds finds what the Latin digits find; the table
-// names the boxes that must be code boxes, so that one built without it is caught.
+// codes are stored in, so each lookup, condition and pick list it feeds finds what the Latin digits find. The boxes
+// bound to a code column come from the schema's declarations (the test above, and the expectation below); the table
+// names the filter and lookup boxes no column is bound to, so that one built without it is caught.
 TEST_F(ProgramWindows, everyCodeBoxReadsPersianAndArabicIndicDigitsAsTheLatinDigitsCodesAreStoredIn) {
     using namespace Qt::StringLiterals;
     ModalCatcher catcher; // lookups that find nothing say so; leaving a window drops what was typed
     catcher.questionAnswer = QMessageBox::No;
     QStringList covered;
+    QStringList declared; // boxes bound to a declared code column
     forEachWindowOpenForTyping([&](const QString &name, QWidget *window) {
         QCoreApplication::processEvents();
+        if (auto *form = qobject_cast<ui::RecordForm *>(window); form && form->recordCursor()) {
+            for (const QString &column : form->boundColumns()) {
+                auto *box = qobject_cast<QLineEdit *>(form->fieldFor(column));
+                if (box && db::columnContents(form->recordCursor()->table(), column) == db::ColumnContents::Code)
+                    declared << name + QLatin1Char('.') + box->objectName();
+            }
+        }
         for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
             if (!ui::isCodeBox(box)) continue;
             const std::string where = name.toStdString() + "." + box->objectName().toStdString();
@@ -455,7 +500,9 @@ TEST_F(ProgramWindows, everyCodeBoxReadsPersianAndArabicIndicDigitsAsTheLatinDig
                                   u"TForm67.DBEdit144"_s,
                                   u"TForm70.DBEdit144"_s,
                                   u"TForm33.Edit13"_s};
-    for (const QString &box : expected) EXPECT_TRUE(covered.contains(box)) << box.toStdString() << " is no code box";
+    EXPECT_FALSE(declared.isEmpty());
+    for (const QString &box : expected + declared)
+        EXPECT_TRUE(covered.contains(box)) << box.toStdString() << " is no code box";
 }
 
 } // namespace

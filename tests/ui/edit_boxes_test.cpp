@@ -1,5 +1,6 @@
-// Amount and date boxes as typed, and the grid's titles, formats and row count.
+// Amount, date and code boxes as typed, and the grid's titles, formats and row count.
 #include "ui/amount_edit.h"
+#include "ui/code_box.h"
 #include "ui/data_grid.h"
 #include "ui/date_edit.h"
 #include "ui_test_support.h"
@@ -75,6 +76,21 @@ TEST(AmountEdit, setAmountShowsSeparatorsAndSignalsTheValue) {
     edit.setAmount(-2500000);
     EXPECT_EQ(edit.text(), QStringLiteral("-2,500,000"));
     EXPECT_EQ(signalled, -2500000);
+}
+
+// Typed key by key, a code box holds the code's Latin digits; blanks before it go at once, blanks after it when Enter
+// is pressed, while a blank inside stays (the next key may follow it), so the code stays as typed for correcting.
+TEST(CodeBox, typedKeyByKeyHoldsLatinDigitsWithoutBlanksAroundOnceEntered) {
+    const QList<std::pair<QString, QString>> cases = {{QStringLiteral(" ۱۰۰۲ "), QStringLiteral("1002")},
+                                                      {QStringLiteral("٤٥-۶ ۷"), QStringLiteral("45-6 7")},
+                                                      {QStringLiteral("' or 1=1 --"), QStringLiteral("' or 1=1 --")}};
+    for (const auto &[typed, held] : cases) {
+        QLineEdit box;
+        readCodeDigits(&box);
+        typeText(&box, typed);
+        QTest::keyClick(&box, Qt::Key_Return);
+        EXPECT_EQ(box.text().toStdString(), held.toStdString()) << typed.toStdString();
+    }
 }
 
 TEST(PersianDateEdit, digitsAloneAreReadAsTheStoredForm) {

@@ -1,5 +1,7 @@
 #include "expenses/browser/expense_browser_window.h"
 
+#include "db/column_contents.h"
+
 #include "basedata/lookup/lookup_registration.h"
 #include "common/amount.h"
 #include "common/typed_date.h"
@@ -531,10 +533,10 @@ void ExpenseBrowserWindow::showLineFields() {
 
 bool ExpenseBrowserWindow::projectLookup() {
     QString error;
-    // A project typed in Persian or Arabic-Indic digits is the project of its Latin digits, and is shown so, since
-    // the lines are chosen by the box's text.
+    // A project typed in Persian or Arabic-Indic digits, or with blanks around, is the project of its stored code,
+    // and is shown so, since the lines are chosen by the box's text.
     const QString typed = m_project->text();
-    const QString code = latinDigits(typed);
+    const QString code = db::lookupText(u"list_proje"_s, u"cod_proje"_s, typed);
     const std::optional<QVariant> title = firstValue(m_context.perYear(), u"list_proje"_s, u"onvan_proje"_s,
                                                      Condition::equals(u"cod_proje"_s, code), &error);
     if (title && code != typed) m_project->setText(code);

@@ -91,8 +91,10 @@ void TrackingRawEditor::applyFilter() {
     if (!m_cursor->database().isOpen()) return;
     db::Condition condition;
     if (!m_payee->text().isEmpty()) condition &= db::Condition::containsAnyLetterForm(u"sherkat"_s, m_payee->text());
-    if (!m_remittance->text().isEmpty()) condition &= db::Condition::equals(u"havale"_s, m_remittance->text());
-    if (!m_contract->text().isEmpty()) condition &= db::Condition::equals(u"gharardad"_s, m_contract->text());
+    if (!m_remittance->text().trimmed().isEmpty())
+        condition &= db::Condition::typedEquals(kTrackingTable, u"havale"_s, m_remittance->text());
+    if (!m_contract->text().trimmed().isEmpty())
+        condition &= db::Condition::typedEquals(kTrackingTable, u"gharardad"_s, m_contract->text());
     m_cursor->setFilter(condition);
     const bool read = m_cursor->isOpen() ? m_cursor->refresh() : m_cursor->open();
     if (!read) ui::showWarning(this, m_cursor->lastError());

@@ -25,8 +25,10 @@ db::Condition trackingListCondition(const TrackingFilter &filter) {
     using db::Condition;
     Condition c = Condition::dateBetween(QStringLiteral("date_sabt"), filter.from, filter.to);
     if (!filter.payee.isEmpty()) c &= Condition::containsAnyLetterForm(QStringLiteral("sherkat"), filter.payee);
-    if (!filter.remittance.isEmpty()) c &= Condition::equals(QStringLiteral("havale"), filter.remittance);
-    if (!filter.contract.isEmpty()) c &= Condition::equals(QStringLiteral("gharardad"), filter.contract);
+    if (!filter.remittance.trimmed().isEmpty())
+        c &= Condition::typedEquals(kTrackingTable, QStringLiteral("havale"), filter.remittance);
+    if (!filter.contract.trimmed().isEmpty())
+        c &= Condition::typedEquals(kTrackingTable, QStringLiteral("gharardad"), filter.contract);
     if (!filter.comment.isEmpty()) c &= Condition::containsAnyLetterForm(QStringLiteral("tozihat"), filter.comment);
     return c;
 }

@@ -13,6 +13,7 @@
 #include "ui/pick_target.h"
 #include "ui/window_registry.h"
 #include "ui/code_box.h"
+#include "ui/column_prompt.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -483,10 +484,13 @@ void TrackingWindow::runStateAction(TrackingDepartment department, TrackingActio
 
 void TrackingWindow::editText(const QString &column, const QString &title, const QString &prompt) {
     if (!m_cursor->isOpen() || m_cursor->position() < 0) return;
-    const QString typed = ui::askText(this, title, prompt, {}, u"EditPrompt"_s).value_or(QString());
-    if (typed.isEmpty()) return;
+    // What is typed is read by what the column holds: a remittance number as codes are stored, a date by the date
+    // rule or refused.
+    const std::optional<QString> typed =
+        ui::askColumnValue(this, kTrackingTable, column, title, prompt, u"EditPrompt"_s);
+    if (!typed) return;
     if (!writeAllowed()) return;
-    m_cursor->setValue(column, typed);
+    m_cursor->setValue(column, *typed);
     postRow();
 }
 

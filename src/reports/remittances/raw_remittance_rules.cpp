@@ -84,10 +84,11 @@ db::Condition RawRemittanceRules::searchCondition(const RawRemittanceSearch &sea
                                                   {QStringLiteral("onvan_hazine"), search.expenseTitle}};
     QList<db::Condition> conditions;
     for (const auto &[column, text] : parts) {
-        if (text.isEmpty()) continue;
-        // Names and titles match either letter form; the contract number is a code and matches exactly.
-        conditions << (column == QStringLiteral("gharardad") ? db::Condition::contains(column, text)
-                                                             : db::Condition::containsAnyLetterForm(column, text));
+        if (text.trimmed().isEmpty()) continue;
+        // Names and titles match either letter form; the contract number is a code, read as codes are stored.
+        conditions << (column == QStringLiteral("gharardad")
+                           ? db::Condition::typedContains(QStringLiteral("havale_kham"), column, text)
+                           : db::Condition::containsAnyLetterForm(column, text));
     }
     return db::Condition::allOf(conditions);
 }

@@ -1,0 +1,153 @@
+#include "db/column_contents.h"
+
+#include "common/typed_date.h"
+#include "db/schema.h"
+
+#include <QHash>
+
+namespace vartash::db {
+
+namespace {
+
+// Per table, its code columns and its date columns ("|"-separated, as the schema spells them). A column is a date
+// only when every writer stores "yy/mm/dd" in it (the audit stamp's `date_sabt` is the date of the day in that form);
+// a column that holds a name in some rows (a company, a source's title) is left free text.
+struct Declaration {
+    const char *table;
+    const char *codes;
+    const char *dates;
+};
+
+const Declaration kDeclarations[] = {
+    // Base data.
+    {"Sarfasl", "", "date_sabt"},
+    {"zemanat_name", "Cod", ""},
+    {"Tarh", "tarh|cod", "date_sabt"},
+    {"list_proje", "cod_proje|tarh|manb|cod_shahrstan", "date_sabt"},
+    {"sharkat", "", "date_sabt"},
+    {"Fosol", "Cod", "date_sabt"},
+    {"Manb", "", "date_sabt"},
+    {"shahr", "", "date_sabt"},
+    {"cod_hazine", "cod_hazine", "date_sabt"},
+    {"paymankar", "", "date_sabt"},
+    {"nazer", "", "date_sabt"},
+    {"list_asnad", "", "date_sabt"},
+    {"vazyat_proje", "", "date_sabt"},
+    {"ajrae_payman", "", "date_sabt"},
+    {"vagozari_proje", "", "date_sabt"},
+    // Credits.
+    {"atbar_ablagi", "barname|proje|shahrstan|cod_manb|mvafghat_nameh|takhsis|daryafti",
+     "t_mvafghat_nameh|t_takhsis|t_daryafti|date_sabt"},
+    {"sabt_takhsis", "barname|cod_manb|mvafghat_nameh|takhsis|daryafti",
+     "t_mvafghat_nameh|t_takhsis|t_daryafti|date_sabt"},
+    // Expenses and tracking.
+    {"zir_form_sabt_hazina", "proje|manb|barname|riz_fasl|cod_hazine|havala|gharardad|k_g|shomare_sanad",
+     "tarikh|t_havale|date_sabt"},
+    {"monitor", "havale|gharardad", "date_sabt"},
+    {"payam", "proje", "date_sabt"},
+    // Contracts.
+    {"gharardadha",
+     "proje|barname|manb|k_g|sharkat|paymankar|vagozari|payman|shahrestan|zemanatname|nazer|vazeyat_proje|garardad"
+     "|garardad2|garardad3",
+     "t_vazyat|t_garardad|t_garardad2|t_garardad3"},
+    {"sorat_riz_sherkat", "havala|sh_gharardad", "tarikh"},
+    // Cover sheets.
+    {"rokesh_peymani", "tarh|proje|k_g|garardad|havale|cod_manb1|cod_manb2|cod_manb3|fasl_pardakht",
+     "tarikh|date_sabt"},
+    {"rokesh_amani", "havala|proje|tarh|fasl_pardakhti", "t_havala|date_sabt"},
+    {"rokesh_movaghat", "k_g|garardad|havala|tarh|proje|fasl_pardakhti", "t_havala|date_sabt"},
+    {"mofasa_hesab", "proje|k_g", ""},
+    // Credit notification and distribution.
+    {"zir_form_ablagh", "tarh|proje|manb|ablagh", "tarikh|date_sabt"},
+    {"tozie_tarh", "barname|manb|proje", "date_sabt"},
+    {"tozie_tarh_takhsis", "barname|manb|proje", "date_sabt"},
+    // Other reports.
+    {"havale_kham", "sh_havale|gharardad|tarh|proje", "t_havale|t_erja|t_gharardad"},
+    {"analiz_sanavati", "proje|tarh|manb|k_g", ""},
+    {"havale", "havala|gharardad|proje", "tarikh"},
+};
+
+struct Declared {
+    QList<DeclaredColumn> list;
+    QHash<QString, ColumnContents> byKey; // "table\ncolumn"
+};
+
+QString key(const QString &table, const QString &column) {
+    return table + QLatin1Char('\n') + column;
+}
+
+Declared buildDeclared() {
+    Declared d;
+    QHash<QString, const Declaration *> byTable;
+    for (const Declaration &decl : kDeclarations) {
+        if (byTable.contains(QString::fromLatin1(decl.table))) qFatal("column contents: %s declared twice", decl.table);
+        byTable.insert(QString::fromLatin1(decl.table), &decl);
+    }
+    for (const Table &table : allTables()) {
+        const Declaration *decl = byTable.take(table.name);
+        if (!decl) continue;
+        for (const auto &[names, contents] :
+             {std::pair{decl->codes, ColumnContents::Code}, std::pair{decl->dates, ColumnContents::Date}}) {
+            for (const QString &name : QString::fromLatin1(names).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+                const Column *column = table.column(name);
+                // Only texts are read: a declaration of a missing or numeric column is a slip in this table.
+                if (!column || (column->type != ColumnType::Text && column->type != ColumnType::FixedText))
+                    qFatal("column contents: %s.%s is no text column", qPrintable(table.name), qPrintable(name));
+                d.list.append({table.name, name, contents});
+                d.byKey.insert(key(table.name, name), contents);
+            }
+        }
+    }
+    if (!byTable.isEmpty()) qFatal("column contents: unknown table %s", qPrintable(byTable.begin().key()));
+    return d;
+}
+
+const Declared &declared() {
+    static const Declared d = buildDeclared();
+    return d;
+}
+
+} // namespace
+
+ColumnContents columnContents(const QString &table, const QString &column) {
+    return declared().byKey.value(key(table, column), ColumnContents::Free);
+}
+
+const QList<DeclaredColumn> &declaredColumns() {
+    return declared().list;
+}
+
+QString codeAsStored(QStringView typed) {
+    return latinDigits(typed.trimmed());
+}
+
+TypedValue readTyped(ColumnContents contents, QStringView typed) {
+    switch (contents) {
+    case ColumnContents::Code:
+        return {codeAsStored(typed), {}};
+    case ColumnContents::Date: {
+        if (typed.trimmed().isEmpty()) return {};
+        const TypedDate date = readTypedDate(typed);
+        return {date.stored, date.check};
+    }
+    case ColumnContents::Free:
+        break;
+    }
+    return {typed.toString(), {}};
+}
+
+TypedValue readTyped(const QString &table, const QString &column, QStringView typed) {
+    return readTyped(columnContents(table, column), typed);
+}
+
+QString dateRefusalText(const QString &title, QStringView typed, const DateCheckResult &check) {
+    if (title.isEmpty()) return check.message;
+    return QStringLiteral("«%1»: «%2» پذيرفته نشد؛ %3").arg(title, typed.trimmed().toString(), check.message.trimmed());
+}
+
+QString lookupText(const QString &table, const QString &column, QStringView typed) {
+    if (columnContents(table, column) == ColumnContents::Code) return codeAsStored(typed);
+    return typed.toString();
+}
+
+} // namespace vartash::db

@@ -1,0 +1,52 @@
+// What each stored text column holds, declared once beside the schema, and the one reader of each kind: every way a
+// window writes or looks up a column (a bound box, a grid cell, a prompt, a filter) reads what the user typed by the
+// column's declaration, so that no window can store a code in Persian digits or a date in a shape of its own.
+// Stored values are never rewritten: only what a user types is read.
+#pragma once
+
+#include "common/persian_date.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace vartash::db {
+
+enum class ColumnContents {
+    Free, // any text, kept as typed
+    Code, // a code or document number, stored in Latin digits without blanks around
+    Date, // a date in the stored form "yy/mm/dd"
+};
+
+// What `column` of `table` holds; Free for a column or table nobody declared.
+ColumnContents columnContents(const QString &table, const QString &column);
+
+struct DeclaredColumn {
+    QString table;
+    QString column;
+    ColumnContents contents;
+};
+// Every declared code and date column, table by table in the schema's order.
+const QList<DeclaredColumn> &declaredColumns();
+
+// A typed code as it is stored: Persian (۰-۹) and Arabic-Indic (٠-٩) digits as Latin digits, blanks around dropped;
+// letters and other characters stay.
+QString codeAsStored(QStringView typed);
+
+// What a user typed into a column, read by the column's contents.
+struct TypedValue {
+    QString stored;        // the text to store (empty: nothing typed)
+    DateCheckResult check; // a date that is refused carries the date check's message
+    bool ok() const { return check.ok(); }
+};
+TypedValue readTyped(ColumnContents contents, QStringView typed);
+TypedValue readTyped(const QString &table, const QString &column, QStringView typed);
+
+// The refusal of a typed date, naming the box by `title` and quoting what was typed (the date check's message alone
+// when the box has no title).
+QString dateRefusalText(const QString &title, QStringView typed, const DateCheckResult &check);
+
+// The value a typed filter text compares with in `column`: a code read as stored, any other text as it is.
+QString lookupText(const QString &table, const QString &column, QStringView typed);
+
+} // namespace vartash::db
