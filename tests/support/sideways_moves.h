@@ -99,7 +99,8 @@ inline void sendMouse(QWidget *target, QEvent::Type type, const QPoint &at, Qt::
 // arrows clicked to the far end and back, its handle dragged across and back, the wheel turned sideways both ways,
 // Left and Right from a clicked cell of the first row to each end, and Tab through that row. A grid that does not
 // scroll sideways is left as it is.
-inline void makeSidewaysMoves(QAbstractItemView *view, int leastStep, const std::function<void(const QString &)> &look) {
+inline void makeSidewaysMoves(QAbstractItemView *view, int leastStep,
+                              const std::function<void(const QString &)> &look) {
     QScrollBar *bar = view->horizontalScrollBar();
     if (!bar->isVisible() || bar->maximum() <= bar->minimum()) return;
     const int steps = std::min(24, (bar->maximum() - bar->minimum()) / std::max(1, bar->singleStep()) + 1);
@@ -168,8 +169,8 @@ inline void makeSidewaysMoves(QAbstractItemView *view, int leastStep, const std:
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, view->visualRect(first).center());
     settlePaints();
     const int columns = model->columnCount();
-    for (const Qt::Key key : {view->isRightToLeft() ? Qt::Key_Left : Qt::Key_Right,
-                              view->isRightToLeft() ? Qt::Key_Right : Qt::Key_Left}) {
+    for (const Qt::Key key :
+         {view->isRightToLeft() ? Qt::Key_Left : Qt::Key_Right, view->isRightToLeft() ? Qt::Key_Right : Qt::Key_Left}) {
         for (int i = 0; i < columns; ++i) {
             QWidget *focused = QApplication::focusWidget();
             QTest::keyClick(focused && view->isAncestorOf(focused) ? focused : view, key);
