@@ -487,8 +487,7 @@ void FigureCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const std::optional<Cut> cut = measure(cell, index);
     const QWidget *widget = cell.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
-    const bool atEdge = cut && cut->rect != option.rect;
-    followEdges(cell, index, atEdge);
+    followEdges(cell, index, cut && cut->rect != option.rect);
     if (cut) {
         cell.rect = cut->rect;
         // A sliver of a cell at the view's edge, too narrow even for the mark, shows no text.
@@ -505,25 +504,6 @@ void FigureCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         // cell would put a negative figure's sign after its digits.
         cell.displayAlignment = QStyle::visualAlignment(cell.direction, cell.displayAlignment);
         cell.direction = Qt::LeftToRight;
-    }
-    if (atEdge) {
-        // The cell's background, selection and focus frame are drawn over the whole cell, as for any cell, and only
-        // its text in the part in view: a frame drawn round that part would stand where the view repaints nothing
-        // once the cell is no longer current.
-        QStyleOptionViewItem panel = cell;
-        panel.rect = option.rect;
-        panel.text.clear();
-        panel.features &= ~QStyleOptionViewItem::HasDisplay;
-        style->drawControl(QStyle::CE_ItemViewItem, &panel, painter, widget);
-        if (cell.state & QStyle::State_Selected) {
-            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-                cell.palette.setColor(group, QPalette::Text, cell.palette.color(group, QPalette::HighlightedText));
-        }
-        cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
-        cell.features &= ~(QStyleOptionViewItem::Alternate | QStyleOptionViewItem::HasCheckIndicator |
-                           QStyleOptionViewItem::HasDecoration);
-        cell.backgroundBrush = Qt::NoBrush;
-        cell.icon = QIcon();
     }
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
 }
