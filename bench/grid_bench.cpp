@@ -1,9 +1,9 @@
 // The kit grid over a record cursor, right to left, 8 columns of 18-digit figures: a row move by the Down key at 20
 // and at 2,000 rows (a move costs the same whatever the rows below it), and a repaint of a page whose every figure is
 // cut by its column beside one whose every figure shows whole (the cut mark costs about what a whole figure does);
-// and a panel of amount boxes in a scroll area painted with its edges cutting through boxes beside one wholly in view.
-// Both ratios are printed after the runs. The moves are timed in a window showing fewer than 20 rows, from its last
-// row shown on: at either size each move scrolls the grid by a row, so the two differ by the rows alone.
+// a sideways step of the grid, its page painted as the screen shows it; and a panel of amount boxes in a scroll area
+// painted with its edges cutting through boxes beside one wholly in view. The ratios are printed after the runs. The
+// moves are timed in a window showing fewer than 20 rows, from its last row shown on: at either size each move scrolls the grid by a row, so the two differ by the rows alone.
 #include "db/record_cursor.h"
 #include "ui/amount_edit.h"
 #include "ui/cut_figures.h"
@@ -149,6 +149,31 @@ void BM_RepaintWhole(benchmark::State &state) {
     repaint(state, false);
 }
 
+// A sideways step of the grid and back, its page painted after each as the screen shows it: the columns at the view's
+// edges cut through 18-digit figures.
+void BM_GridScrolledSideways(benchmark::State &state) {
+    GridWindow &w = gridOf(200, kPageHeight);
+    QTableView *view = w.view();
+    const int whole = view->fontMetrics().horizontalAdvance(u"-123,456,789,012,345,678"_s) + 16;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (!view->isColumnHidden(c)) view->setColumnWidth(c, whole);
+    w.window.resize(4 * whole, kPageHeight);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScrollBar *bar = view->horizontalScrollBar();
+    bar->setValue(whole / 3);
+    GridWindow::settle();
+    const int at = bar->value();
+    for (auto _ : state) {
+        bar->setValue(at + 29);
+        GridWindow::settle();
+        bar->setValue(at);
+        GridWindow::settle();
+    }
+    w.window.resize(1000, kPageHeight);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    GridWindow::settle();
+}
+
 // A panel of amount boxes in a scroll area, as the distribution windows hold theirs: 8 rows of 24 boxes of 18-digit
 // figures, the area a third as wide as the panel, its edges cutting through boxes; beside it a panel of 8 rows of 8
 // such boxes wholly in view, about as many boxes painted. Painted again, and scrolled sideways a step and back.
@@ -238,6 +263,7 @@ BENCHMARK(BM_MoveAt20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveAt2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintCut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridScrolledSideways)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxesInView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxesAtEdges)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxesScrolled)->Unit(benchmark::kMillisecond);

@@ -11,14 +11,18 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPaintEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTableView>
 #include <QToolTip>
 
 #include <algorithm>
@@ -330,6 +334,80 @@ bool isFigureCell(const QModelIndex &index) {
     return readsAsFigure(index.data(Qt::EditRole).toString()) || readsAsFigure(index.data(Qt::DisplayRole).toString());
 }
 
+// Follows the moves of a view that figure delegates draw in, so that the screen shows after each what a fresh paint
+// shows. Qt scrolls a view by moving what its viewport showed and paints only the strip the move uncovers, while a
+// cell the view's edge cuts through is drawn for that edge: moved, its drawing would show a cut mark in mid-view, or
+// a figure without its leading digits and sign. Once the view has scrolled sideways, the columns drawn cut by an edge
+// since the last such scroll, and those an edge cuts through now, are painted again; a move by rows leaves every
+// edge where it was and repaints nothing more.
+class MoveFollower : public QObject {
+public:
+    static MoveFollower *of(QAbstractItemView *view) {
+        if (QObject *known = view->property(kFollowerProperty).value<QObject *>())
+            return static_cast<MoveFollower *>(known);
+        auto *follower = new MoveFollower(view);
+        view->setProperty(kFollowerProperty, QVariant::fromValue<QObject *>(follower));
+        return follower;
+    }
+
+    void drawnAtEdge(int column) { m_columns.insert(column); }
+
+    // The view's current cell is followed through whatever selection model the view has now.
+    void followCurrent() {
+        QItemSelectionModel *selection = m_view->selectionModel();
+        if (selection == m_selection) return;
+        if (m_selection) disconnect(m_selection, nullptr, this, nullptr);
+        m_selection = selection;
+        if (selection) connect(selection, &QItemSelectionModel::currentChanged, this, &MoveFollower::currentMoved);
+    }
+
+private:
+    static constexpr char kFollowerProperty[] = "vartashMoveFollower";
+
+    explicit MoveFollower(QAbstractItemView *view) : QObject(view), m_view(view) {
+        // Connected after the view's own handling of its scroll bar: the view has moved when this runs.
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &MoveFollower::scrolled);
+    }
+
+    void scrolled() {
+        QWidget *viewport = m_view->viewport();
+        auto *table = qobject_cast<QTableView *>(m_view);
+        if (!table) {
+            // A view without columns is painted again whole.
+            m_columns.clear();
+            viewport->update();
+            return;
+        }
+        const int width = viewport->width();
+        const auto repaint = [&](int column) {
+            if (column < 0 || table->isColumnHidden(column)) return;
+            viewport->update(
+                QRect(table->columnViewportPosition(column), 0, table->columnWidth(column), viewport->height()));
+        };
+        for (const int column : std::as_const(m_columns)) repaint(column);
+        m_columns.clear();
+        for (const int x : {0, width - 1}) {
+            const int column = table->columnAt(x);
+            if (column < 0) continue;
+            const int left = table->columnViewportPosition(column);
+            if (left < 0 || left + table->columnWidth(column) > width) repaint(column);
+        }
+    }
+
+    // A right-to-left table with its grid draws each cell a pixel to the right of the rectangle it repaints for it:
+    // the focus frame of the cell the keyboard left would stay on that pixel, and that of the cell it reached would
+    // lack it.
+    void currentMoved(const QModelIndex &current, const QModelIndex &previous) {
+        if (!m_view->isRightToLeft()) return;
+        for (const QModelIndex &cell : {current, previous})
+            if (cell.isValid()) m_view->viewport()->update(m_view->visualRect(cell).adjusted(0, 0, 1, 0));
+    }
+
+    QAbstractItemView *m_view;
+    QPointer<QItemSelectionModel> m_selection;
+    QSet<int> m_columns; // drawn cut by an edge since the last scroll
+};
+
 } // namespace
 
 bool readsAsFigure(QStringView text) {
@@ -439,6 +517,7 @@ void FigureCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const std::optional<Cut> cut = measure(cell, index);
     const QWidget *widget = cell.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
+    followEdges(cell, index, cut && cut->rect != option.rect);
     if (cut) {
         cell.rect = cut->rect;
         // A sliver of a cell at the view's edge, too narrow even for the mark, shows no text.
@@ -457,6 +536,19 @@ void FigureCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         cell.direction = Qt::LeftToRight;
     }
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+}
+
+void FigureCellDelegate::followEdges(const QStyleOptionViewItem &cell, const QModelIndex &index,
+                                     bool drawnAtEdge) const {
+    // Delegates are made for one view: the follower is looked up once, at the first cell painted.
+    if (cell.widget != m_followedView || !m_follower) {
+        auto *view = qobject_cast<QAbstractItemView *>(const_cast<QWidget *>(cell.widget));
+        if (!view) return;
+        m_followedView = view;
+        m_follower = MoveFollower::of(view);
+    }
+    static_cast<MoveFollower *>(m_follower.data())->followCurrent();
+    if (drawnAtEdge) static_cast<MoveFollower *>(m_follower.data())->drawnAtEdge(index.column());
 }
 
 bool FigureCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,

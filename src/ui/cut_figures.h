@@ -7,6 +7,7 @@
 #include <QChar>
 #include <QFont>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -33,6 +34,9 @@ void showWholeFigure(QWidget *owner, const QRect &area, const QString &figure);
 
 // Cells of a grid: a figure its column cannot show whole, or that the view's edge cuts through, is drawn with the cut
 // mark in what is in view and shown whole on hover. Every figure is drawn left to right, its sign before its digits.
+// After every sideways scroll of the view, the cells the edges cut through, before the scroll or after it, are
+// painted again: Qt moves what the view showed and paints only the strip it uncovers, which would leave a cell's
+// drawing for the old edge where the scroll moved it.
 class FigureCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -50,6 +54,9 @@ public:
                               const QModelIndex &index) const override;
 
 private:
+    // Records a cell drawn cut by its view's edge with the view's edge follower (see cut_figures.cpp), made for the
+    // view as the delegate first paints in it.
+    void followEdges(const QStyleOptionViewItem &cell, const QModelIndex &index, bool drawnAtEdge) const;
     // A figure drawn otherwise than Qt draws a cell: fitted to `room` pixels of `rect`, the cell or the part of it
     // the view's edge leaves in view; `whole` when it fits there all the same.
     struct Cut {
@@ -62,6 +69,8 @@ private:
     QString fitted(const QStyleOptionViewItem &cell, const QString &figure, int room) const;
 
     static constexpr qsizetype kFittedKept = 4096;
+    mutable QPointer<const QWidget> m_followedView;
+    mutable QPointer<QObject> m_follower;
     mutable QFont m_fittedFont;
     mutable QHash<std::pair<int, QString>, QString> m_fitted;
 };

@@ -7,6 +7,7 @@
 // scroll (and, for boxes, as the keyboard goes through them to the scroll area's far end). With
 // VARTASH_SCREENSHOT_DIR set, the windows of the grids named below are also saved as pictures, as they opened.
 #include "laptop_screen.h"
+#include "sideways_moves.h"
 
 #include "db/connections.h"
 #include "db/schema.h"
@@ -459,6 +460,59 @@ TEST_F(FiguresWhole, everyFigureOfEveryWindowIsShownWholeOrMarkedCutAndWholeOnHo
     // The distribution windows' boxes scroll sideways at either size: the edge is seen cutting through boxes.
     EXPECT_GT(edgeBoxes, 0);
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " figures misread:\n" << faults.join(u'\n').toStdString();
+}
+
+// After every sideways move a user makes in a grid (the scroll bar's arrows, its handle dragged, the wheel, Left and
+// Right, Tab), what the screen holds of the grid is what a fresh paint of it shows: every grid of the catalogue's
+// windows that scrolls sideways, with every amount an 18-digit figure.
+TEST_F(FiguresWhole, afterEverySidewaysMoveEveryGridShowsWhatAFreshPaintShows) {
+    FrameEnvironment env;
+    ui::WindowRegistry registry;
+    ASSERT_NO_FATAL_FAILURE(openWithSampleData(env, registry));
+    ASSERT_NO_FATAL_FAILURE(copyCreditDistribution(env.session.databases->database(db::DatabaseRole::PerYear)));
+    ASSERT_NO_FATAL_FAILURE(fillEighteenDigitFigures(*env.session.databases));
+
+    ModalCatcher catcher; // greetings and refusals are answered
+    QStringList stale;
+    QStringList moved; // the windows whose grids were moved sideways
+    for (const ui::WindowRow &row : ui::windowCatalogue()) {
+        if (!registry.isRegistered(row.objectName) || row.kind == ui::WindowKind::Frame) continue;
+        QWidget *window = registry.window(row.objectName);
+        ASSERT_NE(window, nullptr) << row.objectName.toStdString();
+        if (qobject_cast<ui::SelfRunningReport *>(window)) continue;
+        if (registry.open(row.objectName) < 0 || !window->isVisible()) continue;
+        for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+        chooseRows(window, row.id, env.session.databases->database(db::DatabaseRole::PerYear));
+        for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+        window->activateWindow();
+        for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+            if (!view->isVisible() || view->window() != window) continue;
+            bool looked = false;
+            ui::testing::makeSidewaysMoves(view, 5, [&](const QString &move) {
+                looked = true;
+                if (!window->isVisible() || !view->isVisible()) return;
+                if (const std::optional<QRect> at =
+                        ui::testing::differsFromFreshPaint(view->viewport(), ui::testing::rowsPart(view)))
+                    stale << QStringLiteral("%1 %2 after %3: %4x%5 at %6,%7")
+                                 .arg(row.objectName, view->objectName(), move)
+                                 .arg(at->width())
+                                 .arg(at->height())
+                                 .arg(at->x())
+                                 .arg(at->y());
+            });
+            if (looked) moved << row.objectName;
+        }
+        window->hide();
+    }
+    // On the narrower screen the register's and the raw remittances' grids scroll sideways: the test proves
+    // nothing where no grid is moved.
+    if (QGuiApplication::primaryScreen()->size().width() <= 1024) {
+        EXPECT_TRUE(moved.contains(ui::windowName(ui::WindowId::Notification))) << moved.join(u' ').toStdString();
+        EXPECT_TRUE(moved.contains(ui::windowName(ui::WindowId::RawRemittance))) << moved.join(u' ').toStdString();
+    }
+    EXPECT_FALSE(moved.isEmpty());
+    EXPECT_TRUE(stale.isEmpty()) << stale.size() << " pictures differ from a fresh paint:\n"
+                                 << stale.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ui/amount_edit.h"
 #include "ui/cut_figures.h"
 #include "ui/data_grid.h"
+#include "sideways_moves.h"
 #include "ui_test_support.h"
 
 #include <QApplication>
@@ -238,6 +239,39 @@ TEST_F(CutFigures, aCellTheViewsEdgeCutsThroughShowsTheMarkInWhatIsInViewAndTheW
             }
         }
         EXPECT_GT(cutSeen, 0) << direction;
+    }
+}
+
+// After each sideways move a user makes (the scroll bar's arrows, its handle dragged, the wheel, Left and Right, Tab),
+// what the screen holds of a grid of figures wider than its window is what a fresh paint of it shows, in either
+// direction: a cell drawn cut by the view's edge is painted again once the edge has moved, not left with a mark in
+// mid-view or a figure missing its leading digits.
+TEST_F(CutFigures, afterEverySidewaysMoveTheScreenHoldsWhatAFreshPaintOfTheGridShows) {
+    const QScreen *screen = QApplication::primaryScreen();
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        QApplication::setLayoutDirection(direction);
+        QStringList figures;
+        const int perScreen = screen->size().width() / QFontMetrics(QApplication::font()).horizontalAdvance(kFigure);
+        for (int c = 0; c < 2 * perScreen + 4; ++c) figures << (c % 3 ? kFigure : QStringLiteral("1,234,567,890"));
+        FigureGrid shown(figures, 6);
+        QTableView *view = shown.view();
+        ASSERT_GT(view->horizontalScrollBar()->maximum(), 0) << direction;
+        int looks = 0;
+        QStringList stale;
+        vartash::ui::testing::makeSidewaysMoves(view, 7, [&](const QString &move) {
+            ++looks;
+            if (const std::optional<QRect> at = vartash::ui::testing::differsFromFreshPaint(view->viewport()))
+                stale << QStringLiteral("%1: %2x%3 at %4,%5")
+                             .arg(move)
+                             .arg(at->width())
+                             .arg(at->height())
+                             .arg(at->x())
+                             .arg(at->y());
+        });
+        EXPECT_GT(looks, 4 * perScreen) << direction;
+        EXPECT_TRUE(stale.isEmpty()) << "direction " << direction << ", " << stale.size()
+                                     << " pictures differ from a fresh paint:\n"
+                                     << stale.join(u'\n').toStdString();
     }
 }
 
