@@ -39,7 +39,6 @@ void keepLeftToRightLinesWhole(QLabel *label) {
         return;
     const QString text = label->text();
     const QList<TextSpan> spans = leftToRightLines(text);
-    if (spans.isEmpty()) return;
     // A selectable label draws its text through a document of its own, filled when it is first measured.
     label->minimumSizeHint();
     auto *document = label->findChild<QTextDocument *>();
@@ -48,9 +47,10 @@ void keepLeftToRightLinesWhole(QLabel *label) {
     laidOut.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
     if (document->toRawText() != laidOut) return;
 
-    // Every line of the message keeps the label's direction (a line is otherwise read in the direction of its
-    // first letter, which may be a path's); the stretches get lines of their own, left to right, and a space beside
-    // a stretch becomes its line break. From the last stretch back, so the earlier positions still hold.
+    // Every line of the message keeps the label's direction, with stretches or without: a line is otherwise read in
+    // the direction of its first letter, which may be a typed value's or a path's, and its parts then read in
+    // reverse order. The stretches get lines of their own, left to right, and a space beside a stretch becomes its
+    // line break. From the last stretch back, so the earlier positions still hold.
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
