@@ -519,13 +519,36 @@ QSet<QString> codeFields(const ReportTemplate &t) {
 }
 
 // Where a cell that shows the text `code` does not print its digits: a marker in their place, or lines that are not
-// the text. Empty when it prints them.
-QString codeFault(const ReportDocument &document, int page, const PageElement &e) {
+// the text; `whole`, also digits cut at the cell's edges or broken over lines. Empty when it prints them.
+QString codeFault(const ReportDocument &document, int page, const PageElement &e, bool whole = false) {
     if (isMarked(document, page, e)) return QStringLiteral("listed as marked");
     for (const QString &line : e.lines)
         if (!line.isEmpty() && line.count(u'#') == line.size()) return QStringLiteral("printed as \"%1\"").arg(line);
     if (e.lines.join(QString()) != e.text) return QStringLiteral("printed as \"%1\"").arg(e.lines.join(u'|'));
+    if (!whole) return {};
+    for (const UnfitText &u : document.unfitTexts)
+        if (u.page == page && u.text == e.text && u.rect == e.rect)
+            return QStringLiteral("%1 at %2 pt")
+                .arg(u.kind == UnfitText::Cut ? QStringLiteral("cut") : QStringLiteral("broken inside its digits"))
+                .arg(e.font.sizePt);
+    if (e.lines.size() != 1) return QStringLiteral("on %1 lines").arg(e.lines.size());
     return {};
+}
+
+// The digits of the longest code a field holds: a text column's stored width (up to the 13 digits of the longest
+// heading codes), ten where the database keeps the code as a number (a heading's, a source's, a row's); none for a
+// title, a date or a share, which are not codes.
+int codeLength(const QString &templateName, const QString &field) {
+    int width = 0;
+    switch (kindOf(templateName, field, FieldUse{}, &width)) {
+    case FieldKind::Code:
+        return qBound(1, width, 13);
+    case FieldKind::Count:
+    case FieldKind::Amount:
+        return 10;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -571,7 +594,50 @@ TEST(TemplateFit, aCodeInACellWithoutAFigureFormatPrintsItsDigits) {
                                     << failures.mid(0, 40).join(u'\n').toStdString();
 }
 
-// The cells users saw print "####" for a code, each with the code they saw: every one prints its digits.
+// Every compiled-in template, each code cell (a field it shows alone in a cell without a figure format, that holds a
+// code) handed a code as long as its column holds, as a text and as a number: every such cell prints the code whole,
+// on one line within its cell, neither cut at its edges nor as a marker. A code too wide for its cell at the smallest
+// size of texts was cut at both edges ("30146306" in the credit source representative's code column of 10 mm).
+TEST(TemplateFit, aCodeAsLongAsItsColumnHoldsPrintsWhole) {
+    QStringList failures;
+    int cells = 0;
+    for (const bool asNumbers : {false, true}) {
+        for (const QString &path : templatePaths()) {
+            QString error;
+            const ReportTemplate reportTemplate = ReportTemplate::load(path, &error);
+            ASSERT_TRUE(reportTemplate.isValid()) << path.toStdString() << ": " << error.toStdString();
+            QHash<QString, QVariant> texts;
+            QMultiHash<QString, QString> fieldsOf; // the fields each code was handed to
+            int n = 0;
+            for (const QString &field : codeFields(reportTemplate)) {
+                const int length = codeLength(reportTemplate.name, field);
+                if (length == 0) continue;
+                const QString code = QString::number(++n).rightJustified(length, u'9').right(length);
+                texts.insert(field, asNumbers ? QVariant(code.toLongLong()) : QVariant(code));
+                fieldsOf.insert(code, field);
+            }
+            if (texts.isEmpty()) continue;
+            const ReportDocument document = widestDocument(path, 15, false, texts);
+            for (int p = 0; p < document.pages.size(); ++p) {
+                for (const PageElement &e : document.pages.at(p).elements) {
+                    if (e.kind != PageElement::Text || !fieldsOf.contains(e.text)) continue;
+                    ++cells;
+                    if (const QString fault = codeFault(document, p, e, true); !fault.isEmpty())
+                        failures << QStringLiteral("%1 [%2] %3 \"%4\" in %5 mm: %6")
+                                        .arg(path, QStringList(fieldsOf.values(e.text)).join(u'/'),
+                                             asNumbers ? QStringLiteral("number") : QStringLiteral("text"), e.text)
+                                        .arg(e.rect.width())
+                                        .arg(fault);
+                }
+            }
+        }
+    }
+    EXPECT_GT(cells, 1000) << "the templates' code cells are laid out";
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " code cells do not print their codes whole, the first:\n"
+                                    << failures.mid(0, 40).join(u'\n').toStdString();
+}
+
+// The cells users saw print "####" for a code, each with the code they saw: every one prints its digits whole.
 TEST(TemplateFit, theCodesSeenAsMarkersPrintTheirDigits) {
     struct Case {
         const char *what;
@@ -604,7 +670,7 @@ TEST(TemplateFit, theCodesSeenAsMarkersPrintTheirDigits) {
             for (const PageElement &e : document.pages.at(p).elements) {
                 if (e.kind != PageElement::Text || e.text != code) continue;
                 ++cells;
-                EXPECT_EQ(codeFault(document, p, e), QString()) << "in " << e.rect.width() << " mm";
+                EXPECT_EQ(codeFault(document, p, e, true), QString()) << "in " << e.rect.width() << " mm";
                 // In the face of the report's texts: the face of figures is for figures.
                 EXPECT_EQ(e.font.family, QStringLiteral("Noto Naskh Arabic"));
             }
