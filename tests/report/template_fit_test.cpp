@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace vartash;
 using namespace vartash::report;
@@ -677,6 +678,71 @@ TEST(TemplateFit, theCodesSeenAsMarkersPrintTheirDigits) {
         }
         EXPECT_GT(cells, 0) << "the code is printed";
     }
+}
+
+namespace {
+
+// Whether `field` (of `table`, a table of the database, or of a report's rows) holds an amount: the columns of that
+// name are amounts, by the schema, in that table or else in every table that has one (a name some table keeps as a
+// text, as `t` and `cod`, is not read as an amount), and it is not a code the database keeps as a number (a heading's
+// code, a row number, a chapter code).
+bool isAmountField(const QString &templateName, const QString &table, const QString &field) {
+    int width = 0;
+    if (kindOf(templateName, field, FieldUse{}, &width) != FieldKind::Amount) return false;
+    bool found = false;
+    for (const db::Table &t : db::allTables()) {
+        if (!table.isEmpty() && t.name.compare(table, Qt::CaseInsensitive) != 0) continue;
+        for (const db::Column &c : t.columns) {
+            if (c.name.compare(field, Qt::CaseInsensitive) != 0) continue;
+            if (!c.isAmount()) return false;
+            found = true;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// Every compiled-in template: a cell that shows an amount alone has a figure format, so the amount takes the figure
+// rule (set smaller, never cut) and not the code rule of digits in a cell without one, under which the contractual
+// cover's bottom row cut an amount of 18 digits. A cell that showed its amount without separators has "0", which
+// prints every whole amount, as a number or as a text, exactly as no format did.
+TEST(TemplateFit, everyAmountCellHasAFigureFormat) {
+    const DisplayFormat plain, digits{QStringLiteral("0")};
+    for (const QVariant &amount :
+         {QVariant(qint64(-999'999'999'999'999'999)), QVariant(qint64(-1)), QVariant(qint64(0)), QVariant(qint64(7)),
+          QVariant(std::numeric_limits<qint64>::max()), QVariant(std::numeric_limits<qint64>::min()),
+          QVariant(QStringLiteral("-12345")), QVariant(QStringLiteral("0")),
+          QVariant(QStringLiteral("123456789012345678"))})
+        EXPECT_EQ(digits.apply(amount), plain.apply(amount)) << amount.toString().toStdString();
+    EXPECT_TRUE(digits.showsFigures());
+    static const QRegularExpression plainField(QStringLiteral("^\\s*\\$?(?:(\\w+)\\.)?(\\w+)\\s*$"));
+    QStringList failures;
+    int amounts = 0;
+    for (const QString &path : templatePaths()) {
+        QString error;
+        const ReportTemplate reportTemplate = ReportTemplate::load(path, &error);
+        ASSERT_TRUE(reportTemplate.isValid()) << path.toStdString() << ": " << error.toStdString();
+        for (const TemplateBand *band : bandsOf(reportTemplate)) {
+            for (const TemplateItem &item : band->items) {
+                if (item.kind != TemplateItem::Text || item.parts.size() != 1 || item.parts.first().expression.isNull())
+                    continue;
+                const QRegularExpressionMatch m = plainField.match(item.parts.first().expression.source());
+                if (!m.hasMatch()) continue;
+                const QString table = m.captured(1).compare(reportTemplate.masterDataset, Qt::CaseInsensitive) == 0
+                                          ? QString()
+                                          : m.captured(1);
+                if (!isAmountField(reportTemplate.name, table, m.captured(2))) continue;
+                ++amounts;
+                if (!item.format.showsFigures())
+                    failures << QStringLiteral("%1 [%2] format \"%3\"")
+                                    .arg(path, item.parts.first().expression.source(), item.format.pattern);
+            }
+        }
+    }
+    EXPECT_GT(amounts, 500) << "the templates' amount cells are found";
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " amount cells have no figure format:\n"
+                                    << failures.join(u'\n').toStdString();
 }
 
 // Written for a word processor (ODT, RTF), every template keeps each figure and code of twelve digits and more whole:
