@@ -43,6 +43,10 @@ constexpr double kFontStep = 0.5;
 // The smallest type of a figure that fits its cell neither on one line at the smallest size of texts nor broken
 // after its thousands separators: the digits of a figure read at a smaller size than letters.
 constexpr double kMinFigurePt = 5.0;
+// The smallest type of a code (digits in a cell without a figure format, as a heading's or a county's code) that
+// fits its cell neither at the smallest size of texts nor of figures: a code cannot break, and what is left of a
+// code cut at its cell's edges reads as another code.
+constexpr double kMinCodePt = 3.5;
 // Figures (amounts, counts, codes of digits) print in a condensed Latin face of their own, whatever the face of
 // the Persian text: a column is measured for one face of figures, and its short lines keep a figure inside a low row.
 // An item whose font names its face keeps its figures in that face (a template whose cells were sized for it), but for
@@ -1223,6 +1227,18 @@ private:
             if (place()) grew = true;
             m_unfit.append({outIndex, UnfitText::Marked});
             return grew;
+        }
+        if (!fitted && code) {
+            // A code too wide for its cell at the smallest size of texts goes smaller still, on one line in its
+            // cell's face and without its weight, down to the smallest at which its digits still read.
+            font.bold = false;
+            for (double pt = kMinFontPt - kFontStep; !fitted && pt >= kMinCodePt - kEpsilon; pt -= kFontStep) {
+                font.sizePt = pt;
+                laid = {};
+                lines = linesOf(text);
+                fitted = fitsWidth(lines, usable(boxWidth) + kEpsilon);
+            }
+            if (!fitted) font.bold = item.font.bold;
         }
         if (!fitted && words) {
             fitted = fitAt(boxWidth, true);

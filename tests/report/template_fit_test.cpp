@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace vartash;
 using namespace vartash::report;
@@ -519,13 +520,36 @@ QSet<QString> codeFields(const ReportTemplate &t) {
 }
 
 // Where a cell that shows the text `code` does not print its digits: a marker in their place, or lines that are not
-// the text. Empty when it prints them.
-QString codeFault(const ReportDocument &document, int page, const PageElement &e) {
+// the text; `whole`, also digits cut at the cell's edges or broken over lines. Empty when it prints them.
+QString codeFault(const ReportDocument &document, int page, const PageElement &e, bool whole = false) {
     if (isMarked(document, page, e)) return QStringLiteral("listed as marked");
     for (const QString &line : e.lines)
         if (!line.isEmpty() && line.count(u'#') == line.size()) return QStringLiteral("printed as \"%1\"").arg(line);
     if (e.lines.join(QString()) != e.text) return QStringLiteral("printed as \"%1\"").arg(e.lines.join(u'|'));
+    if (!whole) return {};
+    for (const UnfitText &u : document.unfitTexts)
+        if (u.page == page && u.text == e.text && u.rect == e.rect)
+            return QStringLiteral("%1 at %2 pt")
+                .arg(u.kind == UnfitText::Cut ? QStringLiteral("cut") : QStringLiteral("broken inside its digits"))
+                .arg(e.font.sizePt);
+    if (e.lines.size() != 1) return QStringLiteral("on %1 lines").arg(e.lines.size());
     return {};
+}
+
+// The digits of the longest code a field holds: a text column's stored width (up to the 13 digits of the longest
+// heading codes), ten where the database keeps the code as a number (a heading's, a source's, a row's); none for a
+// title, a date or a share, which are not codes.
+int codeLength(const QString &templateName, const QString &field) {
+    int width = 0;
+    switch (kindOf(templateName, field, FieldUse{}, &width)) {
+    case FieldKind::Code:
+        return qBound(1, width, 13);
+    case FieldKind::Count:
+    case FieldKind::Amount:
+        return 10;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -571,7 +595,50 @@ TEST(TemplateFit, aCodeInACellWithoutAFigureFormatPrintsItsDigits) {
                                     << failures.mid(0, 40).join(u'\n').toStdString();
 }
 
-// The cells users saw print "####" for a code, each with the code they saw: every one prints its digits.
+// Every compiled-in template, each code cell (a field it shows alone in a cell without a figure format, that holds a
+// code) handed a code as long as its column holds, as a text and as a number: every such cell prints the code whole,
+// on one line within its cell, neither cut at its edges nor as a marker. A code too wide for its cell at the smallest
+// size of texts was cut at both edges ("30146306" in the credit source representative's code column of 10 mm).
+TEST(TemplateFit, aCodeAsLongAsItsColumnHoldsPrintsWhole) {
+    QStringList failures;
+    int cells = 0;
+    for (const bool asNumbers : {false, true}) {
+        for (const QString &path : templatePaths()) {
+            QString error;
+            const ReportTemplate reportTemplate = ReportTemplate::load(path, &error);
+            ASSERT_TRUE(reportTemplate.isValid()) << path.toStdString() << ": " << error.toStdString();
+            QHash<QString, QVariant> texts;
+            QMultiHash<QString, QString> fieldsOf; // the fields each code was handed to
+            int n = 0;
+            for (const QString &field : codeFields(reportTemplate)) {
+                const int length = codeLength(reportTemplate.name, field);
+                if (length == 0) continue;
+                const QString code = QString::number(++n).rightJustified(length, u'9').right(length);
+                texts.insert(field, asNumbers ? QVariant(code.toLongLong()) : QVariant(code));
+                fieldsOf.insert(code, field);
+            }
+            if (texts.isEmpty()) continue;
+            const ReportDocument document = widestDocument(path, 15, false, texts);
+            for (int p = 0; p < document.pages.size(); ++p) {
+                for (const PageElement &e : document.pages.at(p).elements) {
+                    if (e.kind != PageElement::Text || !fieldsOf.contains(e.text)) continue;
+                    ++cells;
+                    if (const QString fault = codeFault(document, p, e, true); !fault.isEmpty())
+                        failures << QStringLiteral("%1 [%2] %3 \"%4\" in %5 mm: %6")
+                                        .arg(path, QStringList(fieldsOf.values(e.text)).join(u'/'),
+                                             asNumbers ? QStringLiteral("number") : QStringLiteral("text"), e.text)
+                                        .arg(e.rect.width())
+                                        .arg(fault);
+                }
+            }
+        }
+    }
+    EXPECT_GT(cells, 1000) << "the templates' code cells are laid out";
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " code cells do not print their codes whole, the first:\n"
+                                    << failures.mid(0, 40).join(u'\n').toStdString();
+}
+
+// The cells users saw print "####" for a code, each with the code they saw: every one prints its digits whole.
 TEST(TemplateFit, theCodesSeenAsMarkersPrintTheirDigits) {
     struct Case {
         const char *what;
@@ -604,13 +671,78 @@ TEST(TemplateFit, theCodesSeenAsMarkersPrintTheirDigits) {
             for (const PageElement &e : document.pages.at(p).elements) {
                 if (e.kind != PageElement::Text || e.text != code) continue;
                 ++cells;
-                EXPECT_EQ(codeFault(document, p, e), QString()) << "in " << e.rect.width() << " mm";
+                EXPECT_EQ(codeFault(document, p, e, true), QString()) << "in " << e.rect.width() << " mm";
                 // In the face of the report's texts: the face of figures is for figures.
                 EXPECT_EQ(e.font.family, QStringLiteral("Noto Naskh Arabic"));
             }
         }
         EXPECT_GT(cells, 0) << "the code is printed";
     }
+}
+
+namespace {
+
+// Whether `field` (of `table`, a table of the database, or of a report's rows) holds an amount: the columns of that
+// name are amounts, by the schema, in that table or else in every table that has one (a name some table keeps as a
+// text, as `t` and `cod`, is not read as an amount), and it is not a code the database keeps as a number (a heading's
+// code, a row number, a chapter code).
+bool isAmountField(const QString &templateName, const QString &table, const QString &field) {
+    int width = 0;
+    if (kindOf(templateName, field, FieldUse{}, &width) != FieldKind::Amount) return false;
+    bool found = false;
+    for (const db::Table &t : db::allTables()) {
+        if (!table.isEmpty() && t.name.compare(table, Qt::CaseInsensitive) != 0) continue;
+        for (const db::Column &c : t.columns) {
+            if (c.name.compare(field, Qt::CaseInsensitive) != 0) continue;
+            if (!c.isAmount()) return false;
+            found = true;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// Every compiled-in template: a cell that shows an amount alone has a figure format, so the amount takes the figure
+// rule (set smaller, never cut) and not the code rule of digits in a cell without one, under which the contractual
+// cover's bottom row cut an amount of 18 digits. A cell that showed its amount without separators has "0", which
+// prints every whole amount, as a number or as a text, exactly as no format did.
+TEST(TemplateFit, everyAmountCellHasAFigureFormat) {
+    const DisplayFormat plain, digits{QStringLiteral("0")};
+    for (const QVariant &amount :
+         {QVariant(qint64(-999'999'999'999'999'999)), QVariant(qint64(-1)), QVariant(qint64(0)), QVariant(qint64(7)),
+          QVariant(std::numeric_limits<qint64>::max()), QVariant(std::numeric_limits<qint64>::min()),
+          QVariant(QStringLiteral("-12345")), QVariant(QStringLiteral("0")),
+          QVariant(QStringLiteral("123456789012345678"))})
+        EXPECT_EQ(digits.apply(amount), plain.apply(amount)) << amount.toString().toStdString();
+    EXPECT_TRUE(digits.showsFigures());
+    static const QRegularExpression plainField(QStringLiteral("^\\s*\\$?(?:(\\w+)\\.)?(\\w+)\\s*$"));
+    QStringList failures;
+    int amounts = 0;
+    for (const QString &path : templatePaths()) {
+        QString error;
+        const ReportTemplate reportTemplate = ReportTemplate::load(path, &error);
+        ASSERT_TRUE(reportTemplate.isValid()) << path.toStdString() << ": " << error.toStdString();
+        for (const TemplateBand *band : bandsOf(reportTemplate)) {
+            for (const TemplateItem &item : band->items) {
+                if (item.kind != TemplateItem::Text || item.parts.size() != 1 || item.parts.first().expression.isNull())
+                    continue;
+                const QRegularExpressionMatch m = plainField.match(item.parts.first().expression.source());
+                if (!m.hasMatch()) continue;
+                const QString table = m.captured(1).compare(reportTemplate.masterDataset, Qt::CaseInsensitive) == 0
+                                          ? QString()
+                                          : m.captured(1);
+                if (!isAmountField(reportTemplate.name, table, m.captured(2))) continue;
+                ++amounts;
+                if (!item.format.showsFigures())
+                    failures << QStringLiteral("%1 [%2] format \"%3\"")
+                                    .arg(path, item.parts.first().expression.source(), item.format.pattern);
+            }
+        }
+    }
+    EXPECT_GT(amounts, 500) << "the templates' amount cells are found";
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " amount cells have no figure format:\n"
+                                    << failures.join(u'\n').toStdString();
 }
 
 // Written for a word processor (ODT, RTF), every template keeps each figure and code of twelve digits and more whole:
