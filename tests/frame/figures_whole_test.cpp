@@ -6,6 +6,7 @@
 // cells, and the boxes that a scroll area's edge cuts through, are looked at as the window opens and after a sideways
 // scroll (and, for boxes, as the keyboard goes through them to the scroll area's far end). With
 // VARTASH_SCREENSHOT_DIR set, the windows of the grids named below are also saved as pictures, as they opened.
+#include "eighteen_digit_figures.h"
 #include "laptop_screen.h"
 #include "sideways_moves.h"
 
@@ -45,7 +46,7 @@ using namespace Qt::StringLiterals;
 namespace figures_whole {
 namespace {
 
-const qint64 kFigure = 123456789012345678;
+const qint64 kFigure = kEighteenDigitFigure;
 // What stands where a figure's digits were cut off.
 const QChar kCutMark(0x2026);
 
@@ -69,42 +70,6 @@ bool readsAsFigure(const QString &text) {
 QString readable(QString text) {
     text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
     return text.trimmed();
-}
-
-// Amounts, not codes, row numbers or percentages.
-bool isAmountColumn(const db::Column &column) {
-    if (column.type != db::ColumnType::Decimal || column.width < 18) return false;
-    const QString name = column.name.toLower();
-    return !name.startsWith(QLatin1String("cod")) && name != QLatin1String("radif") &&
-           !name.startsWith(QLatin1String("darsad"));
-}
-
-void fillEighteenDigitFigures(db::Connections &databases) {
-    for (const db::DatabaseRole role : {db::DatabaseRole::PerYear, db::DatabaseRole::Contracts,
-                                        db::DatabaseRole::Tracking, db::DatabaseRole::Review}) {
-        const QSqlDatabase db = databases.database(role);
-        if (!db.isOpen()) continue;
-        const QStringList present = db.tables();
-        for (const db::Table *table : db::tablesOf(role)) {
-            if (!present.contains(table->name)) continue;
-            QStringList columns;
-            for (const db::Column &column : table->columns)
-                if (isAmountColumn(column)) columns << column.name;
-            if (columns.isEmpty()) continue;
-            for (const auto &[sign, rows] :
-                 {std::pair{1, QStringLiteral("rowid % 3 <> 0")}, std::pair{-1, QStringLiteral("rowid % 3 = 0")}}) {
-                QStringList sets;
-                for (const QString &column : std::as_const(columns)) sets << u'"' + column + QStringLiteral("\" = ?");
-                QSqlQuery query(db);
-                ASSERT_TRUE(query.prepare(QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3")
-                                              .arg(table->name, sets.join(QStringLiteral(", ")), rows)))
-                    << query.lastError().text().toStdString();
-                for (qsizetype i = 0; i < columns.size(); ++i) query.addBindValue(sign * kFigure);
-                ASSERT_TRUE(query.exec())
-                    << table->name.toStdString() << ": " << query.lastError().text().toStdString();
-            }
-        }
-    }
 }
 
 // The allocation distribution has no sample row: it gets a copy of the credit distribution's.

@@ -11,6 +11,7 @@
 #include "app/program_windows.h"
 #include "frame/startup/startup_window.h"
 #include "laptop_screen.h"
+#include "eighteen_digit_figures.h"
 #include "startup_support.h"
 
 #include "db/connections.h"
@@ -242,42 +243,6 @@ TEST_F(WindowsOnScreen, everyWindowOfTheCatalogueOpensWithEverythingInReach) {
 
 // ---------------------------------------------------------------- figures in their format, under their headings
 
-const qint64 kFigure = 123456789012345678;
-
-// Amounts: decimal columns of 18 digits that are no code, row number or percentage, nor the notes a credit row
-// keeps in a decimal column.
-bool isAmountColumn(const db::Column &column) {
-    if (column.type != db::ColumnType::Decimal || column.width < 18) return false;
-    const QString name = column.name.toLower();
-    return !name.startsWith("cod"_L1) && name != "radif"_L1 && !name.startsWith("darsad"_L1) && name != "tozihat"_L1;
-}
-
-// Every amount of the data made an 18-digit figure, every third row's negative.
-void makeAmountsFigures(db::Connections &databases) {
-    for (const db::DatabaseRole role : {db::DatabaseRole::PerYear, db::DatabaseRole::Contracts,
-                                        db::DatabaseRole::Tracking, db::DatabaseRole::Review}) {
-        const QSqlDatabase db = databases.database(role);
-        if (!db.isOpen()) continue;
-        const QStringList present = db.tables();
-        for (const db::Table *table : db::tablesOf(role)) {
-            if (!present.contains(table->name)) continue;
-            QStringList sets;
-            for (const db::Column &column : table->columns)
-                if (isAmountColumn(column)) sets << u'"' + column.name + u"\" = ?"_s;
-            if (sets.isEmpty()) continue;
-            for (const auto &[sign, rows] : {std::pair{1, u"rowid % 3 <> 0"_s}, std::pair{-1, u"rowid % 3 = 0"_s}}) {
-                QSqlQuery query(db);
-                ASSERT_TRUE(
-                    query.prepare(u"UPDATE \"%1\" SET %2 WHERE %3"_s.arg(table->name, sets.join(u", "_s), rows)))
-                    << query.lastError().text().toStdString();
-                for (qsizetype i = 0; i < sets.size(); ++i) query.addBindValue(sign * kFigure);
-                ASSERT_TRUE(query.exec())
-                    << table->name.toStdString() << ": " << query.lastError().text().toStdString();
-            }
-        }
-    }
-}
-
 // The expense browser shows its balance panel once a project and source are chosen and the lines refreshed.
 void fillBalancePanel(QWidget *window, const QSqlDatabase &db) {
     QSqlQuery query(db);
@@ -437,7 +402,7 @@ TEST_F(WindowsOnScreen, everyFigureIsInTheAmountFormatUnderItsHeadingWithEveryPa
     FrameEnvironment env;
     ui::WindowRegistry registry;
     ASSERT_NO_FATAL_FAILURE(openWithSampleData(env, registry));
-    ASSERT_NO_FATAL_FAILURE(makeAmountsFigures(*env.session.databases));
+    ASSERT_NO_FATAL_FAILURE(fillEighteenDigitFigures(*env.session.databases));
 
     ModalCatcher catcher; // greetings and refusals are answered
     QStringList faults;
