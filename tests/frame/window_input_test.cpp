@@ -2,6 +2,7 @@
 // user is not editing changes nothing stored, and a window opened from a modal window comes up on top, taking the
 // input.
 #include "app/program_windows.h"
+#include "builtin_values.h"
 #include "startup_support.h"
 
 #include "common/amount.h"
@@ -11,6 +12,8 @@
 #include "ui/amount_edit.h"
 #include "ui/app_style.h"
 #include "ui/code_box.h"
+#include "ui/cursor_table_model.h"
+#include "ui/data_grid.h"
 #include "ui/date_edit.h"
 #include "ui/record_form.h"
 #include "ui/self_running_report.h"
@@ -18,6 +21,7 @@
 #include "ui_test_support.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QSignalBlocker>
 #include <QApplication>
 #include <QComboBox>
@@ -25,6 +29,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -374,6 +379,169 @@ TEST_F(ProgramWindows, everyBoxBoundToADeclaredColumnStoresWhatTheColumnHoldsOrR
         catcher.questionAnswer = QMessageBox::Yes;
     });
     // The walk reached boxes of both kinds (a catalogue that opened no form would pass an empty walk).
+    EXPECT_FALSE(dates.isEmpty());
+    EXPECT_FALSE(codes.isEmpty());
+}
+
+// The grids of a window whose cells are typed into the rows of a record cursor: the view, the column list it shows
+// through, and the cursor behind it, each found from the kit's own models.
+struct CursorGrid {
+    QTableView *view;
+    ui::GridColumnsModel *columns;
+    db::RecordCursor *cursor;
+};
+
+QList<CursorGrid> cursorGrids(QWidget *window) {
+    QList<CursorGrid> grids;
+    for (QTableView *view : window->findChildren<QTableView *>()) {
+        if (view->window() != window || !view->isVisible()) continue;
+        auto *columns = qobject_cast<ui::GridColumnsModel *>(view->model());
+        auto *source = columns ? qobject_cast<ui::CursorTableModel *>(columns->sourceModel()) : nullptr;
+        if (source && source->recordCursor()) grids.append({view, columns, source->recordCursor()});
+    }
+    return grids;
+}
+
+// Every grid cell of every window that writes a column the schema declares a date or a code, typed over as a user
+// types over a cell, left with Tab and saved with F2, the stored row read back: a date is stored in its "yy/mm/dd"
+// form whatever digits and year it was typed with, and what is no date is refused with a message naming the column,
+// the row keeping what it held; a code typed in Persian digits with blanks around is the code the row holds.
+TEST_F(ProgramWindows, everyGridCellOfADeclaredColumnStoresWhatTheColumnHoldsOrRefusesNamingTheColumn) {
+    ModalCatcher catcher; // greetings and "save?" questions are answered yes
+    catcher.questionAnswer = QMessageBox::Yes;
+    struct Case {
+        QString typed;
+        QString stored; // empty: refused
+    };
+    const QList<Case> dateCases = {{QStringLiteral("abc"), {}},
+                                   {QStringLiteral("99/13/01"), {}},
+                                   {QStringLiteral("1402/05/10"), QStringLiteral("02/05/10")},
+                                   {QStringLiteral("۰۳/۰۵/۱۲"), QStringLiteral("03/05/12")}};
+    QStringList dates;
+    QStringList codes;
+    // The windows whose grid is locked as they open, unlocked as the user unlocks them: the raw tracking rows with
+    // their edit button (a rights test), the expense search with its grid's edit item (the confirmation code), the
+    // notifications once the selection of a stored row is chosen.
+    const QMap<QString, std::function<void(QWidget *)>> unlock = {
+        {ui::windowName(ui::WindowId::TrackingRawEditor),
+         [](QWidget *window) { ui::testing::child<QPushButton>(window, QStringLiteral("Button1"))->click(); }},
+        {ui::windowName(ui::WindowId::ExpenseSearch),
+         [&](QWidget *window) {
+             catcher.answers = {vartash::testing::confirmationCode()};
+             ui::testing::child<QAction>(window, QStringLiteral("N1"))->trigger();
+         }},
+        {ui::windowName(ui::WindowId::Notification),
+         [&](QWidget *window) {
+             QSqlQuery query(env.session.databases->database(db::DatabaseRole::PerYear));
+             ASSERT_TRUE(query.exec(QStringLiteral("SELECT tarh, manb, proje FROM zir_form_ablagh")) && query.next());
+             for (const auto &[box, column] : {std::pair{"Edit1", 0}, std::pair{"Edit3", 1}, std::pair{"Edit2", 2}}) {
+                 auto *edit = ui::testing::child<QLineEdit>(window, QString::fromLatin1(box));
+                 edit->setFocus();
+                 edit->clear();
+                 ui::testing::typeText(edit, query.value(column).toString());
+                 QTest::keyClick(edit, Qt::Key_Return);
+             }
+         }},
+    };
+    forEachWindowOpenForTyping([&](const QString &name, QWidget *window) {
+        QCoreApplication::processEvents();
+        if (const auto step = unlock.value(name)) {
+            step(window);
+            QCoreApplication::processEvents();
+        }
+        for (const CursorGrid &grid : cursorGrids(window)) {
+            db::RecordCursor *cursor = grid.cursor;
+            QTableView *view = grid.view;
+            // A stored row to type over: a grid on no row (or on a row being begun) has nothing to read back.
+            const bool onRow =
+                cursor->isOpen() && cursor->position() >= 0 && cursor->state() != db::RecordCursor::State::Insert;
+            const QVariant id = onRow ? cursor->identity() : QVariant();
+            const auto storedValue = [&](const QString &column) {
+                QSqlQuery query(cursor->database());
+                query.prepare(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?")
+                                  .arg(column, cursor->table(), cursor->identityColumn()));
+                query.addBindValue(id);
+                return query.exec() && query.next() ? query.value(0).toString() : QStringLiteral("<no row>");
+            };
+            const auto backOnTheRow = [&] {
+                if (cursor->state() != db::RecordCursor::State::Browse) cursor->cancel();
+                if (cursor->identity() != id) cursor->locate(cursor->identityColumn(), id);
+            };
+            const auto typeAndSave = [&](int column, const QString &typed) {
+                backOnTheRow();
+                const QModelIndex cell = grid.columns->index(cursor->position(), column);
+                view->setFocus();
+                view->scrollTo(cell);
+                view->setCurrentIndex(cell);
+                catcher.seen.clear();
+                view->edit(cell); // what the view's edit triggers (a double click, F2 in a grid without it) do
+                auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+                if (!editor) return false;
+                editor->selectAll();
+                QTest::keyClick(editor, Qt::Key_Delete);
+                ui::testing::typeText(editor, typed);
+                EXPECT_EQ(editor->text(), typed);
+                QTest::keyClick(editor, Qt::Key_Tab);
+                // F2, the window's save key (its action is run: the offscreen window is never the active one).
+                QAction *save = nullptr;
+                for (QAction *action : window->findChildren<QAction *>())
+                    if (action->shortcut() == QKeySequence(Qt::Key_F2) && action->isEnabled()) save = action;
+                if (save) {
+                    save->trigger();
+                } else {
+                    // A window without a save key writes the row as it closes (Esc); it is opened and unlocked again.
+                    QTest::keyClick(window, Qt::Key_Escape);
+                    QCoreApplication::processEvents();
+                    if (window->isVisible() || registry.open(name) < 0) return false;
+                    if (const auto step = unlock.value(name)) step(window);
+                    QCoreApplication::processEvents();
+                }
+                QCoreApplication::processEvents();
+                return true;
+            };
+            for (int column = 0; column < grid.columns->columnCount(); ++column) {
+                const QString field = grid.columns->sourceModel()->headerData(column, Qt::Horizontal).toString();
+                const db::ColumnContents contents = db::columnContents(cursor->table(), field);
+                if (contents == db::ColumnContents::Free || view->isColumnHidden(column)) continue;
+                const std::string where = name.toStdString() + "." + view->objectName().toStdString() + "." +
+                                          cursor->table().toStdString() + "." + field.toStdString();
+                const bool typable = (view->editTriggers() & QAbstractItemView::AnyKeyPressed) &&
+                                     (grid.columns->flags(grid.columns->index(qMax(0, cursor->position()), column)) &
+                                      Qt::ItemIsEditable);
+                if (!typable || !onRow) continue; // shown only, or no stored row to read back
+                const QString title = grid.columns->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+                if (contents == db::ColumnContents::Date) {
+                    dates << QString::fromStdString(where);
+                    for (const Case &c : dateCases) {
+                        SCOPED_TRACE(where + " typed " + c.typed.toStdString());
+                        const QString before = storedValue(field);
+                        ASSERT_TRUE(typeAndSave(column, c.typed)) << "no line editor or no save key";
+                        const QString said = catcher.texts().join(QLatin1Char('|'));
+                        if (c.stored.isEmpty()) {
+                            EXPECT_EQ(storedValue(field), before);
+                            EXPECT_TRUE(said.contains(QStringLiteral("«%1»").arg(title)) && said.contains(c.typed))
+                                << said.toStdString();
+                        } else {
+                            EXPECT_EQ(storedValue(field), c.stored) << said.toStdString();
+                        }
+                    }
+                } else {
+                    codes << QString::fromStdString(where);
+                    const QString held = storedValue(field);
+                    if (persianDigits(held) == held) continue; // nothing a Persian keyboard would type otherwise
+                    SCOPED_TRACE(where + " typed the Persian digits of " + held.toStdString());
+                    ASSERT_TRUE(typeAndSave(column, QLatin1Char(' ') + persianDigits(held) + QLatin1Char(' ')))
+                        << "no line editor or no save key";
+                    EXPECT_EQ(storedValue(field), held) << catcher.texts().join(QLatin1Char('|')).toStdString();
+                }
+            }
+        }
+        catcher.questionAnswer = QMessageBox::No; // what is still refused is dropped as the window closes
+        window->close();
+        QCoreApplication::processEvents();
+        catcher.questionAnswer = QMessageBox::Yes;
+    });
+    // The walk reached cells of both kinds (a catalogue that opened no grid would pass an empty walk).
     EXPECT_FALSE(dates.isEmpty());
     EXPECT_FALSE(codes.isEmpty());
 }
