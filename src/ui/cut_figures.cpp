@@ -7,10 +7,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -23,9 +25,12 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTableView>
+#include <QTextLayout>
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace vartash::ui {
 
@@ -60,6 +65,13 @@ QRect textArea(const QLineEdit *box, const QStyleOptionFrame &option) {
     return contents.marginsRemoved(box->textMargins()).adjusted(kBoxMargin, 0, -kBoxMargin, 0);
 }
 
+// What a box shows inside its frame, all that a cut at its sides changes: the frame is drawn alike however the box is
+// cut, and a scroll moves it as it was.
+QRect insideFrame(const QLineEdit *box) {
+    const QStyleOptionFrame option = boxOption(box);
+    return box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+}
+
 // The width a line edit needs beyond its text's own to show it whole: the text cursor and the pixel before it.
 int cursorRoom(const QLineEdit *box) {
     return 1 + box->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, box);
@@ -78,6 +90,33 @@ QRect shownPart(const QWidget *widget) {
     return shown;
 }
 
+// The figure as it fits `room` pixels, its texts measured by `advance`.
+template <typename Advance> QString fitFigure(const QString &figure, int room, const Advance &advance) {
+    if (advance(figure) <= room) return figure;
+    const QString text = figure.trimmed();
+    const QString mark(kCutMark);
+    // The longest leading part that fits before the mark, found by halving: a part is never narrower than a shorter
+    // one, and a figure is measured a few times rather than once for each of its letters.
+    qsizetype keep = 0;
+    qsizetype tooLong = text.size();
+    while (tooLong - keep > 1) {
+        const qsizetype middle = keep + (tooLong - keep) / 2;
+        if (advance(text.left(middle) + mark) <= room)
+            keep = middle;
+        else
+            tooLong = middle;
+    }
+    // Whole groups of digits where a separator fits: the part reads as the figure's leading digits, never as a
+    // figure of its own.
+    for (qsizetype at = keep; at > 1; --at) {
+        if (isSeparator(text.at(at - 1)) && text.at(at - 2).isDigit()) {
+            keep = at;
+            break;
+        }
+    }
+    return leftToRight(text.left(keep) + mark);
+}
+
 // A box's figure measured and fitted once for its font and room: a scroll paints the boxes at the view's edges again
 // at every step, and shaping a figure's text costs more than drawing it.
 class BoxMeasures {
@@ -86,14 +125,27 @@ public:
         return cached(m_widths, box, text, 0, [&] { return box->fontMetrics().horizontalAdvance(text); });
     }
     QString fitted(const QLineEdit *box, const QString &figure, int room) {
-        return cached(m_fitted, box, figure, room, [&] { return fittedFigure(figure, box->fontMetrics(), room); });
+        // Each leading part is measured once: a part fits one room as another, as the view's edge moves.
+        return cached(m_fitted, box, figure, room,
+                      [&] { return fitFigure(figure, room, [&](const QString &part) { return width(box, part); }); });
     }
 
 private:
-    using Key = std::pair<QString, int>; // the font, the screen's resolution and the text; the room
+    struct Key {
+        QFont font;
+        int dpi = 0; // the screen's resolution
+        QString text;
+        int room = 0;
+        bool operator==(const Key &other) const {
+            return room == other.room && dpi == other.dpi && text == other.text && font == other.font;
+        }
+        friend size_t qHash(const Key &key, size_t seed = 0) {
+            return qHashMulti(seed, key.font, key.dpi, key.text, key.room);
+        }
+    };
     template <typename T, typename Measure>
     T cached(QHash<Key, T> &cache, const QLineEdit *box, const QString &text, int room, const Measure &measure) {
-        const Key key{box->font().key() + u'\x1f' + QString::number(box->logicalDpiX()) + u'\x1f' + text, room};
+        const Key key{box->font(), box->logicalDpiX(), text, room};
         if (const auto found = cache.constFind(key); found != cache.cend()) return *found;
         if (cache.size() >= kKept) cache.clear();
         return *cache.insert(key, measure());
@@ -141,10 +193,178 @@ std::optional<BoxCut> boxCut(const QLineEdit *box, const QRect &shown) {
     return BoxCut{text, part};
 }
 
-void paintCutFigure(QLineEdit *box, const BoxCut &cut) {
+// The frame and background of each box drawn cut, as the style draws them, kept while the box looks the same: a
+// scroll paints the boxes at the view's edges again at every step. The picture is set down only where it stands
+// alone, the same over any background (inside the frame, where the style fills the box), so that it gives there the
+// very pixels the style would draw; a paint reaching elsewhere has the style draw the frame.
+class BoxFrames {
+public:
+    void draw(QPainter &painter, const QLineEdit *box, const QStyleOptionFrame &option, const QRegion &painted) {
+        const QTransform &device = painter.deviceTransform();
+        const bool pixelForPixel = device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
+                                   device.dy() == std::floor(device.dy());
+        if (pixelForPixel) {
+            auto found = m_frames.find(box);
+            if (found == m_frames.end() || !found->drawnFor(box, option)) {
+                if (m_frames.size() >= kKept) m_frames.clear();
+                found = m_frames.insert(box, picture(box, option));
+            }
+            if ((painted - found->alone).isEmpty()) {
+                painter.drawImage(QPoint(0, 0), found->image);
+                return;
+            }
+        }
+        box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, box);
+    }
+    // A box whose style, palette or size changes is drawn afresh.
+    void forget(const QObject *box) {
+        if (!m_frames.isEmpty()) m_frames.remove(box);
+    }
+
+private:
+    struct Picture {
+        QPointer<const QLineEdit> box;
+        const QStyle *style = nullptr;
+        QString sheet;
+        QSize size;
+        QRect rect;
+        QStyle::State state;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        int lineWidth = 0;
+        qint64 palette = 0;
+        QImage image;
+        QRegion alone; // where the picture is the same over any background
+        bool drawnFor(const QLineEdit *other, const QStyleOptionFrame &option) const {
+            return box == other && style == other->style() && size == other->size() && rect == option.rect &&
+                   state == option.state && direction == option.direction && lineWidth == option.lineWidth &&
+                   palette == option.palette.cacheKey() && sheet == other->styleSheet();
+        }
+    };
+
+    static Picture picture(const QLineEdit *box, const QStyleOptionFrame &option) {
+        Picture made{box,
+                     box->style(),
+                     box->styleSheet(),
+                     box->size(),
+                     option.rect,
+                     option.state,
+                     option.direction,
+                     option.lineWidth,
+                     option.palette.cacheKey(),
+                     {},
+                     {}};
+        // Drawn over black and over white: a pixel the same over both is the same over any background, the style's
+        // drawing blending each pixel with what lies under it by a weight of its own.
+        const auto drawnOver = [&](Qt::GlobalColor under) {
+            QImage image(box->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(under);
+            QPainter painter(&image);
+            // As a painter on the box starts.
+            painter.setPen(QPen(box->palette().brush(box->foregroundRole()), 1));
+            painter.setBrush(box->palette().brush(box->backgroundRole()));
+            painter.setFont(box->font());
+            box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, box);
+            return image;
+        };
+        const QImage overBlack = drawnOver(Qt::black);
+        const QImage overWhite = drawnOver(Qt::white);
+        for (int y = 0; y < overBlack.height(); ++y) {
+            const auto *black = reinterpret_cast<const QRgb *>(overBlack.constScanLine(y));
+            const auto *white = reinterpret_cast<const QRgb *>(overWhite.constScanLine(y));
+            for (int x = 0; x < overBlack.width();) {
+                if (black[x] != white[x]) {
+                    ++x;
+                    continue;
+                }
+                const int from = x;
+                while (x < overBlack.width() && black[x] == white[x]) ++x;
+                made.alone += QRect(from, y, x - from, 1);
+            }
+        }
+        made.image = overBlack.convertToFormat(QImage::Format_RGB32);
+        return made;
+    }
+
+    static constexpr qsizetype kKept = 512;
+    QHash<const QObject *, Picture> m_frames;
+};
+
+BoxFrames &boxFrames() {
+    static BoxFrames frames;
+    return frames;
+}
+
+// A line of a figure laid out once for its font, and drawn as QPainter::drawText draws a single line aligned in a
+// rectangle: a scroll draws the figures cut at the view's edges again at every step, and drawText shapes its text
+// anew each time. A text drawText would lay out otherwise (spaces, tabs, breaks, mnemonics, several length variants,
+// a font with lines of its own) or a painter that scales or turns is left to drawText.
+class LaidOutFigures {
+public:
+    void draw(QPainter &painter, const QRect &area, Qt::Alignment side, const QString &text) {
+        const QFont &font = painter.font();
+        const bool plain =
+            !text.isEmpty() && painter.transform().isIdentity() && !font.underline() && !font.overline() &&
+            !font.strikeOut() && std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+                return c.isSpace() || c == u'&' || c == QChar(0x9c) || c.category() == QChar::Other_Control;
+            });
+        if (!plain) {
+            painter.drawText(area, int(side | Qt::AlignVCenter), text);
+            return;
+        }
+        const Key key{font, painter.device()->logicalDpiY(), text};
+        auto found = m_laidOut.constFind(key);
+        if (found == m_laidOut.cend()) {
+            if (m_laidOut.size() >= kKept) m_laidOut.clear();
+            found = m_laidOut.insert(key, laidOut(font, text));
+        }
+        const QTextLine line = (*found)->lineAt(0);
+        // Centred on the line's ascent and descent, as drawText centres a line.
+        const qreal top = (area.height() - (line.ascent() + line.descent())) / 2;
+        qreal left = 0;
+        if (side & Qt::AlignRight)
+            left = area.width() - line.horizontalAdvance();
+        else if (side & Qt::AlignHCenter)
+            left = (area.width() - line.horizontalAdvance()) / 2;
+        line.draw(&painter, QPointF(area.x() + left, area.y() + top));
+    }
+
+private:
+    struct Key {
+        QFont font;
+        int dpi = 0;
+        QString text;
+        bool operator==(const Key &other) const { return dpi == other.dpi && text == other.text && font == other.font; }
+        friend size_t qHash(const Key &key, size_t seed = 0) { return qHashMulti(seed, key.font, key.dpi, key.text); }
+    };
+
+    // As drawText lays a line out left to right: one line, wide beyond any text, at the top.
+    static std::shared_ptr<QTextLayout> laidOut(const QFont &font, const QString &text) {
+        auto layout = std::make_shared<QTextLayout>(text, font);
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0., 0.));
+        layout->endLayout();
+        return layout;
+    }
+
+    static constexpr qsizetype kKept = 4096;
+    QHash<Key, std::shared_ptr<QTextLayout>> m_laidOut;
+};
+
+LaidOutFigures &laidOutFigures() {
+    static LaidOutFigures figures;
+    return figures;
+}
+
+void paintCutFigure(QLineEdit *box, const BoxCut &cut, const QRegion &painted) {
     QPainter painter(box);
-    const QStyleOptionFrame option = boxOption(box);
-    box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, box);
+    boxFrames().draw(painter, box, boxOption(box), painted);
     // A sliver of a box at a scroll area's edge, too narrow even for the mark, shows no text.
     const QFontMetrics metrics = box->fontMetrics();
     if (cut.area.width() < metrics.horizontalAdvance(kCutMark)) return;
@@ -154,24 +374,117 @@ void paintCutFigure(QLineEdit *box, const BoxCut &cut) {
     painter.setLayoutDirection(Qt::LeftToRight);
     const Qt::Alignment side =
         QStyle::visualAlignment(box->layoutDirection(), box->alignment()) & Qt::AlignHorizontal_Mask;
-    painter.drawText(cut.area, int(side | Qt::AlignVCenter), boxMeasures().fitted(box, cut.figure, cut.area.width()));
+    laidOutFigures().draw(painter, cut.area, side, boxMeasures().fitted(box, cut.figure, cut.area.width()));
 }
-
-// Set on a box painted while an ancestor cut through its sides, so that it is painted whole again once a scroll
-// brings it into view: a scroll moves what was drawn and paints only the strip it uncovers.
-constexpr char kClippedProperty[] = "vartashClippedFigure";
 
 bool crossesSide(const QWidget *widget, const QRect &shown) {
     return !shown.isEmpty() && (shown.left() > 0 || shown.right() < widget->width() - 1);
 }
 
-// The contents of a scroll area have moved: every box at the viewport's edges now, or painted there before, is
-// painted anew for the part now in view.
-void repaintBoxesAtEdges(const QWidget *contents) {
-    for (QLineEdit *box : contents->findChildren<QLineEdit *>()) {
-        if (!box->isVisible()) continue;
-        if (box->property(kClippedProperty).toBool() || crossesSide(box, shownPart(box))) box->update();
+// Follows the boxes an ancestor's side cuts through, so that the screen shows after each move of a scroll area's
+// contents what a fresh paint shows. Qt moves what the viewport showed and paints only the strip it uncovers, while a
+// box cut by a side is drawn for that side: moved, its drawing would show a cut mark in mid-view, or a figure without
+// its leading digits. After a move, a box is painted again where the sides cut it elsewhere than where it was drawn,
+// or no more: those drawn cut, kept with the sides they were drawn for, and those the viewport's sides cut now, found
+// by their places in the contents rather than by a walk over every box.
+class EdgeBoxes {
+public:
+    // A box painted while `shown` of it was in view, its figure drawn cut for it or as Qt draws it.
+    void painted(QLineEdit *box, const QRect &shown, bool drawnCut) {
+        if (crossesSide(box, shown))
+            m_drawn.insert(box, Drawn{box, shown.left(), shown.right(), drawnCut});
+        else if (!m_drawn.isEmpty())
+            m_drawn.remove(box);
     }
+    // A widget was placed, sized, added or taken away: the places known of boxes are looked for again.
+    void placesChanged() { ++m_generation; }
+
+    void contentsMoved(QWidget *contents) {
+        const QWidget *viewport = contents->parentWidget();
+        // The viewport's part in view, in the contents' coordinates.
+        const QRect inView = shownPart(viewport).translated(-contents->pos());
+        QList<QLineEdit *> candidates;
+        for (auto drawn = m_drawn.begin(); drawn != m_drawn.end();) {
+            if (!drawn->box) {
+                drawn = m_drawn.erase(drawn);
+                continue;
+            }
+            if (contents->isAncestorOf(drawn->box)) candidates << drawn->box;
+            ++drawn;
+        }
+        if (!inView.isEmpty()) {
+            const Places &places = placesIn(contents);
+            for (const int edge : {inView.left(), inView.right()}) {
+                // The boxes standing over the edge: their left sides within the widest box's width before it.
+                auto at = std::lower_bound(places.boxes.cbegin(), places.boxes.cend(), edge - places.widest,
+                                           [](const Place &place, int x) { return place.rect.left() < x; });
+                for (; at != places.boxes.cend() && at->rect.left() <= edge; ++at)
+                    if (at->box && at->rect.right() >= edge && !candidates.contains(at->box)) candidates << at->box;
+            }
+        }
+        for (QLineEdit *box : std::as_const(candidates)) {
+            if (!box->isVisible()) continue;
+            const QRect shown = shownPart(box);
+            const auto drawn = m_drawn.constFind(box);
+            if (shown.isEmpty()) {
+                // Out of view: the strip a scroll uncovers paints it.
+                if (drawn != m_drawn.cend()) m_drawn.remove(box);
+                continue;
+            }
+            if (!crossesSide(box, shown)) {
+                // Wholly in view after a side cut it: painted whole.
+                if (drawn != m_drawn.cend()) box->update();
+                continue;
+            }
+            // Cut by a side: painted again inside its frame where its figure is drawn cut, now or as it was drawn;
+            // as Qt draws it, no side changes it.
+            const bool drawnCut = drawn != m_drawn.cend() && drawn->cut;
+            if (drawnCut && drawn->left == shown.left() && drawn->right == shown.right()) continue;
+            if (drawnCut || boxCut(box, shown)) box->update(insideFrame(box));
+        }
+    }
+
+private:
+    struct Drawn {
+        QPointer<QLineEdit> box;
+        int left = 0; // the sides of the part in view it was drawn for, in its own coordinates
+        int right = 0;
+        bool cut = false; // drawn cut for those sides, or as Qt draws it
+    };
+    struct Place {
+        QRect rect; // in the contents' coordinates
+        QPointer<QLineEdit> box;
+    };
+    struct Places {
+        quint64 generation = 0;
+        QList<Place> boxes; // by their left sides
+        int widest = 0;
+    };
+
+    const Places &placesIn(QWidget *contents) {
+        Places &places = m_places[contents];
+        if (places.generation == m_generation) return places;
+        places.generation = m_generation;
+        places.boxes.clear();
+        places.widest = 0;
+        for (QLineEdit *box : contents->findChildren<QLineEdit *>()) {
+            const QRect rect(box->mapTo(contents, QPoint(0, 0)), box->size());
+            places.boxes.append(Place{rect, box});
+            places.widest = std::max(places.widest, rect.width());
+        }
+        std::sort(places.boxes.begin(), places.boxes.end(),
+                  [](const Place &a, const Place &b) { return a.rect.left() < b.rect.left(); });
+        return places;
+    }
+
+    QHash<const QLineEdit *, Drawn> m_drawn;
+    QHash<const QWidget *, Places> m_places;
+    quint64 m_generation = 1;
+};
+
+EdgeBoxes &edgeBoxes() {
+    static EdgeBoxes boxes;
+    return boxes;
 }
 
 // The widget a scroll area shows and moves as it scrolls.
@@ -244,9 +557,22 @@ protected:
             if (box && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) setEditing(box, false);
             return false;
         }
-        if (type == QEvent::Move) {
-            if (auto *widget = qobject_cast<QWidget *>(watched); widget && isScrolledContents(widget))
-                repaintBoxesAtEdges(widget);
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::ParentChange) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (!widget) return false;
+            if (type == QEvent::Move && isScrolledContents(widget))
+                edgeBoxes().contentsMoved(widget);
+            else
+                edgeBoxes().placesChanged();
+            if (type == QEvent::Resize) boxFrames().forget(watched);
+            return false;
+        }
+        if (type == QEvent::ChildAdded || type == QEvent::ChildRemoved) {
+            if (static_cast<QChildEvent *>(event)->child()->isWidgetType()) edgeBoxes().placesChanged();
+            return false;
+        }
+        if (type == QEvent::StyleChange || type == QEvent::PaletteChange) {
+            boxFrames().forget(watched);
             return false;
         }
         if (type != QEvent::Paint && type != QEvent::ToolTip && type != QEvent::FocusIn) return false;
@@ -258,15 +584,11 @@ protected:
             if (isEditing(box)) return false;
             // Painted whole, the box is wholly in view: what its ancestors clip is only looked for otherwise.
             const QRect painted = static_cast<QPaintEvent *>(event)->rect();
-            QRect shown = box->rect();
-            if (painted != shown) {
-                shown = shownPart(box);
-                const bool clipped = crossesSide(box, shown);
-                if (clipped != box->property(kClippedProperty).toBool()) box->setProperty(kClippedProperty, clipped);
-            }
+            const QRect shown = painted == box->rect() ? painted : shownPart(box);
             const std::optional<BoxCut> cut = boxCut(box, shown);
+            edgeBoxes().painted(box, shown, cut.has_value());
             if (!cut) return false;
-            paintCutFigure(box, *cut);
+            paintCutFigure(box, *cut, static_cast<QPaintEvent *>(event)->region());
             return true;
         }
         const std::optional<QString> figure = cutFigureInBox(box);
@@ -424,29 +746,7 @@ bool readsAsFigure(QStringView text) {
 }
 
 QString fittedFigure(const QString &figure, const QFontMetrics &metrics, int room) {
-    if (metrics.horizontalAdvance(figure) <= room) return figure;
-    const QString text = figure.trimmed();
-    const QString mark(kCutMark);
-    // The longest leading part that fits before the mark, found by halving: a part is never narrower than a shorter
-    // one, and a figure is measured a few times rather than once for each of its letters.
-    qsizetype keep = 0;
-    qsizetype tooLong = text.size();
-    while (tooLong - keep > 1) {
-        const qsizetype middle = keep + (tooLong - keep) / 2;
-        if (metrics.horizontalAdvance(text.left(middle) + mark) <= room)
-            keep = middle;
-        else
-            tooLong = middle;
-    }
-    // Whole groups of digits where a separator fits: the part reads as the figure's leading digits, never as a
-    // figure of its own.
-    for (qsizetype at = keep; at > 1; --at) {
-        if (isSeparator(text.at(at - 1)) && text.at(at - 2).isDigit()) {
-            keep = at;
-            break;
-        }
-    }
-    return leftToRight(text.left(keep) + mark);
+    return fitFigure(figure, room, [&](const QString &text) { return metrics.horizontalAdvance(text); });
 }
 
 void showWholeFigure(QWidget *owner, const QRect &area, const QString &figure) {

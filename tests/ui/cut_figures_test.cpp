@@ -8,6 +8,7 @@
 #include "ui_test_support.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPaintEvent>
 #include <QScreen>
@@ -366,6 +367,63 @@ TEST_F(CutFigures, aBoxTheEdgeOfAScrollAreaCutsThroughShowsTheMarkInWhatIsInView
                 EXPECT_FALSE(cutFigureInBox(box).has_value()) << box->text().toStdString();
             }
         }
+    }
+}
+
+// Rows of amount boxes in a scroll area narrower than them, some figures cut by the viewport's sides and some short
+// enough to show whole beside them: after every sideways move, by the arrows' steps and by odd strides both ways, and
+// after a move down, the screen holds what a fresh paint of the viewport shows. Only the boxes whose cut the move
+// changed are painted again, and a box is drawn from kept pictures of its frame and its laid-out figure.
+TEST_F(CutFigures, afterEverySidewaysMoveTheScreenHoldsWhatAFreshPaintOfTheBoxesShows) {
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        QApplication::setLayoutDirection(direction);
+        QWidget window;
+        auto *scroll = new QScrollArea(&window);
+        auto *contents = new QWidget;
+        auto *grid = new QGridLayout(contents);
+        grid->setSpacing(1);
+        for (int row = 0; row < 6; ++row) {
+            for (int column = 0; column < 12; ++column) {
+                auto *box = new AmountEdit(contents);
+                box->setNegativeAllowed(true);
+                box->setText(row == 2 ? QStringLiteral("0") : row % 2 ? kFigure : kFigure.mid(1));
+                widenToFigure(box);
+                grid->addWidget(box, row, column);
+            }
+        }
+        scroll->setWidget(contents);
+        (new QVBoxLayout(&window))->addWidget(scroll);
+        window.resize(contents->sizeHint().width() / 3, contents->sizeHint().height() / 2);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        vartash::ui::testing::settlePaints();
+        QScrollBar *bar = scroll->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        QStringList stale;
+        const auto look = [&](const QString &move) {
+            if (const std::optional<QRect> at = vartash::ui::testing::differsFromFreshPaint(scroll->viewport()))
+                stale << QStringLiteral("%1: %2x%3 at %4,%5")
+                             .arg(move)
+                             .arg(at->width())
+                             .arg(at->height())
+                             .arg(at->x())
+                             .arg(at->y());
+        };
+        for (const int stride : {bar->singleStep(), 13, 7}) {
+            for (const int sign : {1, -1}) {
+                for (int i = 0; i < 12; ++i) {
+                    bar->setValue(bar->value() + sign * stride);
+                    look(QStringLiteral("stride %1, step %2").arg(sign * stride).arg(i));
+                }
+            }
+        }
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        look(QStringLiteral("down"));
+        bar->setValue(bar->value() + 11);
+        look(QStringLiteral("sideways after down"));
+        EXPECT_TRUE(stale.isEmpty()) << "direction " << direction << ", " << stale.size()
+                                     << " pictures differ from a fresh paint:\n"
+                                     << stale.join(u'\n').toStdString();
     }
 }
 
