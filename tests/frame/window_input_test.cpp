@@ -282,6 +282,19 @@ QString persianDigits(const QString &text) {
     return out;
 }
 
+// What a Persian keyboard types into a date, and what is stored of it (empty: refused naming the box or column).
+struct DateCase {
+    QString typed;
+    QString stored;
+};
+const QList<DateCase> &typedDates() {
+    static const QList<DateCase> cases = {{QStringLiteral("abc"), {}},
+                                          {QStringLiteral("99/13/01"), {}},
+                                          {QStringLiteral("1402/05/10"), QStringLiteral("02/05/10")},
+                                          {QStringLiteral("۰۳/۰۵/۱۲"), QStringLiteral("03/05/12")}};
+    return cases;
+}
+
 // Every box a window binds to a column the schema declares a date or a code, whatever kind of box the window built,
 // typed key by key and saved, the stored row read back: a date is stored in its "yy/mm/dd" form whatever digits and
 // year it was typed with, and what is no date is refused naming the box, the row keeping what it held; a code typed
@@ -289,14 +302,7 @@ QString persianDigits(const QString &text) {
 TEST_F(ProgramWindows, everyBoxBoundToADeclaredColumnStoresWhatTheColumnHoldsOrRefusesNamingTheBox) {
     ModalCatcher catcher; // greetings and "save?" questions are answered yes
     catcher.questionAnswer = QMessageBox::Yes;
-    struct Case {
-        QString typed;
-        QString stored; // empty: refused
-    };
-    const QList<Case> dateCases = {{QStringLiteral("abc"), {}},
-                                   {QStringLiteral("99/13/01"), {}},
-                                   {QStringLiteral("1402/05/10"), QStringLiteral("02/05/10")},
-                                   {QStringLiteral("۰۳/۰۵/۱۲"), QStringLiteral("03/05/12")}};
+    const QList<DateCase> &dateCases = typedDates();
     QStringList dates;
     QStringList codes;
     forEachWindowOpenForTyping([&](const QString &name, QWidget *window) {
@@ -348,7 +354,7 @@ TEST_F(ProgramWindows, everyBoxBoundToADeclaredColumnStoresWhatTheColumnHoldsOrR
                 auto *dateBox = qobject_cast<ui::PersianDateEdit *>(box);
                 const QString title = dateBox ? dateBox->fieldTitle() : form->fieldTitle(column);
                 EXPECT_NE(title, column) << where << " has no name to be refused by";
-                for (const Case &c : dateCases) {
+                for (const DateCase &c : dateCases) {
                     SCOPED_TRACE(where + " typed " + c.typed.toStdString());
                     backOnTheRow();
                     const QString before = storedValue(column);
@@ -409,14 +415,7 @@ QList<CursorGrid> cursorGrids(QWidget *window) {
 TEST_F(ProgramWindows, everyGridCellOfADeclaredColumnStoresWhatTheColumnHoldsOrRefusesNamingTheColumn) {
     ModalCatcher catcher; // greetings and "save?" questions are answered yes
     catcher.questionAnswer = QMessageBox::Yes;
-    struct Case {
-        QString typed;
-        QString stored; // empty: refused
-    };
-    const QList<Case> dateCases = {{QStringLiteral("abc"), {}},
-                                   {QStringLiteral("99/13/01"), {}},
-                                   {QStringLiteral("1402/05/10"), QStringLiteral("02/05/10")},
-                                   {QStringLiteral("۰۳/۰۵/۱۲"), QStringLiteral("03/05/12")}};
+    const QList<DateCase> &dateCases = typedDates();
     QStringList dates;
     QStringList codes;
     // The windows whose grid is locked as they open, unlocked as the user unlocks them: the raw tracking rows with
@@ -512,7 +511,7 @@ TEST_F(ProgramWindows, everyGridCellOfADeclaredColumnStoresWhatTheColumnHoldsOrR
                 const QString title = grid.columns->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
                 if (contents == db::ColumnContents::Date) {
                     dates << QString::fromStdString(where);
-                    for (const Case &c : dateCases) {
+                    for (const DateCase &c : dateCases) {
                         SCOPED_TRACE(where + " typed " + c.typed.toStdString());
                         const QString before = storedValue(field);
                         ASSERT_TRUE(typeAndSave(column, c.typed)) << "no line editor or no save key";
