@@ -307,7 +307,8 @@ bool showsAmount(QWidget *widget, const QString &text) {
 // Where, across the window, a widget's text is painted: its runs from the leftmost to the rightmost.
 std::optional<std::pair<int, int>> paintedSpan(QWidget *widget, const QWidget *window) {
     double left = 1e9, right = -1e9;
-    for (const PaintedText::Run &run : PaintedText(widget).runs()) {
+    const PaintedText painted(widget); // kept while its runs are walked
+    for (const PaintedText::Run &run : painted.runs()) {
         if (readable(run.text).isEmpty()) continue;
         left = std::min(left, run.left);
         right = std::max(right, run.right);
