@@ -1026,9 +1026,9 @@ private:
     // Fits the text to its cell: the template's size if it fits, else the largest size down to the readable
     // minimum at which it fits, else a cell widened into free room beside it, else a title wrapped at its
     // blanks or a figure broken after its thousands separators (within the cell, or growing it downwards where
-    // nothing lies below). A figure is never cut: one that cannot break is set smaller still, and one that fits
-    // no way prints as a marker. Returns whether the cell grew downwards; a text that still does not fit is listed
-    // as unfit (`outIndex`: the element's place among the band's elements).
+    // nothing lies below). A figure or a code is never cut: one that cannot break is set smaller still, and one
+    // that fits no way prints as a marker. Returns whether the cell grew downwards; a text that still does not
+    // fit is listed as unfit (`outIndex`: the element's place among the band's elements).
     bool renderText(const TemplateBand &band, int index, qsizetype outIndex, PageElement *e) {
         const TemplateItem &item = band.items.at(index);
         e->kind = PageElement::Text;
@@ -1067,8 +1067,8 @@ private:
         // number that arrives as a text where the cell formats it (an ODBC installation hands decimals over as
         // texts): fitted alike, so the same digits print at the same size whichever way they came.
         // A whole number in a cell without a figure format, whether it came as a number or as a text, is a code (a
-        // postal code's box, a plan's or a heading's code): it prints as texts do, in the cell's face, and never as
-        // a marker. It stays a number in spreadsheets.
+        // postal code's box, a plan's or a heading's code): it prints as texts do, in the cell's face, and as a
+        // marker only where no size down to the smallest of codes holds it. It stays a number in spreadsheets.
         const bool code = !item.format.showsFigures() && isWholeText(text);
         const bool figure = !code && (e->value.isValid() || isGroupedFigure(text) || wholeText);
         const bool words = !figure && text.trimmed().contains(u' ');
@@ -1216,9 +1216,9 @@ private:
             }
             if (!fitted) font.bold = item.font.bold;
         }
-        if (!fitted && figure) {
-            // What is left of a figure cut at its cell's edges would read as another number: a marker stands in
-            // its place, and the figure is listed so the preview can say which cells hold one.
+        // What is left of a figure or a code cut at its cell's edges would read as another number: a marker stands
+        // in its place, and the cell is listed so the preview can say which cells hold one.
+        auto printMarker = [&] {
             font.sizePt = sizes.last();
             laid = {};
             QString marker = QStringLiteral("####");
@@ -1227,10 +1227,12 @@ private:
             if (place()) grew = true;
             m_unfit.append({outIndex, UnfitText::Marked});
             return grew;
-        }
+        };
+        if (!fitted && figure) return printMarker();
         if (!fitted && code) {
             // A code too wide for its cell at the smallest size of texts goes smaller still, on one line in its
-            // cell's face and without its weight, down to the smallest at which its digits still read.
+            // cell's face and without its weight, down to the smallest at which its digits still read; a code
+            // too wide even then prints as a marker.
             font.bold = false;
             for (double pt = kMinFontPt - kFontStep; !fitted && pt >= kMinCodePt - kEpsilon; pt -= kFontStep) {
                 font.sizePt = pt;
@@ -1238,7 +1240,10 @@ private:
                 lines = linesOf(text);
                 fitted = fitsWidth(lines, usable(boxWidth) + kEpsilon);
             }
-            if (!fitted) font.bold = item.font.bold;
+            if (!fitted) {
+                font.bold = item.font.bold;
+                return printMarker();
+            }
         }
         if (!fitted && words) {
             fitted = fitAt(boxWidth, true);

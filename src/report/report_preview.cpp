@@ -239,9 +239,9 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
     bar->addWidget(close);
     wrapToolbar();
 
-    // A figure too wide for its cell prints as a marker: the notice names the cells that hold one and their figures.
-    // Each figure stands in a left-to-right isolate, so its minus stays on its left as on the page, not at the end
-    // of the right-to-left line.
+    // A figure or a code too wide for its cell prints as a marker: the notice names the cells that hold one and their
+    // digits. Each figure stands in a left-to-right isolate, so its minus stays on its left as on the page, not at the
+    // end of the right-to-left line.
     QStringList marked;
     for (const UnfitText &u : std::as_const(m_document.unfitTexts))
         if (u.kind == UnfitText::Marked)

@@ -339,3 +339,56 @@ TEST(FigureFit, digitsWithoutAFigureFormatPrintAsACode) {
         for (const UnfitText &u : document.unfitTexts) EXPECT_NE(u.kind, UnfitText::Marked);
     }
 }
+
+// A code too wide for its cell even at the smallest size of codes is not cut into another code: a marker stands in
+// its place and the preview names the page and the code, as for a figure; one a size down to that smallest holds
+// prints whole. The credit source representative's code column of 10 mm printed "0876543210987" as "6543210", with
+// no mark and nothing in the notice.
+TEST(FigureFit, aCodeTooWideAtTheSmallestSizePrintsAMarkerThePreviewNames) {
+    struct Case {
+        const char *what;
+        QVariant code;
+        double width;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"thirteen digits in the source representative's column of 10 mm", QStringLiteral("0876543210987"), 10, true},
+        {"twelve digits there", QStringLiteral("087654321098"), 10, true},
+        {"a heading's code of 14 digits kept as a decimal, in a column of 12 mm", 12345678901234.0, 12, true},
+        {"a row number of 12 digits in a column of 10.4 mm", qint64(123456789012), 10.4, true},
+        {"eight digits in a column of 10 mm print whole, smaller", QStringLiteral("30146306"), 10, false},
+        {"thirteen digits in a column of 12 mm print whole, smaller", QStringLiteral("0876543210987"), 12, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString digits = toText(c.code);
+        const ReportDocument document = layOutFigure(c.code, c.width, QString(), false, false);
+        const PageElement *cell = nullptr;
+        for (const PageElement &e : document.pages.first().elements)
+            if (e.kind == PageElement::Text && e.text == digits) cell = &e;
+        ASSERT_NE(cell, nullptr);
+        ASSERT_EQ(cell->lines.size(), 1);
+        QStringList listed;
+        for (const UnfitText &u : document.unfitTexts)
+            listed << QStringLiteral("%1 %2").arg(int(u.kind)).arg(u.text);
+        ReportPreview preview(document);
+        preview.show();
+        const auto *notice = preview.findChild<QLabel *>(QStringLiteral("markerNotice"));
+        if (c.marked) {
+            EXPECT_FALSE(cell->lines.first().isEmpty());
+            EXPECT_EQ(cell->lines.first(), QString(cell->lines.first().size(), u'#'));
+            EXPECT_EQ(listed, QStringList{QStringLiteral("%1 %2").arg(int(UnfitText::Marked)).arg(digits)});
+            ASSERT_TRUE(notice);
+            EXPECT_TRUE(notice->text().contains(QStringLiteral("صفحه 1: ") + vartash::leftToRight(digits)))
+                << notice->text().toStdString();
+        } else {
+            EXPECT_EQ(cell->lines.first(), digits);
+            EXPECT_GE(cell->font.sizePt, 3.5);
+            EXPECT_LT(cell->font.sizePt, 6.5);
+            EXPECT_TRUE(listed.isEmpty()) << listed.join(u'\n').toStdString();
+            EXPECT_FALSE(notice);
+        }
+        // Files keep the code whole either way.
+        EXPECT_EQ(cell->text, digits);
+    }
+}

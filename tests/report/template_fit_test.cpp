@@ -519,6 +519,22 @@ QSet<QString> codeFields(const ReportTemplate &t) {
     return plain - figures;
 }
 
+// Whether the digits of `e` are wider than its cell at the smallest size a code is set at, 3.5 pt without its
+// weight, measured in the cell's face at 600 dpi: the cell's padding of 0.6 mm a side and the millimetre a line keeps
+// spare are not room for digits.
+bool tooWideAtTheSmallestSize(const PageElement &e) {
+    constexpr double kDpi = 600.0;
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(kDpi / 0.0254));
+    device.setDotsPerMeterY(qRound(kDpi / 0.0254));
+    FontShape smallest = e.font;
+    smallest.sizePt = 3.5;
+    smallest.bold = false;
+    const QFont font(makeFont(smallest), &device);
+    const double width = QFontMetricsF(font, &device).horizontalAdvance(e.text) / (kDpi / 25.4);
+    return width > e.rect.width() - 2 * 0.6 - 1.0 - 0.05;
+}
+
 // Where a cell that shows the text `code` does not print its digits: a marker in their place, or lines that are not
 // the text; `whole`, also digits cut at the cell's edges or broken over lines. Empty when it prints them.
 QString codeFault(const ReportDocument &document, int page, const PageElement &e, bool whole = false) {
@@ -557,7 +573,8 @@ int codeLength(const QString &templateName, const QString &field) {
 // Every compiled-in template, each field it shows alone in a cell without a figure format handed 13 digits as a text
 // and as a number (a code: a plan's, a county's, a heading's, a postal code's box; the database holds some codes as
 // numbers): every such cell prints its digits as a text, never "####". Since every text of digits took the figure
-// rule, codes wider than their cells printed as markers.
+// rule, codes wider than their cells printed as markers. Only digits wider than their cell at the smallest size of
+// codes (thirteen in a postal code's box of one digit) print as a marker.
 TEST(TemplateFit, aCodeInACellWithoutAFigureFormatPrintsItsDigits) {
     QStringList failures;
     int cells = 0;
@@ -580,6 +597,9 @@ TEST(TemplateFit, aCodeInACellWithoutAFigureFormatPrintsItsDigits) {
                 for (const PageElement &e : document.pages.at(p).elements) {
                     if (e.kind != PageElement::Text || !fieldOf.contains(e.text)) continue;
                     ++cells;
+                    // Digits no size down to the smallest of codes holds print as a marker: the walk over code cells
+                    // sees that it is named.
+                    if (tooWideAtTheSmallestSize(e) && isMarked(document, p, e)) continue;
                     if (const QString fault = codeFault(document, p, e); !fault.isEmpty())
                         failures << QStringLiteral("%1 [%2] %3 \"%4\" in %5 mm: %6")
                                         .arg(path, fieldOf.value(e.text),
