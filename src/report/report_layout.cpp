@@ -838,18 +838,22 @@ private:
             }
         }
         for (int i = 0; i < m_document.unfitTexts.size(); ++i) {
-            UnfitText u = m_document.unfitTexts.at(i);
+            const UnfitText &source = m_document.unfitTexts.at(i);
             const int tag = m_unfitGroups.at(i);
-            int g = qMax(0, tag);
-            if (tag == PageElement::kByColumn) {
-                PageElement probe;
-                probe.rect = u.rect;
-                for (g = 0; g < count && !placeOnColumnGroup(probe, g); ++g) {}
-                if (g == count) continue;
-                u.rect = probe.rect;
+            // Listed on each page that prints it: a text outside the table prints on every continued page, and a
+            // column repeated on them prints on each.
+            for (int g = 0; g < count; ++g) {
+                if (tag >= 0 && g != tag) continue;
+                UnfitText u = source;
+                if (tag == PageElement::kByColumn) {
+                    PageElement probe;
+                    probe.rect = source.rect;
+                    if (!placeOnColumnGroup(probe, g)) continue;
+                    u.rect = probe.rect;
+                }
+                u.page = u.page * count + g;
+                unfit.append(u);
             }
-            u.page = u.page * count + g;
-            unfit.append(u);
         }
         QVector<ReportPage> whole = m_document.pages;
         for (ReportPage &page : whole) page.elements.removeIf([](const PageElement &e) { return e.columnGroup > 0; });

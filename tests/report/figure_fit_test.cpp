@@ -369,8 +369,7 @@ TEST(FigureFit, aCodeTooWideAtTheSmallestSizePrintsAMarkerThePreviewNames) {
         ASSERT_NE(cell, nullptr);
         ASSERT_EQ(cell->lines.size(), 1);
         QStringList listed;
-        for (const UnfitText &u : document.unfitTexts)
-            listed << QStringLiteral("%1 %2").arg(int(u.kind)).arg(u.text);
+        for (const UnfitText &u : document.unfitTexts) listed << QStringLiteral("%1 %2").arg(int(u.kind)).arg(u.text);
         ReportPreview preview(document);
         preview.show();
         const auto *notice = preview.findChild<QLabel *>(QStringLiteral("markerNotice"));

@@ -4,8 +4,10 @@
 #include "word_processor_cells.h"
 
 #include "db/schema.h"
+#include "common/bidi_text.h"
 #include "report/page_painter.h"
 #include "report/report_export.h"
+#include "report/report_preview.h"
 #include "report/report_value.h"
 
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -698,6 +701,163 @@ TEST(TemplateFit, theCodesSeenAsMarkersPrintTheirDigits) {
         }
         EXPECT_GT(cells, 0) << "the code is printed";
     }
+}
+
+namespace {
+
+// The codes the office keys in, by the field a cell shows: a plan's and a source's code of 8 digits, a heading's of
+// 13. `templates` empty: in every template.
+struct OfficeCode {
+    QRegularExpression templates;
+    QRegularExpression field;
+    int digits;
+};
+
+const QList<OfficeCode> &officeCodes() {
+    static const QList<OfficeCode> codes = {
+        {{}, QRegularExpression(QStringLiteral("^(barname|tarh)$")), 8},
+        {{}, QRegularExpression(QStringLiteral("^cod_manb$")), 8},
+        // An expense line's source; the source table's `Manb` is its title, its code `Cod`.
+        {QRegularExpression(QStringLiteral("^(?!source_representative$|plan_sources_by_chapter$)")),
+         QRegularExpression(QStringLiteral("^manb$")), 8},
+        {QRegularExpression(QStringLiteral("^(source_representative|plan_sources_by_chapter|manb_list)$")),
+         QRegularExpression(QStringLiteral("^(cod|code)$")), 8},
+        // An expense line's heading code, and the headings' list.
+        {QRegularExpression(QStringLiteral("^(expense_search_list|payment_detail|work_balance)$")),
+         QRegularExpression(QStringLiteral("^cod$")), 13},
+        {QRegularExpression(QStringLiteral("^sarfasl_list$")), QRegularExpression(QStringLiteral("^code$")), 13},
+    };
+    return codes;
+}
+
+// The digits of the office's code `field` holds in `templateName`, or 0 when it holds none of them.
+int officeDigits(const QString &templateName, const QString &field) {
+    for (const OfficeCode &c : officeCodes())
+        if ((c.templates.pattern().isEmpty() || c.templates.match(templateName).hasMatch()) &&
+            c.field.match(field).hasMatch())
+            return c.digits;
+    return 0;
+}
+
+// A code of `length` digits, its first two `n`: each field of a layout gets its own.
+QString walkCode(int n, int length) {
+    const QString digits = QStringLiteral("0876543210987654321");
+    QString code = QString::number(n).rightJustified(2, u'0');
+    while (code.size() < length) code += digits.at(code.size() % digits.size());
+    return code.left(length);
+}
+
+} // namespace
+
+// Every compiled-in template, each code cell handed codes of 8 digits and longer, one digit more at a time and then
+// by leaps, until the cell holds it no more: a code the office uses (a plan's or a source's of 8 digits, a heading's
+// of 13) prints whole at 5 pt or more; any other prints whole, within its cell on the screen and on paper, or, wider
+// than its cell at the smallest size of codes, as a marker that the document lists and the preview's notice names.
+// None is cut. The credit source representative printed "0876543210987" as "6543210", with no mark; its source
+// codes printed at 4.5 pt and the heading codes of the expense search list and the payment detail at 3.5 pt.
+TEST(TemplateFit, everyCodeCellPrintsItsCodeWholeOrMarked) {
+    std::vector<int> lengths;
+    for (int length = 8; length <= 14; ++length) lengths.push_back(length);
+    for (const int length : {16, 18, 20, 24, 32, 48, 64, 96, 128, 256, 384}) lengths.push_back(length);
+    QStringList failures;
+    int layouts = 0, cells = 0, officeCells = 0, marked = 0, notices = 0;
+    for (const QString &path : templatePaths()) {
+        QString error;
+        const ReportTemplate reportTemplate = ReportTemplate::load(path, &error);
+        ASSERT_TRUE(reportTemplate.isValid()) << path.toStdString() << ": " << error.toStdString();
+        QStringList fields;
+        for (const QString &field : codeFields(reportTemplate))
+            if (codeLength(reportTemplate.name, field) > 0) fields << field;
+        if (fields.isEmpty()) continue;
+        fields.sort();
+        QSet<QString> reachedTheMark; // the fields whose every cell printed a marker at some length
+        for (const int length : lengths) {
+            QHash<QString, QVariant> texts;
+            QHash<QString, QString> fieldOf; // the field each code was handed to
+            for (int i = 0; i < fields.size(); ++i) {
+                const QString code = walkCode(i + 1, length);
+                texts.insert(fields.at(i), code);
+                fieldOf.insert(code, fields.at(i));
+            }
+            const ReportDocument document = widestDocument(path, 15, false, texts);
+            ++layouts;
+            QSet<QString> whole; // fields with a cell that printed its code whole
+            QStringList namedInTheNotice;
+            for (const UnfitText &u : document.unfitTexts)
+                if (u.kind == UnfitText::Marked)
+                    namedInTheNotice << QStringLiteral("صفحه %1: %2").arg(u.page + 1).arg(vartash::leftToRight(u.text));
+            for (int p = 0; p < document.pages.size(); ++p) {
+                for (const PageElement &e : document.pages.at(p).elements) {
+                    if (e.kind != PageElement::Text || !fieldOf.contains(e.text)) continue;
+                    ++cells;
+                    const QString field = fieldOf.value(e.text);
+                    const QString where = QStringLiteral("%1 [%2] \"%3\" (%4 digits) in %5 mm at %6 pt")
+                                              .arg(path, field, e.text)
+                                              .arg(length)
+                                              .arg(e.rect.width())
+                                              .arg(e.font.sizePt);
+                    const int office = officeDigits(reportTemplate.name, field);
+                    if (office == length) ++officeCells;
+                    if (isMarked(document, p, e)) {
+                        ++marked;
+                        if (e.lines.size() != 1 || e.lines.first().isEmpty() ||
+                            e.lines.first().count(u'#') != e.lines.first().size())
+                            failures << where + QStringLiteral(": listed as marked, printed as \"%1\"")
+                                                    .arg(e.lines.join(u'|'));
+                        if (!tooWideAtTheSmallestSize(e))
+                            failures << where + QStringLiteral(": a marker where the cell holds the code");
+                        if (office >= length) failures << where + QStringLiteral(": the office's code as a marker");
+                        continue;
+                    }
+                    if (const QString fault = codeFault(document, p, e, true); !fault.isEmpty()) {
+                        failures << where + QStringLiteral(": ") + fault;
+                        continue;
+                    }
+                    whole << field;
+                    if (e.font.sizePt < (office >= length ? 5.0 : 3.5) - 1e-9)
+                        failures << where + QStringLiteral(": below %1 pt").arg(office >= length ? 5 : 3.5);
+                    for (const double dpi : {600.0, 96.0}) {
+                        const QString fault = figureDrawnWithin(e, dpi);
+                        if (fault.isEmpty()) continue;
+                        failures << where + QStringLiteral(": ") + fault;
+                        break;
+                    }
+                }
+            }
+            for (const QString &field : std::as_const(fields))
+                if (!whole.contains(field)) reachedTheMark << field;
+            const bool last = reachedTheMark.size() == fields.size() || length == lengths.back();
+            if (!namedInTheNotice.isEmpty() && last) {
+                // The notice as the preview shows it, once a template's every code cell is marked.
+                ReportPreview preview(document);
+                const auto *notice = preview.findChild<QLabel *>(QStringLiteral("markerNotice"));
+                ++notices;
+                const QStringList lines = notice ? notice->text().split(u'\n') : QStringList();
+                for (const QString &line : namedInTheNotice.mid(0, 10))
+                    if (!lines.contains(line))
+                        failures << QStringLiteral("%1 (%2 digits): the notice does not name \"%3\"")
+                                        .arg(path)
+                                        .arg(length)
+                                        .arg(line);
+                if (namedInTheNotice.size() > 10 &&
+                    !lines.contains(QStringLiteral("و %1 خانه دیگر").arg(namedInTheNotice.size() - 10)))
+                    failures << QStringLiteral("%1 (%2 digits): the notice does not count the %3 cells past ten")
+                                    .arg(path)
+                                    .arg(length)
+                                    .arg(namedInTheNotice.size() - 10);
+            }
+            if (last) break;
+        }
+        for (const QString &field : std::as_const(fields))
+            if (!reachedTheMark.contains(field))
+                failures << QStringLiteral("%1 [%2]: still whole at %3 digits").arg(path, field).arg(lengths.back());
+    }
+    qInfo().noquote() << layouts << "layouts," << cells << "code cells printed," << officeCells
+                      << "with the office's codes," << marked << "as markers," << notices << "notices";
+    EXPECT_GT(officeCells, 100) << "the office's codes are among those printed";
+    EXPECT_GT(marked, 1000) << "the walk goes past what the cells hold";
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " code cells print wrongly, the first:\n"
+                                    << failures.mid(0, 40).join(u'\n').toStdString();
 }
 
 namespace {
