@@ -310,8 +310,9 @@ TEST(FigureFit, theMarkerNoticeShowsEachFigureAsThePagePrintsIt) {
 
 // Digits in a cell without a figure format are a code (a source's, a heading's, a postal code's box), whether they
 // arrive as a text or as a number (the database keeps some codes as numbers): they print as texts do, in the cell's
-// face, and never as a marker, where a figure of the same digits takes the figure's face and stood as "####" in a
-// cell too narrow for it. A code handed over as a number stays a number in spreadsheets.
+// face, and not as a marker where a size down to the smallest of codes holds them, where a figure of the same digits
+// takes the figure's face and stood as "####" in a cell too narrow for it. A code handed over as a number stays a
+// number in spreadsheets.
 TEST(FigureFit, digitsWithoutAFigureFormatPrintAsACode) {
     struct Case {
         const char *what;
