@@ -739,24 +739,25 @@ TEST_F(DistributionOnLaptop, LeavingARefusedTextTellsItWasNotStored) {
     const QString tooLong = u"مبلغ بيش از 18 رقم نمي پذيرد"_s;
     const QString notANumber = u"مبلغ فقط رقم و جداكننده هزارگان مي پذيرد"_s;
     const struct {
+        const char *what;
         Leave leave;
         int county; // 0: the plan amount of chapter 10300
         bool atEnd;
         QString keys;
         QString told; // %1 the stored figure's digits (where the keys went after it)
     } cases[] = {
-        {Leave::NewRow, 14, true, u"x"_s,
+        {"a new row", Leave::NewRow, 14, true, u"x"_s,
          u"«شهرستان 14 فصل 10300»: «%1x» ثبت نشد؛ "_s + notANumber + u"\nرکورد ثبت شده بدون تغيير ماند"_s},
-        {Leave::EscapeKey, 5, true, u"9999"_s,
+        {"Esc", Leave::EscapeKey, 5, true, u"9999"_s,
          u"«شهرستان 5 فصل 10300»: «%19999» ثبت نشد؛ "_s + tooLong + u"\nرکورد ثبت شده بدون تغيير ماند"_s},
-        {Leave::ExitButton, 0, true, u"9999"_s,
+        {"the exit button", Leave::ExitButton, 0, true, u"9999"_s,
          u"«مبلغ طرح فصل 10300»: «%19999» ثبت نشد؛ "_s + tooLong + u"\nرکورد ثبت شده بدون تغيير ماند"_s},
-        {Leave::TitleBarClose, 0, false, u"۱۲x"_s,
+        {"the frame's close", Leave::TitleBarClose, 0, false, u"۱۲x"_s,
          u"«مبلغ طرح فصل 10300»: «۱۲x» ثبت نشد؛ "_s + notANumber + u"\nرکورد ثبت شده بدون تغيير ماند"_s},
     };
     const QMap<QString, QString> before = storedRow(u"tozie_tarh"_s, first);
     for (const auto &c : cases) {
-        SCOPED_TRACE(int(c.leave));
+        SCOPED_TRACE(c.what);
         DistributionWindow *window = open();
         ASSERT_EQ(window->rows()->identity().toLongLong(), first);
         // A figure taken elsewhere in the row is dropped with it.
