@@ -733,33 +733,47 @@ TEST_F(DistributionOnLaptop, ACellsRefusedTextLeavesEveryTotalAtItsStoredFigure)
 }
 
 // Leaving the row with a cell holding a text it refuses (Esc, the exit button, the frame's close, a new row) says, by
-// the cell's name, what was typed and was not stored; the row read back is the row as stored.
+// the cell's name, what was typed and was not stored; the row read back is the row as stored, and a new row left so
+// is not stored at all.
 TEST_F(DistributionOnLaptop, LeavingARefusedTextTellsItWasNotStored) {
     enum class Leave { EscapeKey, ExitButton, TitleBarClose, NewRow };
     const QString tooLong = u"مبلغ بيش از 18 رقم نمي پذيرد"_s;
     const QString notANumber = u"مبلغ فقط رقم و جداكننده هزارگان مي پذيرد"_s;
+    const QString stored = u"\nرکورد ثبت شده بدون تغيير ماند"_s;
     const struct {
         const char *what;
         Leave leave;
-        int county; // 0: the plan amount of chapter 10300
+        bool newRow; // on the new row 30146306/1 (after a new row's keys where the window is not in its mode yet)
+        int county;  // 0: the plan amount of chapter 10300
         bool atEnd;
         QString keys;
         QString told; // %1 the stored figure's digits (where the keys went after it)
     } cases[] = {
-        {"a new row", Leave::NewRow, 14, true, u"x"_s,
-         u"«شهرستان 14 فصل 10300»: «%1x» ثبت نشد؛ "_s + notANumber + u"\nرکورد ثبت شده بدون تغيير ماند"_s},
-        {"Esc", Leave::EscapeKey, 5, true, u"9999"_s,
-         u"«شهرستان 5 فصل 10300»: «%19999» ثبت نشد؛ "_s + tooLong + u"\nرکورد ثبت شده بدون تغيير ماند"_s},
-        {"the exit button", Leave::ExitButton, 0, true, u"9999"_s,
-         u"«مبلغ طرح فصل 10300»: «%19999» ثبت نشد؛ "_s + tooLong + u"\nرکورد ثبت شده بدون تغيير ماند"_s},
-        {"the frame's close", Leave::TitleBarClose, 0, false, u"۱۲x"_s,
-         u"«مبلغ طرح فصل 10300»: «۱۲x» ثبت نشد؛ "_s + notANumber + u"\nرکورد ثبت شده بدون تغيير ماند"_s},
+        {"a new row", Leave::NewRow, false, 14, true, u"x"_s,
+         u"«شهرستان 14 فصل 10300»: «%1x» ثبت نشد؛ "_s + notANumber + stored},
+        {"Esc on a new row", Leave::EscapeKey, true, 0, false, u"9999999999999999999"_s,
+         u"«مبلغ طرح فصل 10300»: «9999999999999999999» ثبت نشد؛ "_s + tooLong + u"\nرکورد جديد ثبت نشد"_s},
+        {"Esc", Leave::EscapeKey, false, 5, true, u"9999"_s,
+         u"«شهرستان 5 فصل 10300»: «%19999» ثبت نشد؛ "_s + tooLong + stored},
+        {"the exit button", Leave::ExitButton, false, 0, true, u"9999"_s,
+         u"«مبلغ طرح فصل 10300»: «%19999» ثبت نشد؛ "_s + tooLong + stored},
+        {"the frame's close", Leave::TitleBarClose, false, 0, false, u"۱۲x"_s,
+         u"«مبلغ طرح فصل 10300»: «۱۲x» ثبت نشد؛ "_s + notANumber + stored},
     };
+    insert(u"Tarh"_s, {{"tarh", u"30146306"_s}, {"Nam", u"طرح آب"_s}});
+    insert(u"Manb"_s, {{"Cod", 1}, {"Manb", u"استاني"_s}});
     const QMap<QString, QString> before = storedRow(u"tozie_tarh"_s, first);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         DistributionWindow *window = open();
-        ASSERT_EQ(window->rows()->identity().toLongLong(), first);
+        if (c.newRow) {
+            if (window->entryMode() != DistributionWindow::EntryMode::NewRow) press(window, Qt::Key_F5);
+            type(window, u"Edit19"_s, u"30146306"_s, true);
+            type(window, u"Edit25"_s, u"1"_s, true);
+            ASSERT_EQ(window->rows()->state(), db::RecordCursor::State::Insert);
+        } else {
+            ASSERT_EQ(window->rows()->identity().toLongLong(), first);
+        }
         // A figure taken elsewhere in the row is dropped with it.
         typeIntoCell(window->cell(countyColumn(3, 0)), false, u"7"_s);
         QLineEdit *cell = window->cell(c.county ? countyColumn(c.county, 2) : planAmountColumn(2));
@@ -784,7 +798,5 @@ TEST_F(DistributionOnLaptop, LeavingARefusedTextTellsItWasNotStored) {
         EXPECT_EQ(window->isVisible(), c.leave == Leave::NewRow);
         EXPECT_EQ(storedRow(u"tozie_tarh"_s, first), before);
         EXPECT_EQ(rowCount(), 2);
-        // From the new row's mode back to the first row, for the next way out.
-        if (window->isVisible()) click(window, u"BitBtn7"_s);
     }
 }

@@ -587,7 +587,7 @@ void DistributionWindow::tellRefusedTextsDropped() {
             lines << texts::kRefusedCellNotStored.arg(input->fieldTitle(), input->typedText(), input->refusal());
     }
     if (lines.isEmpty()) return;
-    lines << texts::kStoredRowUnchanged;
+    lines << (m_rows->state() == State::Insert ? texts::kNewRowNotStored : texts::kStoredRowUnchanged);
     ui::showInformation(this, lines.join(u'\n'));
 }
 
