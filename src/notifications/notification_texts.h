@@ -83,6 +83,11 @@ inline const QString kSumTooWide =
 inline const QString kThird = QStringLiteral("سوم");
 inline const QString kToolbox = QStringLiteral("جعبه ابزار ");
 inline const QString kCountyCaption = QStringLiteral("شهرستان %1");
+// Told, a line a cell, when the distribution row is left with cells holding texts they refuse; %1 the cell, %2 the
+// text typed, %3 why. The last line says the stored row was not changed, or that a new row was not stored.
+inline const QString kRefusedCellNotStored = QStringLiteral("«%1»: «%2» ثبت نشد؛ %3");
+inline const QString kStoredRowUnchanged = QStringLiteral("رکورد ثبت شده بدون تغيير ماند");
+inline const QString kNewRowNotStored = QStringLiteral("رکورد جديد ثبت نشد");
 // A cell of the distribution grid in messages: its column caption and its chapter code.
 inline const QString kCellTitle = QStringLiteral("%1 فصل %2");
 

@@ -30,6 +30,8 @@ public:
     bool hasValidAmount() const { return tryAmount().has_value(); }
     // Why the text is refused, in a sentence; empty when it is taken.
     QString refusal() const;
+    // The text as the user typed it, before the box regrouped its digits: what a refusal quotes.
+    QString typedText() const { return m_typed; }
     // Shows the refusal naming the field and puts the focus in the box; true when the text is taken.
     bool checkAmount();
     void setAmount(qint64 value);

@@ -661,3 +661,142 @@ TEST_F(DistributionOnLaptop, NoFigureTouchesTheChaptersColumnAsEnterWalksARow) {
     // The walk scrolled the grid so that the view's edge cut boxes beside the column.
     EXPECT_GT(boxesCutAtTheColumn, 0);
 }
+
+namespace notifications_test {
+
+// The first row of the laptop's fixture holds ±1,234,567,890,123,456 in every amount, so the plan amounts add up to
+// 0, as does each county over its chapters; chapter 10300 (negative) adds up to this.
+const QString kChapter10300Sum = u"-17,283,950,461,728,384"_s;
+
+// Types into a cell as a user does, after its figure (End first) or over it, then Enter.
+void typeIntoCell(QLineEdit *cell, bool atEnd, const QString &keys) {
+    cell->setFocus();
+    if (atEnd)
+        QTest::keyClick(cell, Qt::Key_End);
+    else
+        cell->selectAll();
+    ui::testing::typeText(cell, keys);
+    QTest::keyClick(cell, Qt::Key_Return);
+}
+
+} // namespace notifications_test
+
+// Each total counts the figure a cell takes; a cell holding a text it refuses counts the figure stored for it, also
+// after a figure it took while the text was typed. Cases at the laptop's screen as well.
+TEST_F(DistributionOnLaptop, ACellsRefusedTextLeavesEveryTotalAtItsStoredFigure) {
+    const struct {
+        const char *what;
+        int county; // 0: the chapter's plan amount
+        int chapter;
+        bool atEnd;
+        QString keys;
+        const char *planTotal;
+        const char *chapterSum;
+        const char *countyTotal; // the county's total and the counties' total: every other county adds up to 0
+    } cases[] = {
+        {"too many digits after the plan amount", 0, 2, true, u"9999"_s, "0", "-17,283,950,461,728,384", "0"},
+        {"too many digits after a county", 5, 2, true, u"9999"_s, "0", "-17,283,950,461,728,384", "0"},
+        {"a letter after a county of the last chapter", 14, 7, true, u"x"_s, "0", "17,283,950,461,728,384", "0"},
+        {"a figure taken while typing, then a letter", 0, 2, false, u"۱۲x"_s, "0", "-17,283,950,461,728,384", "0"},
+        {"a taken figure", 5, 2, false, u"۱۲"_s, "0", "-16,049,382,571,604,916", "1,234,567,890,123,468"},
+        {"a taken plan amount", 0, 2, false, u"۱۲"_s, "1,234,567,890,123,468", "-17,283,950,461,728,384", "0"},
+    };
+    DistributionWindow *window = open();
+    ASSERT_EQ(window->rows()->identity().toLongLong(), first);
+    EXPECT_EQ(text(window, kPlanTotalCell), u"0"_s);
+    EXPECT_EQ(text(window, chapterSumCellName(2)), kChapter10300Sum);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit *cell = window->cell(c.county ? countyColumn(c.county, c.chapter) : planAmountColumn(c.chapter));
+        const QString storedFigure = cell->text();
+        typeIntoCell(cell, c.atEnd, c.keys);
+        EXPECT_EQ(text(window, kPlanTotalCell), QString::fromUtf8(c.planTotal));
+        EXPECT_EQ(text(window, chapterSumCellName(c.chapter)), QString::fromUtf8(c.chapterSum));
+        EXPECT_EQ(text(window, countyTotalCellName(c.county ? c.county : 1)), QString::fromUtf8(c.countyTotal));
+        EXPECT_EQ(text(window, kCountiesTotalCell), QString::fromUtf8(c.countyTotal));
+        // The stored figure typed back: every total as it was.
+        typeIntoCell(cell, false, storedFigure);
+        EXPECT_EQ(text(window, kPlanTotalCell), u"0"_s);
+        EXPECT_EQ(text(window, chapterSumCellName(2)), kChapter10300Sum);
+    }
+    // A taken figure is stored with the totals it gave.
+    typeIntoCell(window->cell(countyColumn(5, 2)), false, u"۱۲"_s);
+    modals.seen.clear();
+    press(window, Qt::Key_F2);
+    EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
+    for (const auto &[column, stored] : {std::pair{countyColumn(5, 2), u"integer:12"_s},
+                                         {chapterSumColumn(2), u"integer:-16049382571604916"_s},
+                                         {countyTotalColumn(5), u"integer:1234567890123468"_s},
+                                         {kCountiesTotalColumn, u"integer:1234567890123468"_s},
+                                         {kPlanTotalColumn, u"integer:0"_s}})
+        EXPECT_EQ(storedRow(u"tozie_tarh"_s, first).value(column), stored) << column.toStdString();
+}
+
+// Leaving the row with a cell holding a text it refuses (Esc, the exit button, the frame's close, a new row) says, by
+// the cell's name, what was typed and was not stored; the row read back is the row as stored, and a new row left so
+// is not stored at all.
+TEST_F(DistributionOnLaptop, LeavingARefusedTextTellsItWasNotStored) {
+    enum class Leave { EscapeKey, ExitButton, TitleBarClose, NewRow };
+    const QString tooLong = u"مبلغ بيش از 18 رقم نمي پذيرد"_s;
+    const QString notANumber = u"مبلغ فقط رقم و جداكننده هزارگان مي پذيرد"_s;
+    const QString stored = u"\nرکورد ثبت شده بدون تغيير ماند"_s;
+    const struct {
+        const char *what;
+        Leave leave;
+        bool newRow; // on the new row 30146306/1 (after a new row's keys where the window is not in its mode yet)
+        int county;  // 0: the plan amount of chapter 10300
+        bool atEnd;
+        QString keys;
+        QString told; // %1 the stored figure's digits (where the keys went after it)
+    } cases[] = {
+        {"a new row", Leave::NewRow, false, 14, true, u"x"_s,
+         u"«شهرستان 14 فصل 10300»: «%1x» ثبت نشد؛ "_s + notANumber + stored},
+        {"Esc on a new row", Leave::EscapeKey, true, 0, false, u"9999999999999999999"_s,
+         u"«مبلغ طرح فصل 10300»: «9999999999999999999» ثبت نشد؛ "_s + tooLong + u"\nرکورد جديد ثبت نشد"_s},
+        {"Esc", Leave::EscapeKey, false, 5, true, u"9999"_s,
+         u"«شهرستان 5 فصل 10300»: «%19999» ثبت نشد؛ "_s + tooLong + stored},
+        {"the exit button", Leave::ExitButton, false, 0, true, u"9999"_s,
+         u"«مبلغ طرح فصل 10300»: «%19999» ثبت نشد؛ "_s + tooLong + stored},
+        {"the frame's close", Leave::TitleBarClose, false, 0, false, u"۱۲x"_s,
+         u"«مبلغ طرح فصل 10300»: «۱۲x» ثبت نشد؛ "_s + notANumber + stored},
+    };
+    insert(u"Tarh"_s, {{"tarh", u"30146306"_s}, {"Nam", u"طرح آب"_s}});
+    insert(u"Manb"_s, {{"Cod", 1}, {"Manb", u"استاني"_s}});
+    const QMap<QString, QString> before = storedRow(u"tozie_tarh"_s, first);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        DistributionWindow *window = open();
+        if (c.newRow) {
+            if (window->entryMode() != DistributionWindow::EntryMode::NewRow) press(window, Qt::Key_F5);
+            type(window, u"Edit19"_s, u"30146306"_s, true);
+            type(window, u"Edit25"_s, u"1"_s, true);
+            ASSERT_EQ(window->rows()->state(), db::RecordCursor::State::Insert);
+        } else {
+            ASSERT_EQ(window->rows()->identity().toLongLong(), first);
+        }
+        // A figure taken elsewhere in the row is dropped with it.
+        typeIntoCell(window->cell(countyColumn(3, 0)), false, u"7"_s);
+        QLineEdit *cell = window->cell(c.county ? countyColumn(c.county, 2) : planAmountColumn(2));
+        const QString storedDigits = QString(cell->text()).remove(u',');
+        typeIntoCell(cell, c.atEnd, c.keys);
+        modals.seen.clear();
+        switch (c.leave) {
+        case Leave::EscapeKey:
+            press(window, Qt::Key_Escape);
+            break;
+        case Leave::ExitButton:
+            click(window, u"BitBtn10"_s);
+            break;
+        case Leave::TitleBarClose:
+            window->close();
+            break;
+        case Leave::NewRow:
+            press(window, Qt::Key_F5);
+            break;
+        }
+        EXPECT_EQ(modals.texts(), QStringList{QString(c.told).replace(u"%1"_s, storedDigits)});
+        EXPECT_EQ(window->isVisible(), c.leave == Leave::NewRow);
+        EXPECT_EQ(storedRow(u"tozie_tarh"_s, first), before);
+        EXPECT_EQ(rowCount(), 2);
+    }
+}

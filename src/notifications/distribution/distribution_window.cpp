@@ -406,6 +406,8 @@ void DistributionWindow::buildCommands() {
     setCommandHandler(Command::Next, [this] { navigate([this] { return m_rows->next(); }); });
     setCommandHandler(Command::Previous, [this] { navigate([this] { return m_rows->previous(); }); });
     setCommandHandler(Command::Edit, [this] { m_rows->edit(); });
+    // The exit button and Esc close as the frame's close does, telling of a refused text first.
+    setCommandHandler(Command::Close, [this] { reject(); });
     setRightsRequest(Command::Edit, std::nullopt);
 
     // The keys are the items of the toolbox submenu of the window's pop-up menu.
@@ -510,11 +512,19 @@ bool DistributionWindow::isAvailable(Command command) const {
     }
 }
 
+// A cell counts the figure it takes; a text it refuses is never stored, so until the cell takes a figure the sums
+// count the one stored for it.
 DistributionSums DistributionWindow::cellSums() const {
     return computeDistributionSums([this](const QString &column) {
         const auto *cell = qobject_cast<const ui::AmountEdit *>(m_cells.value(column));
-        return cell ? cell->amount() : 0;
+        if (!cell) return qint64(0);
+        return cell->tryAmount().value_or(storedFigure(column));
     });
+}
+
+qint64 DistributionWindow::storedFigure(const QString &column) const {
+    if (!m_rows->isOpen() || m_rows->state() == State::Insert || m_rows->position() < 0) return 0;
+    return amountFromVariant(m_rows->valueAt(m_rows->position(), column));
 }
 
 void DistributionWindow::recomputeSums() {
@@ -566,6 +576,29 @@ void DistributionWindow::beforePost() {
         }
     }
     recomputeSums();
+}
+
+// Leaving drops what was not saved, as it always has; a text a cell refused goes with it, and the user is told
+// which, while the cells still show it.
+void DistributionWindow::tellRefusedTextsDropped() {
+    QStringList lines;
+    for (const ui::AmountEdit *input : std::as_const(m_inputs)) {
+        if (input->isEnabled() && !input->hasValidAmount())
+            lines << texts::kRefusedCellNotStored.arg(input->fieldTitle(), input->typedText(), input->refusal());
+    }
+    if (lines.isEmpty()) return;
+    lines << (m_rows->state() == State::Insert ? texts::kNewRowNotStored : texts::kStoredRowUnchanged);
+    ui::showInformation(this, lines.join(u'\n'));
+}
+
+void DistributionWindow::reject() {
+    tellRefusedTextsDropped();
+    RecordForm::reject();
+}
+
+void DistributionWindow::closeEvent(QCloseEvent *event) {
+    tellRefusedTextsDropped();
+    RecordForm::closeEvent(event);
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -732,6 +765,7 @@ void DistributionWindow::findRow() {
 
 void DistributionWindow::startNewRow() {
     leaveEntryMode();
+    tellRefusedTextsDropped();
     m_rows->cancel();
     // The check of the plan shown: a plan whose first county amount is still empty asks for the plan.
     if (m_rows->isOpen() && m_rows->locate(kPlan, m_plan->text())) {

@@ -79,6 +79,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool validate() override;
     void beforePost() override;
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildLayout();
@@ -88,6 +90,10 @@ private:
     QPushButton *makeButton(const QString &name, const QString &caption);
     // The running sums of the amounts the cells show.
     DistributionSums cellSums() const;
+    // The figure the row holds in its table for an amount column; 0 on a row not yet stored.
+    qint64 storedFigure(const QString &column) const;
+    // Says which cells' refused texts were not stored, as the row is left without them.
+    void tellRefusedTextsDropped();
     void recomputeSums();
     void saveShownRow();
     void startNewRow();
