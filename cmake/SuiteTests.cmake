@@ -2,8 +2,9 @@
 # suite, each running all of the suite's cases in one process. Starting a process per case cost more than most
 # cases themselves; a suite still fails on its own and names the failing case in its output.
 #
-# Inputs: EXE, LIST_FILE (the generated add_test lines), ENV (the tests' environment, ';' escaped as '\;').
-function(vartash_write_suite_tests exe list_file env)
+# Inputs: EXE, LIST_FILE (the generated add_test lines), ENV (the tests' environment, ';' escaped as '\;'), SKIP (the
+# line the executable prints when no case ran: the entry is then reported as skipped, see VARTASH_NO_CASE_RAN).
+function(vartash_write_suite_tests exe list_file env skip)
   foreach(_pair IN LISTS env)
     string(REGEX REPLACE "=.*" "" _key "${_pair}")
     string(REGEX REPLACE "^[^=]*=" "" _value "${_pair}")
@@ -26,7 +27,8 @@ function(vartash_write_suite_tests exe list_file env)
       set(_suite "${CMAKE_MATCH_1}")
       string(APPEND _out
         "add_test([=[${_suite}]=] [==[${exe}]==] [==[--gtest_filter=${_suite}.*]==])\n"
-        "set_tests_properties([=[${_suite}]=] PROPERTIES ENVIRONMENT [==[${env}]==])\n")
+        "set_tests_properties([=[${_suite}]=] PROPERTIES ENVIRONMENT [==[${env}]==] "
+        "SKIP_REGULAR_EXPRESSION [==[${skip}]==])\n")
     endif()
   endforeach()
   file(WRITE "${list_file}" "${_out}")

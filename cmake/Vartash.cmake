@@ -214,6 +214,20 @@ function(vartash_library name)
   endif()
 endfunction()
 
+# The line a test executable prints when no case passed and none failed: every case it ran skipped, or its filter
+# chose none (tests/support/test_main.cpp). Every ctest entry that runs a test executable is declared with this line
+# as its SKIP_REGULAR_EXPRESSION, the suites' entries by SuiteTests.cmake and the others by vartash_test_entry: ctest
+# reports such an entry as skipped, not passed, whatever its suite or screen; an entry that runs a case reports as
+# before.
+set(VARTASH_NO_CASE_RAN "No case ran here: every case skipped or none was chosen")
+
+# One ctest entry `name` running the cases of the test executable `exe` that `filter` chooses, in the environment
+# `env` (a list of NAME=value).
+function(vartash_test_entry name exe filter env)
+  add_test(NAME ${name} COMMAND ${exe} --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" SKIP_REGULAR_EXPRESSION "${VARTASH_NO_CASE_RAN}")
+endfunction()
+
 # One test executable a folder of tests/, every .cpp in it. ctest runs it one test suite at a time (see
 # SuiteTests.cmake): a process per suite, not per case.
 function(vartash_test name)
@@ -241,9 +255,12 @@ function(vartash_test name)
   set(_include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
   set(_list "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   file(GENERATE OUTPUT "${_include}" CONTENT
-"if(NOT EXISTS [==[${_list}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_THAN [==[${_list}]==])
+"if(NOT EXISTS [==[${_list}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_THAN [==[${_list}]==] OR
+   [==[${_include}]==] IS_NEWER_THAN [==[${_list}]==] OR
+   [==[${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake]==] IS_NEWER_THAN [==[${_list}]==])
   include([==[${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake]==])
-  vartash_write_suite_tests([==[$<TARGET_FILE:${name}>]==] [==[${_list}]==] [==[QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8]==])
+  vartash_write_suite_tests([==[$<TARGET_FILE:${name}>]==] [==[${_list}]==] [==[QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8]==]
+                            [==[${VARTASH_NO_CASE_RAN}]==])
 endif()
 include([==[${_list}]==])
 ")
@@ -260,8 +277,7 @@ function(vartash_laptop_screen_tests name label filter)
     set(_config ${CMAKE_CURRENT_BINARY_DIR}/${label}-screen-${_screen}.json)
     file(WRITE ${_config} "{\"screens\": [{\"name\": \"screen-${_screen}\", \"x\": 0, \"y\": 0, \"width\": ${_width}, "
                           "\"height\": ${_height}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
-    add_test(NAME ${label}.${_screen} COMMAND ${name} --gtest_filter=${filter})
-    set_tests_properties(${label}.${_screen} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${_config};LANG=C.UTF-8")
+    vartash_test_entry(${label}.${_screen} ${name} ${filter}
+                       "QT_QPA_PLATFORM=offscreen:configfile=${_config};LANG=C.UTF-8")
   endforeach()
 endfunction()

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace vartash::testing {
@@ -80,5 +81,11 @@ int main(int argc, char **argv) {
     QApplication::setLayoutDirection(Qt::RightToLeft);
     ::testing::InitGoogleTest(&argc, argv);
     vartash::testing::watchUnansweredBoxes();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A run in which no case passed and none failed (every case skipped, or the filter chose none) says so in a line
+    // of its own: ctest reports such an entry as skipped rather than passed (see vartash_test_entry).
+    const ::testing::UnitTest &unit = *::testing::UnitTest::GetInstance();
+    if (result == 0 && !GTEST_FLAG_GET(list_tests) && unit.successful_test_count() == 0)
+        std::printf("%s\n", VARTASH_NO_CASE_RAN);
+    return result;
 }
