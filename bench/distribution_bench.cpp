@@ -1,7 +1,9 @@
-// The credit distribution window as a user moves through it at a laptop's size (1008x571, the window a 1024x768
-// screen gives it), every box holding an 18-digit figure so that the view's edges cut through boxes: one click on the
-// sideways scroll bar's arrow, and one Tab from a cell to the next through the counties of every chapter (the grid
-// scrolling to keep the cell in view), each timed with the paint that follows it.
+// The credit distribution window as a user moves through it on a laptop's 1024x768 screen, at the size the window
+// takes there itself (it is never resized here, so each build is measured at the size its users had; the size and
+// whether the window scrolls down are printed with the results), every box holding an 18-digit figure so that the
+// view's edges cut through boxes: one click on the sideways scroll bar's arrow, and one Tab from a cell to the next
+// through the counties of every chapter (the grid scrolling to keep the cell in view), each timed with the paint that
+// follows it. Offscreen unless QT_QPA_PLATFORM names another platform, whose screen then gives the size.
 #include "notifications/distribution/distribution_sums.h"
 #include "notifications/distribution/distribution_window.h"
 #include "db/schema.h"
@@ -9,6 +11,7 @@
 #include "ui/cut_figures.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -27,7 +30,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qint64 kFigure = 123456789012345678;
-constexpr QSize kLaptopWindow{1008, 571};
+constexpr QSize kLaptopScreen{1024, 768};
 
 void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -73,7 +76,6 @@ struct Distribution {
         window =
             std::make_unique<notifications::DistributionWindow>(notifications::DistributionVariant::credit(), context);
         window->show();
-        window->resize(kLaptopWindow);
         (void)QTest::qWaitForWindowExposed(window.get());
         settle();
         // The view that scrolls the grid of counties sideways.
@@ -83,6 +85,12 @@ struct Distribution {
                 scroll->horizontalScrollBar()->maximum() > 0)
                 view = scroll;
         if (!view) std::fprintf(stderr, "the grid does not scroll sideways\n");
+        const QSize size = window->size();
+        benchmark::AddCustomContext("window", u"%1x%2"_s.arg(size.width()).arg(size.height()).toStdString());
+        bool scrollsDown = false;
+        for (const QScrollArea *scroll : window->findChildren<QScrollArea *>())
+            scrollsDown = scrollsDown || scroll->verticalScrollBar()->isVisible();
+        benchmark::AddCustomContext("scrolls down", scrollsDown ? "yes" : "no");
     }
     QSqlDatabase db;
     std::unique_ptr<notifications::DistributionWindow> window;
@@ -132,8 +140,21 @@ void BM_TabStep(benchmark::State &state) {
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TabStep)->Unit(benchmark::kMillisecond);
 
+// The offscreen platform given one laptop screen, as a file the platform reads.
+QByteArray laptopScreenPlatform() {
+    const QString path = QStringLiteral(VARTASH_BENCH_DATA_DIR "/distribution-screen.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(u"{\"screens\": [{\"name\": \"laptop\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2, "
+                   "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n"_s.arg(kLaptopScreen.width())
+                       .arg(kLaptopScreen.height())
+                       .toUtf8()) < 0)
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return "offscreen:configfile=" + QFile::encodeName(path);
+}
+
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", laptopScreenPlatform());
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     ui::applyApplicationStyle(app);
