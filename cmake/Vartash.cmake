@@ -215,7 +215,7 @@ function(vartash_library name)
 endfunction()
 
 # The line a test executable prints when no case passed and none failed: every case it ran skipped, or its filter
-# chose none (tests/support/test_main.cpp). Every ctest entry that runs a test executable is declared with this line
+# chose none (tests/support/no_case_ran.h). Every ctest entry that runs a test executable is declared with this line
 # as its SKIP_REGULAR_EXPRESSION, the suites' entries by SuiteTests.cmake and the others by vartash_test_entry: ctest
 # reports such an entry as skipped, not passed, whatever its suite or screen; an entry that runs a case reports as
 # before.

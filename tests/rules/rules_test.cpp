@@ -1,5 +1,6 @@
 // What the report rules share with the windows that run them, used here without any widget.
 #include "common/report_run.h"
+#include "no_case_ran.h"
 
 #include <QList>
 #include <QPair>
@@ -17,4 +18,9 @@ TEST(ReportRun, PrintedDatesTakeTheCenturyOfTheirTwoDigitYear) {
                                                   {"1405/01/01", "1405/01/01"},
                                                   {"x5/01/01", "x5/01/01"}};
     for (const auto &c : cases) EXPECT_EQ(printedDate(c.first), c.second) << c.first.toStdString();
+}
+
+int main(int argc, char **argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return vartash::testing::runAllTestsSayingWhenNoCaseRan();
 }

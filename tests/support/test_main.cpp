@@ -2,6 +2,7 @@
 // code that needs an event loop work alike; the platform is offscreen.
 #include "box_watchdog.h"
 #include "db/secret_hash.h"
+#include "no_case_ran.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,7 +14,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace vartash::testing {
@@ -81,11 +81,5 @@ int main(int argc, char **argv) {
     QApplication::setLayoutDirection(Qt::RightToLeft);
     ::testing::InitGoogleTest(&argc, argv);
     vartash::testing::watchUnansweredBoxes();
-    const int result = RUN_ALL_TESTS();
-    // A run in which no case passed and none failed (every case skipped, or the filter chose none) says so in a line
-    // of its own: ctest reports such an entry as skipped rather than passed (see vartash_test_entry).
-    const ::testing::UnitTest &unit = *::testing::UnitTest::GetInstance();
-    if (result == 0 && !GTEST_FLAG_GET(list_tests) && unit.successful_test_count() == 0)
-        std::printf("%s\n", VARTASH_NO_CASE_RAN);
-    return result;
+    return vartash::testing::runAllTestsSayingWhenNoCaseRan();
 }
