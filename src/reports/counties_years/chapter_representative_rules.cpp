@@ -164,6 +164,8 @@ ChapterRepresentativeRules::run(const QSqlDatabase &db, const ChapterCriteria &c
         if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
         return std::nullopt;
     }
+    // What the print works out is checked too before anything is written.
+    if (!printRows(*chapters, error)) return std::nullopt;
     if (!writeFigures(db, QStringLiteral("Fosol"), writes, error)) return std::nullopt;
     return chapters;
 }
@@ -186,7 +188,7 @@ std::optional<report::ReportDataset> ChapterRepresentativeRules::printRows(const
                                  c.paid.h_g, c.paid.jam_pardakht(), *mande.value()});
     }
     if (!refused.isEmpty()) {
-        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused, false);
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
         return std::nullopt;
     }
     return rows;
