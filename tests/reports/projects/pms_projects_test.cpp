@@ -4,6 +4,8 @@
 #include "reports/projects/pms_projects_window.h"
 #include "reports/projects/project_texts.h"
 
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QRegularExpression>
 
 using namespace vartash;
@@ -214,4 +216,29 @@ TEST_F(PmsProjects, APrintThatCannotShowItsFiguresIsRefusedBeforeAnyProjectIsWri
             for (const QString &column : QStringList{"atbar", "h_g", "jam_pardakht"})
                 EXPECT_TRUE(project(id, column).isNull()) << column.toStdString();
     }
+}
+
+// A refused run does not show its gauge full while the refusal is read, nor leave it so after.
+TEST_F(PmsProjects, TheGaugeIsNotFullWhileARefusalIsShown) {
+    for (int p = 0; p < 11; ++p) {
+        const QString project = QString::number(100 + p);
+        addProject(project, QStringLiteral("ساري"), QStringLiteral("PMS-%1").arg(p));
+        addProjectLine(QStringLiteral("9"), project, QStringLiteral("2"), 172, kHalfPastColumn);
+    }
+    PmsProjectsWindow window(context);
+    window.show();
+    auto *gauge = child<QProgressBar>(window, "Gauge1");
+    QList<QPair<int, int>> shown; // the gauge's value and maximum while the message was up
+    ui::testing::whenModalShown([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) messages << box->text();
+        shown << qMakePair(gauge->value(), gauge->maximum());
+        modal->close();
+    });
+    run(window, QString());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("«جمع»"))) << messages.first().toStdString();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_LT(shown.first().first, shown.first().second);
+    EXPECT_EQ(gauge->value(), 0);
+    EXPECT_TRUE(printed.empty());
 }
