@@ -53,6 +53,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace vartash;
 
@@ -306,10 +308,11 @@ QStringList writingRunFiles() {
     return found;
 }
 
-QByteArray fileHash(const QString &path) {
+// The file's bytes as their SHA-256, in hex; empty when it cannot be read.
+std::string fileHash(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
 }
 
 } // namespace
@@ -348,7 +351,7 @@ protected:
     void TearDown() override { close(); }
 
     QString path(const char *name) const { return files->filePath(QLatin1String(name) + QStringLiteral(".sqlite")); }
-    QList<QByteArray> hashes() const {
+    std::vector<std::string> hashes() const {
         return {fileHash(path("year")), fileHash(path("contracts")), fileHash(path("review"))};
     }
 
@@ -452,7 +455,7 @@ TEST_F(WritingRuns, EveryRunThatWritesIsRefusedWithItsDatabasesUnchanged) {
     for (const WritingRun &run : writingRuns()) {
         SCOPED_TRACE(run.name);
         open(PastRange::OnOneKey);
-        const QList<QByteArray> before = hashes();
+        const std::vector<std::string> before = hashes();
         const QString refused = run.run(year);
         EXPECT_TRUE(refused.contains(past64)) << "not refused for its sums: " << refused.toStdString();
         EXPECT_EQ(hashes(), before) << refused.toStdString();
@@ -466,7 +469,7 @@ TEST_F(WritingRuns, ARunRefusedForWhatItsPrintAddsUpHasWrittenNothing) {
     for (const WritingRun &run : writingRuns()) {
         SCOPED_TRACE(run.name);
         open(PastRange::OverTheKeys);
-        const QList<QByteArray> before = hashes();
+        const std::vector<std::string> before = hashes();
         const QString refused = run.run(year);
         if (refused.isEmpty()) continue;
         ++refusedRuns;
