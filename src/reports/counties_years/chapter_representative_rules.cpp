@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace vartash::reports {
@@ -177,6 +178,8 @@ std::optional<report::ReportDataset> ChapterRepresentativeRules::printRows(const
                                 QStringLiteral("p_p"), QStringLiteral("a_h"), QStringLiteral("h_g"),
                                 QStringLiteral("jam_pardakht"), QStringLiteral("mande")});
     QList<RefusedKey> refused;
+    // The totals line adds up every column the chapters print.
+    std::array<AmountSum, 9> totals;
     for (const ChapterFigures &c : chapters) {
         // The printed remainder; those past 64 bits, of every chapter, stop the print.
         const AmountSum mande = AmountSum(c.daryafti).subtract(c.paid.jam_pardakht());
@@ -184,9 +187,21 @@ std::optional<report::ReportDataset> ChapterRepresentativeRules::printRows(const
             refused << RefusedKey{chapterKey(c).parts, {figureAt(QStringLiteral("مانده از دريافتي"), mande.wide())}};
             continue;
         }
+        const std::array<qint64, 9> row = {c.atbar,       c.takhsis,  c.daryafti, c.paid.t_p,
+                                           c.paid.p_p,    c.paid.a_h, c.paid.h_g, c.paid.jam_pardakht(),
+                                           *mande.value()};
+        for (size_t i = 0; i < row.size(); ++i) totals[i].add(row[i]);
         rows.addRow(QVariantList{c.cod, c.fasl, c.atbar, c.takhsis, c.daryafti, c.paid.t_p, c.paid.p_p, c.paid.a_h,
                                  c.paid.h_g, c.paid.jam_pardakht(), *mande.value()});
     }
+    static const std::array<QString, 9> captions = {
+        QStringLiteral("اعتبار"),       QStringLiteral("تخصيص"),       QStringLiteral("دريافتي"),
+        QStringLiteral("تنخواه گردان"), QStringLiteral("پيش پرداخت"),  QStringLiteral("علي الحساب"),
+        QStringLiteral("هزينه قطعي"),   QStringLiteral("جمع پرداختي"), QStringLiteral("مانده از دريافتي")};
+    RefusedKey totalsLine{{{QString(), QStringLiteral("جمع")}}, {}};
+    for (size_t i = 0; i < totals.size(); ++i)
+        if (!totals[i].fits()) totalsLine.figures << figureAt(captions[i], totals[i].wide());
+    if (!totalsLine.figures.isEmpty()) refused << totalsLine;
     if (!refused.isEmpty()) {
         if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
         return std::nullopt;
