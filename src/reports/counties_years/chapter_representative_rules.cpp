@@ -194,13 +194,12 @@ std::optional<report::ReportDataset> ChapterRepresentativeRules::printRows(const
         rows.addRow(QVariantList{c.cod, c.fasl, c.atbar, c.takhsis, c.daryafti, c.paid.t_p, c.paid.p_p, c.paid.a_h,
                                  c.paid.h_g, c.paid.jam_pardakht(), *mande.value()});
     }
-    static const std::array<QString, 9> captions = {
-        QStringLiteral("اعتبار"),       QStringLiteral("تخصيص"),       QStringLiteral("دريافتي"),
-        QStringLiteral("تنخواه گردان"), QStringLiteral("پيش پرداخت"),  QStringLiteral("علي الحساب"),
-        QStringLiteral("هزينه قطعي"),   QStringLiteral("جمع پرداختي"), QStringLiteral("مانده از دريافتي")};
+    const auto captionOf = [](size_t column) {
+        return column < 8 ? printedSumCaptions()[column] : QStringLiteral("مانده از دريافتي");
+    };
     RefusedKey totalsLine{{{QString(), QStringLiteral("جمع")}}, {}};
     for (size_t i = 0; i < totals.size(); ++i)
-        if (!totals[i].fits()) totalsLine.figures << figureAt(captions[i], totals[i].wide());
+        if (!totals[i].fits()) totalsLine.figures << figureAt(captionOf(i), totals[i].wide());
     if (!totalsLine.figures.isEmpty()) refused << totalsLine;
     if (!refused.isEmpty()) {
         if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);

@@ -245,10 +245,7 @@ QList<RefusedKey> projectTotalsPastRange(const QVector<ProjectRowFigures> &rows,
                                            r.jamPardakht};
         for (size_t i = 0; i < row.size(); ++i) sums[i].add(row[i]);
     }
-    static const std::array<QString, 8> captions = {QStringLiteral("اعتبار"),     QStringLiteral("تخصيص"),
-                                                    QStringLiteral("دريافتي"),    QStringLiteral("تنخواه گردان"),
-                                                    QStringLiteral("پيش پرداخت"), QStringLiteral("علي الحساب"),
-                                                    QStringLiteral("هزينه قطعي"), QStringLiteral("جمع پرداختي")};
+    const std::array<QString, 8> &captions = printedSumCaptions();
     RefusedKey totals{{{QString(), QStringLiteral("جمع")}}, {}};
     // A chapter's print shows no category of the payments, only their total.
     for (size_t i = 0; i < sums.size(); ++i)
