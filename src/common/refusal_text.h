@@ -20,6 +20,8 @@ namespace vartash {
 struct RefusedKey {
     QList<QPair<QString, QString>> parts;
     QStringList figures;
+    // What the message adds after the name: why rows the print never shows are refused ("كه هيچ شهرستاني ندارد").
+    QString note = {};
 
     // The key as the message names it: each part its caption and its value in guillemets; a part the row leaves
     // empty (an untitled group) is left out unless every part is empty.
@@ -62,7 +64,8 @@ inline QString refusalText(RefusedBecause because, const QList<RefusedKey> &keys
     for (const RefusedKey &key : keys) {
         const QString figures = key.figures.join(QStringLiteral(" و "));
         // A row its caller could not name is told by its figures alone.
-        const QString name = key.named();
+        const QString name =
+            key.note.isEmpty() ? key.named() : QStringLiteral("%1 %2").arg(key.named(), key.note).trimmed();
         named << (figures.isEmpty() || name.isEmpty() ? figures + name : QStringLiteral("%1 در %2").arg(figures, name));
     }
     const QString why = because == RefusedBecause::PastColumn

@@ -408,6 +408,11 @@ std::optional<ReportPrint> ReportWindow::makePrint(const QString &templatePath, 
 }
 
 void ReportWindow::showDatabaseError(const QString &message) {
+    // A stopped run is not shown as done while its message is read.
+    if (m_gauge) {
+        m_gauge->setRange(0, 1);
+        m_gauge->setValue(0);
+    }
     showWarning(dialogParent(), db::reportFailureText(message));
 }
 

@@ -143,11 +143,16 @@ void PrintedSums::add(qint64 credit, qint64 allocation, qint64 received, const P
     for (size_t i = 0; i < row.size(); ++i) m_sums[i].add(row[i]);
 }
 
-QStringList PrintedSums::pastRange() const {
+const std::array<QString, 8> &printedSumCaptions() {
     static const std::array<QString, 8> captions = {QStringLiteral("اعتبار"),     QStringLiteral("تخصيص"),
                                                     QStringLiteral("دريافتي"),    QStringLiteral("تنخواه گردان"),
                                                     QStringLiteral("پيش پرداخت"), QStringLiteral("علي الحساب"),
                                                     QStringLiteral("هزينه قطعي"), QStringLiteral("جمع پرداختي")};
+    return captions;
+}
+
+QStringList PrintedSums::pastRange() const {
+    const std::array<QString, 8> &captions = printedSumCaptions();
     QStringList past;
     for (size_t i = 0; i < m_sums.size(); ++i)
         if (!m_sums[i].fits()) past << figureAt(captions[i], m_sums[i].wide());

@@ -94,6 +94,10 @@ private:
     std::array<AmountSum, 8> m_sums;
 };
 
+// The print headings of the amount columns a print adds up, in the order of PrintedSums: credit, allocation,
+// received, the four payment categories and the total paid.
+const std::array<QString, 8> &printedSumCaptions();
+
 // Writes every row in one transaction after the computation; nothing is written when a statement fails.
 bool writeFigures(const QSqlDatabase &db, const QString &table, const QList<FigureWrite> &rows, QString *error);
 

@@ -29,7 +29,8 @@ report::ReportDataset planRowsDataset(const QVector<PlanRowFigures> &rows) {
 std::optional<QVector<PlanRowFigures>> computePlanRows(const QSqlDatabase &db, const db::Condition &rowSelection,
                                                        const std::function<bool(const PlanRowFigures &)> &keep,
                                                        const LineRequest &lines, const ReportProgress &progress,
-                                                       QString *error, const PlanPrintOrder &printOrder) {
+                                                       QString *error, const PlanPrintOrder &printOrder,
+                                                       const PlanPrintRefusals &printRefusals) {
     // Every read sees the same data; the snapshot ends before the write-back opens its own transaction.
     std::optional<absorption::ReadSnapshot> snapshot(std::in_place, db);
     if (!snapshot->ok()) {
@@ -139,6 +140,12 @@ std::optional<QVector<PlanRowFigures>> computePlanRows(const QSqlDatabase &db, c
         if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
         return std::nullopt;
     }
+    // What the print adds up, too, before anything is written.
+    if (printRefusals)
+        if (const QList<RefusedKey> refused = printRefusals(rows); !refused.isEmpty()) {
+            if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
+            return std::nullopt;
+        }
     QList<FigureWrite> writes = *sortWrites;
     writes << figureWrites;
     if (!writeFigures(db, QStringLiteral("sabt_takhsis"), writes, error)) return std::nullopt;

@@ -34,8 +34,10 @@ std::optional<QVector<PlanRowFigures>> PlansInAllSourcesRules::run(const QSqlDat
     // A refusal lists its rows as the chosen print does; the provincial print's order stands for the rows it leaves
     // out too, since they are written all the same.
     const Print order = print == Print::Provincial ? Print::AllSources : print;
-    return computePlanRows(db, rows, {}, lines, progress, error,
-                           [order](const QVector<PlanRowFigures> &refused) { return printRows(refused, order); });
+    return computePlanRows(
+        db, rows, {}, lines, progress, error,
+        [order](const QVector<PlanRowFigures> &refused) { return printRows(refused, order); },
+        [print](const QVector<PlanRowFigures> &computed) { return printRefusals(computed, print); });
 }
 
 QVector<PlanRowFigures> PlansInAllSourcesRules::printRows(const QVector<PlanRowFigures> &rows, Print print) {

@@ -39,10 +39,6 @@ std::optional<ui::ReportPrint> PlansInAllSourcesWindow::compute(const ui::Report
         showDatabaseError(error);
         return std::nullopt;
     }
-    if (const QList<RefusedKey> refused = PlansInAllSourcesRules::printRefusals(*rows, choice); !refused.isEmpty()) {
-        showDatabaseError(refusalText(RefusedBecause::Past64Bits, refused, false));
-        return std::nullopt;
-    }
     const QString name = choice == PlansInAllSourcesRules::Print::BySource
                              ? QStringLiteral("plans_in_all_sources_by_source")
                              : QStringLiteral("plans_in_all_sources_by_plan");

@@ -35,7 +35,8 @@ QString SourceRepresentativeRules::percentPaid(qint64 paid, qint64 allocation) {
 }
 
 std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlDatabase &db, const ReportDates &dates,
-                                                                     const ReportProgress &progress, QString *error) {
+                                                                     const ReportProgress &progress, QString *error,
+                                                                     Group group) {
     // Every read sees the same data; the snapshot ends before the write-back opens its own transaction.
     std::optional<absorption::ReadSnapshot> snapshot(std::in_place, db);
     if (!snapshot->ok()) {
@@ -124,6 +125,10 @@ std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlD
                                                       [&](qsizetype i) { return sourceKey(sources[i]); });
     if (!wide.isEmpty()) {
         if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
+        return std::nullopt;
+    }
+    if (const QList<RefusedKey> refused = printRefusals(sources, group); !refused.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
         return std::nullopt;
     }
     if (!writeFigures(db, QStringLiteral("Manb"), writes, error)) return std::nullopt;

@@ -30,9 +30,11 @@ public:
     // Which sources the print shows; every source is computed whatever the choice.
     enum class Group { All, Provincial, Notified, Other };
 
-    // Computes every source and writes its nine columns in one transaction; nullopt with the driver's message.
+    // Computes every source and writes its nine columns in one transaction; nullopt with the driver's message, or
+    // with the refusal of what the print of `group` could not show, before anything is written.
     static std::optional<QVector<SourceFigures>> run(const QSqlDatabase &db, const ReportDates &dates,
-                                                     const ReportProgress &progress, QString *error);
+                                                     const ReportProgress &progress, QString *error,
+                                                     Group group = Group::All);
 
     static bool printed(const SourceFigures &source, Group group);
     // A source as the print names it: its code and its title.

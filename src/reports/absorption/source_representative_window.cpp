@@ -47,14 +47,9 @@ std::optional<ui::ReportPrint> SourceRepresentativeWindow::compute(const ui::Rep
     const QSqlDatabase db = context().perYear();
     const ui::ReportDates typed = dates();
     QString error;
-    const auto sources = SourceRepresentativeRules::run(db, typed, progress, &error);
+    const auto sources = SourceRepresentativeRules::run(db, typed, progress, &error, group());
     if (!sources) {
         showDatabaseError(error);
-        return std::nullopt;
-    }
-    if (const QList<RefusedKey> refused = SourceRepresentativeRules::printRefusals(*sources, group());
-        !refused.isEmpty()) {
-        showDatabaseError(refusalText(RefusedBecause::Past64Bits, refused, false));
         return std::nullopt;
     }
     const QVariantMap parameters = {{QStringLiteral("t"), ui::printedDate(typed.from)},

@@ -168,7 +168,6 @@ std::optional<QList<ContractLine>> ContractRemaindersRules::run(const QSqlDataba
             const absorption::KeyFigures &f = computed.at(absorption::Key{line.gharardad});
             line.jamGh = f.measures.isEmpty() ? 0 : f.measures.first().category(0);
         }
-        if (!writeWorkDone(db, selected, out, error)) return std::nullopt;
     }
 
     // Each contract's first contract row, read for hundreds of contracts at a time; a contract without one (or
@@ -191,6 +190,9 @@ std::optional<QList<ContractLine>> ContractRemaindersRules::run(const QSqlDataba
         line.claims = amountFromVariant(row.value(3));
         if (progress) progress(++done, out.size());
     }
+    // The work done is written only once the print has been found to show every remainder.
+    if (!dataset(request.option, out, error)) return std::nullopt;
+    if (computesWork && !out.isEmpty() && !writeWorkDone(db, selected, out, error)) return std::nullopt;
     return out;
 }
 
@@ -230,7 +232,7 @@ ContractRemaindersRules::dataset(RemainderOption option, const QList<ContractLin
                                  line.jamGh, *mande.value(), line.claims});
     }
     if (!pastRange.isEmpty()) {
-        if (error) *error = refusalText(RefusedBecause::Past64Bits, pastRange, false);
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, pastRange);
         return std::nullopt;
     }
     return rows;

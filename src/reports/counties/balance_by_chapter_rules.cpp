@@ -313,6 +313,11 @@ BalanceByChapterRules::runOverall(const QSqlDatabase &db, const ReportProgress &
         *error = refusalText(RefusedBecause::PastColumn, wide);
         return std::nullopt;
     }
+    // What the print adds up is checked too before anything is written.
+    if (const OverallPrint print = overallPrint(result); !print.error.isEmpty()) {
+        *error = print.error;
+        return std::nullopt;
+    }
     if (!writeFigures(db, QStringLiteral("shahr"), writes, error)) return std::nullopt;
     return result;
 }
@@ -332,7 +337,7 @@ OverallPrint BalanceByChapterRules::overallPrint(const QVector<CountyOverall> &c
     OverallPrint print;
     QList<RefusedKey> past64; // every group line, then the totals line, whose figures the print cannot show
     const auto refused = [&print, &past64] {
-        print.error = refusalText(RefusedBecause::Past64Bits, past64, false);
+        print.error = refusalText(RefusedBecause::Past64Bits, past64);
         print.rows = report::ReportDataset();
         print.parameters.clear();
         return print;

@@ -51,7 +51,8 @@ public:
                                                              const ReportProgress &progress, QString *error);
     static report::ReportDataset chapterRows(const QVector<CountyBalance> &counties);
 
-    // Overall mode with the provincial group in force. Writes the six columns of every county in one transaction.
+    // Overall mode with the provincial group in force. Writes the six columns of every county in one transaction,
+    // once the print has been found to show every figure (else nothing is written and `error` tells why).
     static std::optional<QVector<CountyOverall>> runOverall(const QSqlDatabase &db, const ReportProgress &progress,
                                                             QString *error);
     // The counties with provincial credit above zero, by group; `mojodi` is their credit × 100. A sum past 64 bits

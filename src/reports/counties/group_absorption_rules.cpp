@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -240,11 +241,28 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
     };
     // A sum past the range names the group its rows count for; credit rows of no group count in the province's
     // figures alone, and lines of no group nowhere.
+    // Rows stamped with a group no county has make no line of the print: they are told by what they are and why
+    // they count, credit rows in the province's figures, lines for that group alone.
+    QSet<qint64> countyGroups;
+    for (const CountyRow &county : *counties)
+        if (county.group) countyGroups.insert(*county.group);
+    const auto strayRows = [](bool creditRows, qint64 group) {
+        return RefusedKey{{{creditRows ? QStringLiteral("رديف هاي اعتبار ثبت شده با گروه")
+                                       : QStringLiteral("هزينه هاي ثبت شده با گروه"),
+                            QString::number(group)}},
+                          {},
+                          creditRows ? QStringLiteral("كه هيچ شهرستاني ندارد و در ارقام استان شمرده مي شوند")
+                                     : QStringLiteral("كه هيچ شهرستاني ندارد")};
+    };
     const auto addPast = [&](const QList<absorption::Key> &keys, const QString &figure, bool byCounty,
                              bool countsInProvince) {
         for (const absorption::Key &key : keys) {
             const std::optional<qint64> group = byCounty ? stampedGroup(key) : keyGroup(key);
-            if (group)
+            if (group && !countyGroups.contains(*group)) {
+                RefusedKey stray = strayRows(countsInProvince, *group);
+                stray.figures << sourceFigure(figure, key);
+                past64.add(group, stray);
+            } else if (group)
                 past64.add(group, {groupKey(group).parts, {sourceFigure(figure, key)}});
             else if (countsInProvince)
                 addRefused(past64.province, {{{QString(), QStringLiteral("استان")}}, {sourceFigure(figure, key)}});

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace vartash::reports {
@@ -164,6 +165,8 @@ ChapterRepresentativeRules::run(const QSqlDatabase &db, const ChapterCriteria &c
         if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
         return std::nullopt;
     }
+    // What the print works out is checked too before anything is written.
+    if (!printRows(*chapters, error)) return std::nullopt;
     if (!writeFigures(db, QStringLiteral("Fosol"), writes, error)) return std::nullopt;
     return chapters;
 }
@@ -175,6 +178,8 @@ std::optional<report::ReportDataset> ChapterRepresentativeRules::printRows(const
                                 QStringLiteral("p_p"), QStringLiteral("a_h"), QStringLiteral("h_g"),
                                 QStringLiteral("jam_pardakht"), QStringLiteral("mande")});
     QList<RefusedKey> refused;
+    // The totals line adds up every column the chapters print.
+    std::array<AmountSum, 9> totals;
     for (const ChapterFigures &c : chapters) {
         // The printed remainder; those past 64 bits, of every chapter, stop the print.
         const AmountSum mande = AmountSum(c.daryafti).subtract(c.paid.jam_pardakht());
@@ -182,11 +187,22 @@ std::optional<report::ReportDataset> ChapterRepresentativeRules::printRows(const
             refused << RefusedKey{chapterKey(c).parts, {figureAt(QStringLiteral("مانده از دريافتي"), mande.wide())}};
             continue;
         }
+        const std::array<qint64, 9> row = {c.atbar,       c.takhsis,  c.daryafti, c.paid.t_p,
+                                           c.paid.p_p,    c.paid.a_h, c.paid.h_g, c.paid.jam_pardakht(),
+                                           *mande.value()};
+        for (size_t i = 0; i < row.size(); ++i) totals[i].add(row[i]);
         rows.addRow(QVariantList{c.cod, c.fasl, c.atbar, c.takhsis, c.daryafti, c.paid.t_p, c.paid.p_p, c.paid.a_h,
                                  c.paid.h_g, c.paid.jam_pardakht(), *mande.value()});
     }
+    const auto captionOf = [](size_t column) {
+        return column < 8 ? printedSumCaptions()[column] : QStringLiteral("مانده از دريافتي");
+    };
+    RefusedKey totalsLine{{{QString(), QStringLiteral("جمع")}}, {}};
+    for (size_t i = 0; i < totals.size(); ++i)
+        if (!totals[i].fits()) totalsLine.figures << figureAt(captionOf(i), totals[i].wide());
+    if (!totalsLine.figures.isEmpty()) refused << totalsLine;
     if (!refused.isEmpty()) {
-        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused, false);
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
         return std::nullopt;
     }
     return rows;

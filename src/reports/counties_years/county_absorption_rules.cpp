@@ -233,6 +233,8 @@ std::optional<QVector<CountyCreditRow>> CountyAbsorptionRules::run(const QSqlDat
         if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
         return std::nullopt;
     }
+    // What the print of these choices adds up is checked too before anything is written.
+    if (const auto choice = chooseTemplate(choices); choice && !printRows(*rows, *choice, error)) return std::nullopt;
     if (!writeFigures(db, QStringLiteral("atbar_ablagi"), writes, error)) return std::nullopt;
     return rows;
 }
@@ -381,7 +383,7 @@ std::optional<report::ReportDataset> CountyAbsorptionRules::printRows(const QVec
         out.addRow(values);
     }
     if (!refused.isEmpty()) {
-        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused, false);
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
         return std::nullopt;
     }
     return out;

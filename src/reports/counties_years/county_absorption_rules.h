@@ -88,7 +88,8 @@ public:
     static int chapterIndex(const QString &chapter);
 
     // Computes the payments of every master row of the choices and writes `t_p`, `p_p`, `a_h`, `h_g` and
-    // `jam_pardakht` into them in one transaction; nullopt with the driver's message. Rows come in master order.
+    // `jam_pardakht` into them in one transaction; nullopt with the driver's message, or with the refusal of what
+    // the print of the choices could not show, before anything is written. Rows come in master order.
     static std::optional<QVector<CountyCreditRow>> run(const QSqlDatabase &db, const CountyChoices &choices,
                                                        const ReportProgress &progress, QString *error);
 

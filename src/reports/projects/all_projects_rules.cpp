@@ -16,6 +16,9 @@ std::optional<QVector<ProjectRowFigures>> AllProjectsRules::run(const QSqlDataba
     run.refreshSortKeys = true;
     run.readCounties = true;
     run.printOrder = [](const ProjectRowFigures &r) { return QStringList{r.codManb, r.barname, r.proje}; };
+    run.printRefusals = [](const QVector<ProjectRowFigures> &rows) {
+        return projectTotalsPastRange(rows, RemainderOf::Received);
+    };
     auto rows = computeProjectRows(db, run, progress, error);
     if (rows) orderRows(*rows, run.printOrder);
     return rows;

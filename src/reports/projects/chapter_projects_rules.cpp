@@ -23,6 +23,10 @@ std::optional<QVector<ProjectRowFigures>> ChapterProjectsRules::run(const QSqlDa
                       .where(QStringLiteral("riz_fasl"), chapter);
     run.chapterSlot = slotOf(chapter);
     run.printOrder = [](const ProjectRowFigures &r) { return QStringList{r.proje}; };
+    // The print lists the rows with credit in the chapter.
+    run.printRefusals = [](const QVector<ProjectRowFigures> &rows) {
+        return projectTotalsPastRange(printRows(rows), RemainderOf::Credit, true);
+    };
     auto rows = computeProjectRows(db, run, progress, error);
     if (rows) orderRows(*rows, run.printOrder);
     return rows;

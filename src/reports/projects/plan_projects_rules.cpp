@@ -29,7 +29,8 @@ QString PlanProjectsRules::sourceLine(const QString &previous, bool sourceMode, 
 
 std::optional<QVector<ProjectRowFigures>> PlanProjectsRules::run(const QSqlDatabase &db, const QString &plan,
                                                                  const std::optional<QString> &source, Layout layout,
-                                                                 const ReportProgress &progress, QString *error) {
+                                                                 const ReportProgress &progress, QString *error,
+                                                                 Basis basis) {
     ProjectRun run;
     run.rows = db::Condition::equals(QStringLiteral("barname"), plan);
     run.lines = db::Condition::equals(QStringLiteral("barname"), plan);
@@ -42,6 +43,11 @@ std::optional<QVector<ProjectRowFigures>> PlanProjectsRules::run(const QSqlDatab
     run.readCounties = true;
     run.printOrder = [layout](const ProjectRowFigures &r) {
         return QStringList{layout == Layout::ByCounty ? r.shahrstan : r.proje};
+    };
+    run.printRefusals = [basis](const QVector<ProjectRowFigures> &rows) {
+        return projectTotalsPastRange(rows, basis == Basis::Credit       ? RemainderOf::Credit
+                                            : basis == Basis::Allocation ? RemainderOf::Allocation
+                                                                         : RemainderOf::Received);
     };
     auto rows = computeProjectRows(db, run, progress, error);
     if (rows) orderRows(*rows, run.printOrder);

@@ -20,10 +20,12 @@ public:
     static QString sourceLine(const QString &previous, bool sourceMode, const QString &sourceTitle);
 
     // Computes and writes the plan's rows (in source mode only those of `source`, and only its lines count); the
-    // rows come back in the order of the layout: county text for rows by county, project otherwise.
+    // rows come back in the order of the layout: county text for rows by county, project otherwise. Nothing is
+    // written when the print's totals (its remainder taken from `basis`) would pass 64 bits.
     static std::optional<QVector<ProjectRowFigures>> run(const QSqlDatabase &db, const QString &plan,
                                                          const std::optional<QString> &source, Layout layout,
-                                                         const ReportProgress &progress, QString *error);
+                                                         const ReportProgress &progress, QString *error,
+                                                         Basis basis = Basis::Received);
 };
 
 } // namespace vartash::reports

@@ -108,7 +108,7 @@ std::optional<ui::ReportPrint> PlanProjectsWindow::compute(const ui::ReportProgr
         if (!source) return std::nullopt;
     }
     QString error;
-    const auto rows = PlanProjectsRules::run(db, plan, source, layout(), progress, &error);
+    const auto rows = PlanProjectsRules::run(db, plan, source, layout(), progress, &error, basis());
     if (!rows) {
         showDatabaseError(error);
         return std::nullopt;

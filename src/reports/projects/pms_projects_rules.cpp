@@ -26,6 +26,11 @@ CodeRule buildPriorYearsRule() {
     return rule;
 }
 
+// The print's headings of its three amount columns.
+const QString kPriorYearsCaption = QStringLiteral("پرداخت سنواتي");
+const QString kCurrentCaption = QStringLiteral("پرداخت جاري");
+const QString kTotalCaption = QStringLiteral("جمع كل");
+
 } // namespace
 
 const CodeRule &PmsProjectsRules::priorYearsRule() {
@@ -43,7 +48,7 @@ std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDataba
     QVector<PmsProjectFigures> rows;
     absorption::AbsorptionResult result;
     // The figures as the print heads them: prior years, then the current payments.
-    const QStringList figureCaptions = {QStringLiteral("پرداخت سنواتي"), QStringLiteral("پرداخت جاري")};
+    const QStringList figureCaptions = {kPriorYearsCaption, kCurrentCaption};
     QHash<absorption::Key, QStringList> pastFigures; // per refused project, the figures that passed 64 bits
     {
         // The projects and their lines are read in one snapshot; it ends before the write-back.
@@ -119,8 +124,6 @@ std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDataba
         return std::nullopt;
     }
 
-    QList<absorption::WriteBackRow> writes;
-    writes.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         PmsProjectFigures &row = rows[i];
         const absorption::KeyFigures &figures = result.at(absorption::Key{row.codProje});
@@ -129,24 +132,73 @@ std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDataba
         // A project whose first line carries no plan number is written with no current payment in all.
         const bool firstHasPlan = !figures.firstLine.isEmpty() && !figures.firstLine.first().toString().isEmpty();
         row.jamPardakht = firstHasPlan ? row.paid.jam_pardakht() : 0;
+        if (progress) progress(i + 1, rows.size());
+    }
+    // Everything that can refuse the run is checked before the first row is written: a figure wider than its
+    // column, then a figure of the print past 64 bits.
+    if (const QList<RefusedKey> wide = figuresPastColumns(rows); !wide.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
+        return std::nullopt;
+    }
+    if (const QList<RefusedKey> print = printRefusals(rows); !print.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, print);
+        return std::nullopt;
+    }
+
+    QList<absorption::WriteBackRow> writes;
+    writes.reserve(rows.size());
+    for (const PmsProjectFigures &row : std::as_const(rows)) {
         QList<QPair<QString, QVariant>> values = paidColumns(row.paid, row.jamPardakht);
         values.prepend({QStringLiteral("atbar"), absorption::storedAmount(row.priorYears)});
         writes.append({db::Condition::equals(QStringLiteral("ID"), row.id),
                        values,
                        {{QStringLiteral("شماره پروژه"), row.codProje}}});
-        if (progress) progress(i + 1, rows.size());
     }
-    // The written figures as the print heads them: prior years in `atbar`, the current payments in the rest.
-    QHash<QString, QString> captions = absorptionColumnCaptions();
-    captions.insert(QStringLiteral("atbar"), figureCaptions[0]);
-    captions.insert(QStringLiteral("jam_pardakht"), figureCaptions[1]);
-    const absorption::WriteBackResult written =
-        absorption::writeBack(db, QStringLiteral("list_proje"), writes, captions);
+    const absorption::WriteBackResult written = absorption::writeBack(db, QStringLiteral("list_proje"), writes);
     if (!written.ok()) {
         if (error) *error = written.error;
         return std::nullopt;
     }
     return rows;
+}
+
+QList<RefusedKey> PmsProjectsRules::figuresPastColumns(const QVector<PmsProjectFigures> &rows) {
+    // The print shows the prior years and the current payments; the four categories the current payments are made
+    // of are written beside them but printed by no column, so one of them too wide is told as the current payments.
+    QList<RefusedKey> refused;
+    for (const PmsProjectFigures &row : rows) {
+        RefusedKey key{{{QStringLiteral("شماره پروژه"), row.codProje}}, {}};
+        if (!fitsAmountColumn(row.priorYears)) key.figures << figureAt(kPriorYearsCaption, row.priorYears);
+        if (!fitsAmountColumn(row.jamPardakht))
+            key.figures << figureAt(kCurrentCaption, row.jamPardakht);
+        else if (!fitsAmountColumn(row.paid.t_p) || !fitsAmountColumn(row.paid.p_p) ||
+                 !fitsAmountColumn(row.paid.a_h) || !fitsAmountColumn(row.paid.h_g))
+            key.figures << kCurrentCaption;
+        if (!key.figures.isEmpty()) addRefused(refused, key);
+    }
+    return refused;
+}
+
+QList<RefusedKey> PmsProjectsRules::printRefusals(const QVector<PmsProjectFigures> &rows) {
+    // Each project's grand total, then the totals line, as the print adds them.
+    QList<RefusedKey> refused;
+    AmountSum prior, current;
+    for (const PmsProjectFigures &row : rows) {
+        const AmountSum total = AmountSum(row.jamPardakht).add(row.priorYears);
+        if (!total.fits())
+            addRefused(refused,
+                       {{{QStringLiteral("شماره پروژه"), row.codProje}}, {figureAt(kTotalCaption, total.wide())}});
+        prior.add(row.priorYears);
+        current.add(row.jamPardakht);
+    }
+    RefusedKey summary{{{QString(), QStringLiteral("جمع")}}, {}};
+    if (!prior.fits()) summary.figures << figureAt(kPriorYearsCaption, prior.wide());
+    if (!current.fits()) summary.figures << figureAt(kCurrentCaption, current.wide());
+    // The grand total adds the two sums as the print has them: it is not shown when either is not.
+    const AmountSum total = AmountSum(current.wide()).add(prior.wide());
+    if (!prior.fits() || !current.fits() || !total.fits()) summary.figures << figureAt(kTotalCaption, total.wide());
+    if (!summary.figures.isEmpty()) refused << summary;
+    return refused;
 }
 
 std::optional<QPair<QString, QString>> PmsProjectsRules::planHeader(const QSqlDatabase &db, const QString &plan,

@@ -5,6 +5,7 @@
 #include "common/code_set.h"
 #include "common/paid_amount_rule.h"
 #include "report/report_data.h"
+#include "common/refusal_text.h"
 #include "common/report_run.h"
 
 #include <QSqlDatabase>
@@ -35,6 +36,11 @@ public:
     // of its definition row, all in one transaction; rows in the table's order.
     static std::optional<QVector<PmsProjectFigures>> run(const QSqlDatabase &db, const ReportProgress &progress,
                                                          QString *error);
+
+    // The figures wider than their columns, each project named as the print names it, in print order.
+    static QList<RefusedKey> figuresPastColumns(const QVector<PmsProjectFigures> &rows);
+    // The figures the print adds that pass 64 bits: a project's grand total, the totals line.
+    static QList<RefusedKey> printRefusals(const QVector<PmsProjectFigures> &rows);
 
     // `barname` and `onvan_barname` of the plan's first project credit row; empty texts when it has none.
     static std::optional<QPair<QString, QString>> planHeader(const QSqlDatabase &db, const QString &plan,

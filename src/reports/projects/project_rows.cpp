@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace vartash::reports {
@@ -181,6 +182,12 @@ std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase 
         if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
         return std::nullopt;
     }
+    // What the print adds up is checked too before anything is written.
+    if (run.printRefusals)
+        if (const QList<RefusedKey> refused = run.printRefusals(rows); !refused.isEmpty()) {
+            if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
+            return std::nullopt;
+        }
     const absorption::WriteBackResult written = absorption::writeBack(db, QStringLiteral("atbar_ablagi"), writes);
     if (!written.ok()) {
         if (error) *error = written.error;
@@ -222,6 +229,34 @@ std::optional<QHash<QString, QString>> countiesOf(const QSqlDatabase &db, const 
         }
     }
     return counties;
+}
+
+QList<RefusedKey> projectTotalsPastRange(const QVector<ProjectRowFigures> &rows, RemainderOf remainder,
+                                         bool chapterColumns) {
+    std::array<AmountSum, 8> sums;
+    for (const ProjectRowFigures &r : rows) {
+        const std::array<qint64, 8> row = {chapterColumns ? r.chapterCredit : r.jamAtabr,
+                                           chapterColumns ? r.chapterAllocation : r.jamTajhsis,
+                                           chapterColumns ? r.chapterReceived : r.jamDaryafti,
+                                           r.paid.t_p,
+                                           r.paid.p_p,
+                                           r.paid.a_h,
+                                           r.paid.h_g,
+                                           r.jamPardakht};
+        for (size_t i = 0; i < row.size(); ++i) sums[i].add(row[i]);
+    }
+    const std::array<QString, 8> &captions = printedSumCaptions();
+    RefusedKey totals{{{QString(), QStringLiteral("جمع")}}, {}};
+    // A chapter's print shows no category of the payments, only their total.
+    for (size_t i = 0; i < sums.size(); ++i)
+        if (!sums[i].fits() && (!chapterColumns || i < 3 || i == 7))
+            totals.figures << figureAt(captions[i], sums[i].wide());
+    // The remainder subtracts the two sums as the print has them: it is not shown when either is not.
+    const size_t base = remainder == RemainderOf::Credit ? 0 : remainder == RemainderOf::Allocation ? 1 : 2;
+    const WideAmount left = sums[base].wide() - sums[7].wide();
+    if (!sums[base].fits() || !sums[7].fits() || !fitsIn64Bits(left))
+        totals.figures << figureAt(QStringLiteral("مانده از ") + captions[base], left);
+    return totals.figures.isEmpty() ? QList<RefusedKey>() : QList<RefusedKey>{totals};
 }
 
 report::ReportDataset projectRowsDataset(const QVector<ProjectRowFigures> &rows, int chapterSlot) {

@@ -6,6 +6,7 @@
 #include "common/paid_amount_rule.h"
 #include "db/condition.h"
 #include "report/report_data.h"
+#include "common/refusal_text.h"
 #include "common/report_run.h"
 
 #include <QHash>
@@ -59,7 +60,19 @@ struct ProjectRun {
     bool readCounties = false;
     // The order the print lists the rows in (then by `ID`), which a refusal names them in; `ID` order when none.
     std::function<QStringList(const ProjectRowFigures &)> printOrder;
+    // What the print could not show of the computed rows (its totals past 64 bits), checked before anything is
+    // written; none when empty.
+    std::function<QList<RefusedKey>(const QVector<ProjectRowFigures> &)> printRefusals;
 };
+
+// Which of its amounts a print's remainder column takes the total paid from.
+enum class RemainderOf { Credit, Allocation, Received };
+
+// The totals line of a project print over `rows` ("جمع"): the sums of its amount columns and of the remainder, named
+// where one passes 64 bits; with `chapterColumns` the credit, allocation and received of the run's chapter and the
+// total paid, which are all a chapter's print adds up.
+QList<RefusedKey> projectTotalsPastRange(const QVector<ProjectRowFigures> &rows, RemainderOf remainder,
+                                         bool chapterColumns = false);
 
 // Reads the rows (in `ID` order), classifies their lines and writes the five payment columns of every row, all in
 // one transaction; nullopt with *error = the driver's message, nothing written then. Rows whose payments pass the

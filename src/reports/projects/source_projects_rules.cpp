@@ -14,6 +14,9 @@ std::optional<QVector<ProjectRowFigures>> SourceProjectsRules::run(const QSqlDat
     run.measure = absorption::Measure::paid(PaidVariant::A | PaidVariant::B).where(QStringLiteral("manb"), typedCode);
     run.readCounties = true;
     run.printOrder = [](const ProjectRowFigures &r) { return QStringList{r.codManb, r.proje}; };
+    run.printRefusals = [](const QVector<ProjectRowFigures> &rows) {
+        return projectTotalsPastRange(rows, RemainderOf::Received);
+    };
     auto rows = computeProjectRows(db, run, progress, error);
     if (rows) orderRows(*rows, run.printOrder);
     return rows;

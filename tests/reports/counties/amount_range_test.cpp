@@ -209,13 +209,19 @@ TEST_F(CountyAmountRange, KeysPast64BitsAreListedInPrintOrder) {
     for (const qint64 group : {9, 11, 2, 20, 3, 1, 12, 30})
         for (int line = 0; line < 2; ++line)
             addCountyLine(x, QStringLiteral("1"), 5, kNine, QStringLiteral("10200"), QStringLiteral("93/03/01"), group);
+    for (int row = 0; row < 2; ++row) addCredit(x, QStringLiteral("1"), {{"jam_atabr", kNine}}, 40);
     const QString before = countyRows();
     QString error;
     EXPECT_FALSE(GroupAbsorptionRules::run(db, GroupReport::Cumulative, {}, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral(
-        "پرداختی «استانی» در رديف «1» شهرستان «گروه یک»؛ پرداختی «استانی» در رديف «2»؛ پرداختی «استانی» در رديف «3»؛ "
-        "پرداختی «استانی» در رديف «9»؛ پرداختی «استانی» در رديف «11»؛ پرداختی «استانی» در رديف «12»؛ پرداختی «استانی» "
-        "در رديف «20»؛ پرداختی «استانی» در رديف «30».")))
-        << error.toStdString();
+    // Only group 1 has a county: the other groups' lines make no line of the print, and are told as lines stamped
+    // with a group no county has.
+    QStringList keys = {QStringLiteral("پرداختی «استانی» در رديف «1» شهرستان «گروه یک»")};
+    for (const qint64 group : {2, 3, 9, 11, 12, 20, 30})
+        keys << QStringLiteral("پرداختی «استانی» در هزينه هاي ثبت شده با گروه «%1» كه هيچ شهرستاني ندارد").arg(group);
+    keys << QStringLiteral(
+        "اعتبار يا تخصيص «استانی» در رديف هاي اعتبار ثبت شده با گروه «40» كه هيچ شهرستاني ندارد و در "
+        "ارقام استان شمرده مي شوند");
+    EXPECT_TRUE(error.contains(keys.join(QStringLiteral("؛ ")) + u'.')) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("رديف «2»"))) << error.toStdString();
     EXPECT_EQ(countyRows(), before);
 }

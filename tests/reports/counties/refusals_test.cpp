@@ -69,21 +69,11 @@ struct Case {
     QStringList keys; // in the order the print lists them
     QString caption;  // the caption of each key but the totals line: the message names it once a key
     QString figure;   // a figure every named key carries, once
-    bool writesNothing = true;
 };
 
 QString planRun(Refusals &t, PlansInAllSourcesRules::Print print) {
     QString error;
     return PlansInAllSourcesRules::run(t.db, {}, {}, &error, print) ? QString() : error;
-}
-
-// The run, then what its print would refuse.
-QString planPrint(Refusals &t, PlansInAllSourcesRules::Print print) {
-    QString error;
-    const auto rows = PlansInAllSourcesRules::run(t.db, {}, {}, &error, print);
-    if (!rows) return error;
-    const QList<RefusedKey> refused = PlansInAllSourcesRules::printRefusals(*rows, print);
-    return refused.isEmpty() ? QString() : refusalText(RefusedBecause::Past64Bits, refused, false);
 }
 
 // Two plans in two sources each, whose credits fit each row but not a plan's sum.
@@ -138,18 +128,16 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
          QStringLiteral("پرداختي")},
         {"plans in all sources by plan: a plan's credit over its sources past 64 bits stops the print",
          plansPastTogether,
-         [](Refusals &t) { return planPrint(t, PlansInAllSourcesRules::Print::AllSources); },
+         [](Refusals &t) { return planRun(t, PlansInAllSourcesRules::Print::AllSources); },
          {QStringLiteral("شماره طرح «2ض10»"), QStringLiteral("شماره طرح «1ض30»"), QStringLiteral("«جمع»")},
          QStringLiteral("شماره طرح"),
-         QStringLiteral("اعتبار ("),
-         false},
+         QStringLiteral("اعتبار (")},
         {"plans in all sources by source: only the totals line passes 64 bits",
          plansPastTogether,
-         [](Refusals &t) { return planPrint(t, PlansInAllSourcesRules::Print::BySource); },
+         [](Refusals &t) { return planRun(t, PlansInAllSourcesRules::Print::BySource); },
          {QStringLiteral("«جمع»")},
          QStringLiteral("شماره طرح"),
-         QStringLiteral("اعتبار (\u206620,000,000,000,000,000,000\u2069)"),
-         false},
+         QStringLiteral("اعتبار (\u206620,000,000,000,000,000,000\u2069)")},
         {"source representative: credit past the column",
          [](Refusals &t) {
              t.threeSources();
@@ -178,18 +166,10 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
              for (const char *code : {"100", "40"})
                  t.addPlanRow(QStringLiteral("7"), QString::fromLatin1(code), 1, 100'000'000'000'000'000);
          },
-         [](Refusals &t) {
-             QString error;
-             const auto figures = t.sources(&error);
-             if (!figures) return error;
-             const QList<RefusedKey> refused =
-                 SourceRepresentativeRules::printRefusals(*figures, SourceRepresentativeRules::Group::All);
-             return refused.isEmpty() ? QString() : refusalText(RefusedBecause::Past64Bits, refused, false);
-         },
+         representative,
          {source(40), source(100), QStringLiteral("«جمع»")},
          QStringLiteral("منابع اعتباري"),
-         QStringLiteral("درصد ت به اعتبار"),
-         false},
+         QStringLiteral("درصد ت به اعتبار")},
         {"a plan's sources by chapter: a chapter's credit past the column",
          [](Refusals &t) {
              t.threeSources();
@@ -301,8 +281,6 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
         EXPECT_EQ(error.count(c.caption), c.keys.size() - c.keys.count(QStringLiteral("«جمع»")));
         EXPECT_EQ(error.count(c.figure), c.keys.size());
         EXPECT_FALSE(error.contains(latin));
-        if (c.writesNothing) {
-            EXPECT_EQ(written(), before);
-        }
+        EXPECT_EQ(written(), before);
     }
 }

@@ -119,6 +119,24 @@ TEST_F(PaymentDetails, NetPaidByTheReportsOwnList) {
     }
 }
 
+// The totals line adds up every chapter's figures: past 64 bits there the run is refused before any chapter is
+// written, naming the totals line and its figures.
+TEST_F(ChapterRepresentative, ATotalsLinePast64BitsIsRefusedBeforeAnyChapterIsWritten) {
+    // Ten chapters of one payment each within its column, which together pass 64 bits.
+    for (int c = 0; c < 10; ++c) {
+        const QString code = QString::number(90000 + c);
+        insert("Fosol", {{"Cod", code}, {"Fasl", QStringLiteral("فصل %1").arg(c)}});
+        addProjectLine("p1", "7", 18, QVariant(qint64(950'000'000'000'000'000)), {{"riz_fasl", code}});
+    }
+    QString error;
+    EXPECT_FALSE(ChapterRepresentativeRules::run(db, {}, &error));
+    expectNamedInOrder(error,
+                       {QStringLiteral("تنخواه گردان ("), QStringLiteral("جمع پرداختي ("),
+                        QStringLiteral("مانده از دريافتي ("), QStringLiteral("«جمع»"), QStringLiteral("چيزي ثبت نشد")});
+    EXPECT_FALSE(error.contains(QRegularExpression(QStringLiteral("[A-Za-z_]")))) << error.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Fosol WHERE jam_pardakht IS NOT NULL")).toInt(), 0);
+}
+
 // A net paid past 64 bits is refused under the total the print heads it by, named by the project when one is
 // chosen, in the report's own words; the detail is not shown.
 TEST_F(PaymentDetails, ANetPaidPast64BitsIsRefusedInTheReportsWords) {

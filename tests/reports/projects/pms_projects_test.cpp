@@ -4,6 +4,8 @@
 #include "reports/projects/pms_projects_window.h"
 #include "reports/projects/project_texts.h"
 
+#include <QMessageBox>
+#include <QProgressBar>
 #include <QRegularExpression>
 
 using namespace vartash;
@@ -150,4 +152,93 @@ TEST_F(PmsProjects, EveryRefusedProjectIsNamedInPrintOrderAndNothingIsWritten) {
         EXPECT_FALSE(error.contains(QRegularExpression(QStringLiteral("[A-Za-z_]"))));
         for (qint64 id : ids) EXPECT_TRUE(project(id, QStringLiteral("jam_pardakht")).isNull());
     }
+}
+
+// What the print adds (the totals line, a project's grand total) and what the written columns hold are checked
+// before the first project is written, and told in the print's headings: nothing the print does not show.
+TEST_F(PmsProjects, APrintThatCannotShowItsFiguresIsRefusedBeforeAnyProjectIsWritten) {
+    const QString prior = QStringLiteral("پرداخت سنواتي"), current = QStringLiteral("پرداخت جاري"),
+                  total = QStringLiteral("جمع كل");
+    const struct {
+        const char *name;
+        int projects;
+        QList<QPair<double, qint64>> lines; // code and amount, of source 2, on every project
+        QStringList keys;                   // named in this order
+        QStringList absent;
+        bool pastColumn;
+    } cases[] = {
+        // Eleven projects of 0.9 * 10^18 each fit their columns; their sum does not fit 64 bits.
+        {"the prior years' total",
+         11,
+         {{172, kHalfPastColumn}},
+         {prior, total, QStringLiteral("«جمع»")},
+         {current},
+         false},
+        {"the current payments' total",
+         11,
+         {{18, kHalfPastColumn}},
+         {current, total, QStringLiteral("«جمع»")},
+         {prior},
+         false},
+        {"the grand total alone",
+         6,
+         {{172, kHalfPastColumn}, {18, kHalfPastColumn}},
+         {total, QStringLiteral("«جمع»")},
+         {prior, current},
+         false},
+        // Definite expense and petty cash each past the column, the current payments they make 0: told as the
+        // current payments, which the print shows.
+        {"a category past its column",
+         1,
+         {{170.5, kHalfPastColumn * 2}, {19, kHalfPastColumn * 2}},
+         {current, QStringLiteral("شماره پروژه «100»")},
+         {QStringLiteral("هزينه قطعي"), QStringLiteral("تنخواه")},
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyTables({"list_proje", "zir_form_sabt_hazina"});
+        QList<qint64> ids;
+        for (int p = 0; p < c.projects; ++p) {
+            const QString project = QString::number(100 + p);
+            ids << addProject(project, QStringLiteral("ساري"), QStringLiteral("PMS-%1").arg(p));
+            for (const auto &[code, amount] : c.lines)
+                addProjectLine(QStringLiteral("9"), project, QStringLiteral("2"), code, amount);
+        }
+        QString error;
+        EXPECT_FALSE(PmsProjectsRules::run(db, {}, &error));
+        SCOPED_TRACE(error.toStdString());
+        expectNamedInOrder(error, c.keys);
+        EXPECT_EQ(error.contains(QStringLiteral("رقم")), c.pastColumn);
+        for (const QString &word : c.absent) EXPECT_FALSE(error.contains(word)) << word.toStdString();
+        EXPECT_FALSE(error.contains(QRegularExpression(QStringLiteral("[A-Za-z_]"))));
+        for (qint64 id : ids)
+            for (const QString &column : QStringList{"atbar", "h_g", "jam_pardakht"})
+                EXPECT_TRUE(project(id, column).isNull()) << column.toStdString();
+    }
+}
+
+// A refused run does not show its gauge full while the refusal is read, nor leave it so after.
+TEST_F(PmsProjects, TheGaugeIsNotFullWhileARefusalIsShown) {
+    for (int p = 0; p < 11; ++p) {
+        const QString project = QString::number(100 + p);
+        addProject(project, QStringLiteral("ساري"), QStringLiteral("PMS-%1").arg(p));
+        addProjectLine(QStringLiteral("9"), project, QStringLiteral("2"), 172, kHalfPastColumn);
+    }
+    PmsProjectsWindow window(context);
+    window.show();
+    auto *gauge = child<QProgressBar>(window, "Gauge1");
+    QList<QPair<int, int>> shown; // the gauge's value and maximum while the message was up
+    ui::testing::whenModalShown([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) messages << box->text();
+        shown << qMakePair(gauge->value(), gauge->maximum());
+        modal->close();
+    });
+    run(window, QString());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("«جمع»"))) << messages.first().toStdString();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_LT(shown.first().first, shown.first().second);
+    EXPECT_EQ(gauge->value(), 0);
+    EXPECT_TRUE(printed.empty());
 }

@@ -1,0 +1,492 @@
+// Every run that writes rows while it prepares its print or list checks all that can refuse it before it writes.
+// Over a year whose every sum passes 64 bits each such run is refused, and the database files are left byte for byte
+// as they were. The runs are found in the sources: a file on the rules side of a print that calls a write of the
+// data layer is a run that writes, and one that no case below runs fails the test.
+#include "common/refusal_text.h"
+#include "contracts/contract_lists.h"
+#include "contracts/contract_report.h"
+#include "contracts/final_contract/final_contract_rules.h"
+#include "contracts/deposit_refund/deposit_refund_sheet.h"
+#include "contracts/handover_lists/handover_lists_rules.h"
+#include "contracts/handover_lists/in_kind_account.h"
+#include "contracts/review/consolidated_review_rules.h"
+#include "contracts/review/tender_report_rules.h"
+#include "covers/payment_statement/contract_payment_statement.h"
+#include "db/condition.h"
+#include "expenses/petty_cash/petty_cash_rules.h"
+#include "expenses/prepayment_balance/prepayment_balance_rules.h"
+#include "notifications/notified_absorption/notified_absorption_rules.h"
+#include "reports/absorption/plan_sources_by_chapter_rules.h"
+#include "reports/absorption/plans_in_all_sources_rules.h"
+#include "reports/absorption/plans_in_source_rules.h"
+#include "reports/absorption/source_representative_rules.h"
+#include "reports/analysis/contract_remainders_rules.h"
+#include "reports/analysis/expense_codes_rules.h"
+#include "reports/analysis/negative_chapters_rules.h"
+#include "reports/analysis/project_checks_rules.h"
+#include "reports/analysis/yearly_analysis_rules.h"
+#include "reports/chapters/plans_by_chapter_rules.h"
+#include "reports/chapters/projects_by_chapter_rules.h"
+#include "reports/chapters/treasury_documents_rules.h"
+#include "reports/counties/balance_by_chapter_rules.h"
+#include "reports/counties/group_absorption_rules.h"
+#include "reports/counties/monthly_absorption_rules.h"
+#include "reports/counties_years/chapter_representative_rules.h"
+#include "reports/counties_years/county_absorption_rules.h"
+#include "reports/projects/all_projects_rules.h"
+#include "reports/projects/chapter_projects_rules.h"
+#include "reports/projects/plan_projects_rules.h"
+#include "reports/projects/pms_projects_rules.h"
+#include "reports/projects/source_projects_rules.h"
+#include "reports/projects/treasury_absorption_rules.h"
+#include "reports/remittances/company_payments_rules.h"
+#include "schema_file.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace vartash;
+
+// The per-year, contracts and review databases of one run, as files.
+struct Year {
+    QSqlDatabase perYear, contracts, review;
+};
+
+namespace {
+
+// Half of an amount that passes 64 bits when two of them are added: every sum over two rows or lines of one key.
+constexpr qint64 kHalfPast64Bits = 5'000'000'000'000'000'000;
+// An amount the eight lines of a key add up within the 18 digits of a column, and whose keys' sums pass 64 bits
+// together.
+constexpr qint64 kShareOfPast64Bits = 120'000'000'000'000'000;
+constexpr int kKeysPast64Bits = 20;
+
+struct WritingRun {
+    const char *name;
+    QStringList files; // the sources, under src/, whose writes the run goes through
+    // The run as its window starts it; the refusal it gave, empty when it was taken.
+    std::function<QString(const Year &)> run;
+};
+
+QString refusal(bool taken, const QString &error) {
+    return taken ? QString() : (error.isEmpty() ? QStringLiteral("refused without a message") : error);
+}
+
+template <class Result> QString refusalOf(const Result &result) {
+    return result.ok() ? QString() : result.error;
+}
+
+const ReportDates kNoDates;
+
+QList<WritingRun> writingRuns() {
+    using namespace reports;
+    using namespace reports::analysis;
+    using namespace reports::chapters;
+    const auto rules = [](const char *name, QStringList files, std::function<bool(const Year &, QString *)> run) {
+        return WritingRun{name, std::move(files), [run](const Year &y) {
+                              QString error;
+                              const bool taken = run(y, &error);
+                              return refusal(taken, error);
+                          }};
+    };
+    const QString plan = QStringLiteral("7"), source = QStringLiteral("1"), project = QStringLiteral("12");
+    return {
+        rules("plans in all sources",
+              {"reports/absorption/plans_in_all_sources_rules.cpp", "reports/absorption/plan_rows.cpp",
+               "reports/absorption/line_figures.cpp", "absorption/absorption.cpp"},
+              [](const Year &y, QString *e) {
+                  return PlansInAllSourcesRules::run(y.perYear, kNoDates, {}, e).has_value();
+              }),
+        rules("plans in one source", {"reports/absorption/plans_in_source_rules.cpp"},
+              [source](const Year &y, QString *e) {
+                  return PlansInSourceRules::run(y.perYear, source, PlansInSourceRules::Rows::All, {}, e).has_value();
+              }),
+        rules("source representative", {"reports/absorption/source_representative_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  return SourceRepresentativeRules::run(y.perYear, kNoDates, {}, e).has_value();
+              }),
+        rules("a plan's sources by chapter", {"reports/absorption/plan_sources_by_chapter_rules.cpp"},
+              [plan](const Year &y, QString *e) {
+                  return PlanSourcesByChapterRules::run(y.perYear, plan, e).has_value();
+              }),
+        rules("contract remainders", {"reports/analysis/contract_remainders_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  return ContractRemaindersRules::run(y.perYear, y.contracts, {}, {}, e).has_value();
+              }),
+        rules("expense codes", {"reports/analysis/expense_codes_rules.cpp", "reports/analysis/analysis_tables.cpp"},
+              [](const Year &y, QString *e) {
+                  return ExpenseCodesRules::representative(y.perYear, {}, {}, e).has_value();
+              }),
+        rules("negative chapters", {"reports/analysis/negative_chapters_rules.cpp"},
+              [](const Year &y, QString *e) { return NegativeChaptersRules::run(y.perYear, {}, e).has_value(); }),
+        rules("project checks", {"reports/analysis/project_checks_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  return ProjectChecksRules::run(y.perYear, CheckMode::NegativeChapter, kNoDates, {}, e).has_value();
+              }),
+        rules("yearly analysis", {"reports/analysis/yearly_analysis_rules.cpp"},
+              [project](const Year &y, QString *e) {
+                  YearlyAnalysisRequest request;
+                  request.key = project;
+                  request.project = project;
+                  return YearlyAnalysisRules::run(y.perYear, y.contracts, request, e).has_value();
+              }),
+        rules(
+            "plans by chapter", {"reports/chapters/plans_by_chapter_rules.cpp"},
+            [source](const Year &y, QString *e) {
+                return PlansByChapterRules::run(y.perYear, source, PlansByChapterRules::Mode::Paid, {}, e).has_value();
+            }),
+        rules("projects by chapter", {"reports/chapters/projects_by_chapter_rules.cpp"},
+              [source](const Year &y, QString *e) {
+                  return ProjectsByChapterRules::run(y.perYear, source, source, {}, e).has_value();
+              }),
+        rules("treasury documents", {"reports/chapters/treasury_documents_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  TreasuryDocumentsRequest request;
+                  request.sourceTitle = QStringLiteral("منبع 1");
+                  request.documentType = QStringLiteral("نقدي");
+                  return TreasuryDocumentsRules::run(y.perYear, request, {}, e).has_value();
+              }),
+        rules("county balance by chapter", {"reports/counties/balance_by_chapter_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  return BalanceByChapterRules::runChapters(y.perYear, BalanceBase::Credit, std::nullopt, {}, e)
+                      .has_value();
+              }),
+        rules(
+            "county balance, overall", {"reports/counties/balance_by_chapter_rules.cpp"},
+            [](const Year &y, QString *e) { return BalanceByChapterRules::runOverall(y.perYear, {}, e).has_value(); }),
+        rules("county groups", {"reports/counties/group_absorption_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  return GroupAbsorptionRules::run(y.perYear, GroupReport::PerSource, {}, e).has_value();
+              }),
+        rules("monthly county absorption", {"reports/counties/monthly_absorption_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  return MonthlyAbsorptionRules::run(
+                             y.perYear, MonthlyAbsorptionRules::defaultRanges(QStringLiteral("05/03/10")), {}, e)
+                      .has_value();
+              }),
+        rules("chapter representative", {"reports/counties_years/chapter_representative_rules.cpp"},
+              [](const Year &y, QString *e) { return ChapterRepresentativeRules::run(y.perYear, {}, e).has_value(); }),
+        rules("county absorption", {"reports/counties_years/county_absorption_rules.cpp"},
+              [](const Year &y, QString *e) { return CountyAbsorptionRules::run(y.perYear, {}, {}, e).has_value(); }),
+        rules("all projects", {"reports/projects/all_projects_rules.cpp", "reports/projects/project_rows.cpp"},
+              [](const Year &y, QString *e) { return AllProjectsRules::run(y.perYear, kNoDates, {}, e).has_value(); }),
+        rules("projects of a plan", {"reports/projects/plan_projects_rules.cpp"},
+              [plan](const Year &y, QString *e) {
+                  return PlanProjectsRules::run(y.perYear, plan, std::nullopt, PlanProjectsRules::Layout::ByProject, {},
+                                                e)
+                      .has_value();
+              }),
+        rules("projects of a source", {"reports/projects/source_projects_rules.cpp"},
+              [source](const Year &y, QString *e) {
+                  return SourceProjectsRules::run(y.perYear, source, 1, {}, e).has_value();
+              }),
+        rules("projects of a chapter", {"reports/projects/chapter_projects_rules.cpp"},
+              [plan, source](const Year &y, QString *e) {
+                  return ChapterProjectsRules::run(y.perYear, plan, source, QStringLiteral("10200"), {}, e).has_value();
+              }),
+        rules("treasury absorption", {"reports/projects/treasury_absorption_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  return TreasuryAbsorptionRules::run(y.perYear, kNoDates, {}, e).has_value();
+              }),
+        rules("PMS projects", {"reports/projects/pms_projects_rules.cpp"},
+              [](const Year &y, QString *e) { return PmsProjectsRules::run(y.perYear, {}, e).has_value(); }),
+        rules("company payments", {"reports/remittances/company_payments_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  const auto rows = remittances::CompanyPaymentsRules::compute(y.perYear, QStringLiteral("05/01/01"),
+                                                                               QStringLiteral("05/12/29"), e);
+                  return rows && remittances::CompanyPaymentsRules::store(y.perYear, *rows, e);
+              }),
+        rules("notified absorption", {"notifications/notified_absorption/notified_absorption_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  return notifications::NotifiedAbsorptionRules::run(y.perYear, kNoDates, {}, e).has_value();
+              }),
+        rules(
+            "petty cash", {"expenses/petty_cash/petty_cash_rules.cpp"},
+            [](const Year &y, QString *e) { return expenses::PettyCashRules::run(y.perYear, {}, {}, e).has_value(); }),
+        rules("prepayment balance", {"expenses/prepayment_balance/prepayment_balance_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  return expenses::PrepaymentBalanceRules::run(y.perYear, y.contracts, {}, {}, e).has_value();
+              }),
+        {"article list",
+         {"contracts/contract_lists.cpp", "contracts/contract_report.cpp"},
+         [](const Year &y) {
+             return refusalOf(contracts::runArticleList(y.contracts, y.perYear, contracts::ArticleList::Article48));
+         }},
+        {"final contract list",
+         {"contracts/final_contract/final_contract_rules.cpp"},
+         [](const Year &y) {
+             return refusalOf(
+                 contracts::runFinalContractList(y.contracts, y.perYear, contracts::FinalContractList::Provisional));
+         }},
+        {"undelivered contracts",
+         {"contracts/handover_lists/handover_lists_rules.cpp"},
+         [](const Year &y) { return refusalOf(contracts::runUndeliveredList(y.contracts, y.perYear)); }},
+        {"prepayment debts",
+         {"contracts/handover_lists/handover_lists_rules.cpp"},
+         [](const Year &y) {
+             return refusalOf(contracts::runPrepaymentDebtList(y.contracts, y.perYear, contracts::DebtOrder::AsStored));
+         }},
+        {"works handed over",
+         {"contracts/handover_lists/handover_lists_rules.cpp"},
+         [](const Year &y) {
+             return refusalOf(contracts::runWorksList(y.contracts, y.perYear, QStringLiteral("05/01/01"),
+                                                      QStringLiteral("05/12/29")));
+         }},
+        // Reads the contract's figures without writing; it goes through the contracts' shared run all the same.
+        {"deposit refund sheet",
+         {"contracts/deposit_refund/deposit_refund_sheet.cpp"},
+         [](const Year &y) {
+             const contracts::DepositRefundSheet sheet =
+                 contracts::DepositRefundSheet::compute(y.contracts, y.perYear, QStringLiteral("1402-07"));
+             return sheet.error;
+         }},
+        {"in-kind account",
+         {"contracts/handover_lists/in_kind_account.cpp"},
+         [](const Year &y) {
+             return refusalOf(contracts::runInKindAccount(y.perYear, y.contracts, contracts::InKindRun::AllProjects));
+         }},
+        {"consolidated review",
+         {"contracts/review/consolidated_review_rules.cpp"},
+         [](const Year &y) {
+             return refusalOf(
+                 contracts::runConsolidatedReview(y.contracts, y.perYear, y.review, db::Condition(), false));
+         }},
+        {"tender report",
+         {"contracts/review/tender_report_rules.cpp"},
+         [project](const Year &y) { return refusalOf(contracts::runTenderReport(y.contracts, y.perYear, project)); }},
+        {"contract payment statement",
+         {"covers/payment_statement/contract_payment_statement.cpp"},
+         [](const Year &y) {
+             const covers::StatementResult result = covers::ContractPaymentStatement::compute(
+                 y.perYear, y.contracts, QStringLiteral("05/01/01"), QStringLiteral("05/12/29"));
+             if (!result.ok()) return result.error;
+             const QString stored = covers::ContractPaymentStatement::store(y.perYear, result.sheets);
+             return stored;
+         }},
+    };
+}
+
+// The files of the rules side of the subsystems that print, which call a write of the data layer (or a shared
+// writer built on one) and prepare a print or a list: each is a run that writes, or a writer such runs share.
+QStringList writingRunFiles() {
+    static const QRegularExpression writes(
+        QStringLiteral(R"(\b(writeBack|writeFigures|writeTables|computePlanRows|computeProjectRows|runContractReport|)"
+                       R"(insertRow|updateWhere|deleteWhere|execBound)\(|\bRepeatedStatement\b|)"
+                       R"("\s*(UPDATE|INSERT|DELETE)\s)"));
+    static const QRegularExpression prints(
+        QStringLiteral(R"(\b(ReportProgress|ReportDataset|ReportData|ContractProgress|ReportDates)\b)"));
+    static const QRegularExpression windowSide(QStringLiteral(R"(_(window|windows|registration)\.cpp$)"));
+    const QString src = QStringLiteral(VARTASH_SOURCE_DIR "/src/");
+    QStringList found;
+    for (const char *folder : {"reports", "notifications", "expenses", "contracts", "covers", "absorption"}) {
+        QDirIterator it(src + QLatin1String(folder), {QStringLiteral("*.cpp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (windowSide.match(path).hasMatch()) continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            QFile header(path.chopped(4) + QStringLiteral(".h"));
+            const QString declared = header.open(QIODevice::ReadOnly) ? QString::fromUtf8(header.readAll()) : QString();
+            if (writes.match(text).hasMatch() && (prints.match(text).hasMatch() || prints.match(declared).hasMatch()))
+                found << path.mid(src.size());
+        }
+    }
+    found.sort();
+    return found;
+}
+
+// The file's bytes as their SHA-256, in hex; empty when it cannot be read.
+std::string fileHash(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+} // namespace
+
+// How the year's amounts pass 64 bits: on one key (two rows or lines of half past it), or only where the keys are
+// added up (twenty keys, each of one row and line of each code, which fit their columns).
+enum class PastRange { OnOneKey, OverTheKeys };
+
+class WritingRuns : public ::testing::Test {
+protected:
+    // Fresh files for each run, filled as `range` says.
+    void open(PastRange range) {
+        close();
+        files = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(files->isValid());
+        static int counter = 0;
+        const QString suffix = QString::number(++counter);
+        year.perYear = vartash::testing::openSchemaFile(path("year"), QStringLiteral("writing_runs_year_") + suffix,
+                                                        db::DatabaseRole::PerYear);
+        year.contracts = vartash::testing::openSchemaFile(
+            path("contracts"), QStringLiteral("writing_runs_contracts_") + suffix, db::DatabaseRole::Contracts);
+        year.review = vartash::testing::openSchemaFile(path("review"), QStringLiteral("writing_runs_review_") + suffix,
+                                                       db::DatabaseRole::Review);
+        ASSERT_TRUE(year.perYear.isOpen() && year.contracts.isOpen() && year.review.isOpen());
+        fillYear(range);
+    }
+    void close() {
+        for (QSqlDatabase *d : {&year.perYear, &year.contracts, &year.review}) {
+            const QString name = d->connectionName();
+            if (name.isEmpty()) continue;
+            d->close();
+            *d = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+    void TearDown() override { close(); }
+
+    QString path(const char *name) const { return files->filePath(QLatin1String(name) + QStringLiteral(".sqlite")); }
+    std::vector<std::string> hashes() const {
+        return {fileHash(path("year")), fileHash(path("contracts")), fileHash(path("review"))};
+    }
+
+    void insert(const QSqlDatabase &d, const QString &table, const QList<QPair<QString, QVariant>> &values) {
+        QString error;
+        ASSERT_GE(db::insertRow(d, table, values, &error), 0) << table.toStdString() << ": " << error.toStdString();
+    }
+
+    // Plans, projects, counties and contracts under one source and one chapter; the first key is plan "7", project
+    // "12", county "شهر الف" and contract "1402-07", which the runs that take one are given.
+    void fillYear(PastRange range) {
+        const bool oneKey = range == PastRange::OnOneKey;
+        const QVariant amount = oneKey ? kHalfPast64Bits : kShareOfPast64Bits;
+        const int keys = oneKey ? 1 : kKeysPast64Bits, copies = oneKey ? 2 : 1;
+        const QString source = QStringLiteral("1"), chapter = QStringLiteral("10200");
+        insert(year.perYear, QStringLiteral("masolin"),
+               {{"nam_dasgah1", QStringLiteral("اداره كل")}, {"date", QStringLiteral("05/03/10")}});
+        insert(year.perYear, QStringLiteral("Manb"), {{"Cod", 1}, {"Manb", QStringLiteral("منبع 1")}});
+        insert(year.perYear, QStringLiteral("Fosol"), {{"Cod", chapter}, {"Fasl", QStringLiteral("فصل")}});
+        insert(year.perYear, QStringLiteral("cod_hazine"), {{"cod_hazine", QStringLiteral("18")}});
+        for (int k = 0; k < keys; ++k) {
+            const QString plan = QString::number(7 + k), project = QString::number(12 + k),
+                          county = k == 0 ? QStringLiteral("شهر الف") : QStringLiteral("شهر %1").arg(k),
+                          contract = QStringLiteral("1402-%1").arg(7 + k, 2, 10, QLatin1Char('0'));
+            insert(year.perYear, QStringLiteral("Tarh"), {{"tarh", plan}, {"Nam", QStringLiteral("طرح")}});
+            // A contractual cover of the contract's remittance.
+            insert(
+                year.perYear, QStringLiteral("rokesh_peymani"),
+                {{"garardad", contract}, {"havale", QString::number(5 + k)}, {"tarikh", QStringLiteral("05/02/01")}});
+            insert(year.perYear, QStringLiteral("shahr"),
+                   {{"Cod", k + 1}, {"Shahr", county}, {"goroh", k + 1}, {"onvan_goroh", QStringLiteral("گروه")}});
+            insert(year.perYear, QStringLiteral("list_proje"),
+                   {{"cod_proje", project},
+                    {"onvan_proje", QStringLiteral("پروژه")},
+                    {"tarh", plan},
+                    {"manb", source},
+                    {"shahrstan", county},
+                    {"pms", QStringLiteral("9")}});
+            QList<QPair<QString, QVariant>> credit = {{"barname", plan},       {"onvan_barname", QStringLiteral("طرح")},
+                                                      {"cod_manb", source},    {"onvan_manb", QStringLiteral("منبع 1")},
+                                                      {"jam_atabr", amount},   {"jam_tajhsis", amount},
+                                                      {"jam_daryafti", amount}};
+            for (int n = 1; n <= 10; ++n)
+                for (const char *column : {"atbar", "takhsis", "daryafti"})
+                    credit.append({QStringLiteral("%1%2").arg(QLatin1String(column)).arg(n), amount});
+            QList<QPair<QString, QVariant>> projectCredit = credit;
+            projectCredit << QPair<QString, QVariant>{"proje", project}
+                          << QPair<QString, QVariant>{"shahrstan", county};
+            for (int copy = 0; copy < copies; ++copy) {
+                insert(year.perYear, QStringLiteral("sabt_takhsis"), credit);
+                insert(year.perYear, QStringLiteral("atbar_ablagi"), projectCredit);
+                // Petty cash, definite expense, prior years, prepayment, on account, a statement, work done, in kind.
+                for (const double code : {18.0, 170.5, 172.0, 12.0, 14.0, 2.0, 40.0, 158.0})
+                    insert(year.perYear, QStringLiteral("zir_form_sabt_hazina"),
+                           {{"proje", project},
+                            {"barname", plan},
+                            {"manb", source},
+                            {"onvan_manb", QStringLiteral("منبع 1")},
+                            {"riz_fasl", chapter},
+                            {"giranda", county},
+                            {"tarikh", QStringLiteral("05/02/01")},
+                            {"mablag", amount},
+                            {"cod", code},
+                            {"cod_hazine", QStringLiteral("18")},
+                            {"noe_pardakht", QStringLiteral("نقدي")},
+                            {"havala", QString::number(5 + k)},
+                            {"gharardad", contract},
+                            {"sherkat", QStringLiteral("شركت")},
+                            {"sorat_vazyat", QStringLiteral("ق")}});
+                insert(year.perYear, QStringLiteral("zir_form_ablagh"),
+                       {{"tarh", plan},
+                        {"proje", project},
+                        {"manb", source},
+                        {"jam_atbar", amount},
+                        {"jam_daryafti", amount}});
+                // The contract under each handover status the contract lists walk.
+                for (const char *status : {"ماده48 پيمان", "تحويل موقت"})
+                    insert(year.contracts, QStringLiteral("gharardadha"),
+                           {{"garardad", contract},
+                            {"proje", project},
+                            {"barname", plan},
+                            {"manb", source},
+                            {"jam_kol", amount},
+                            {"mizan_motalebat", amount},
+                            {"onvan_vazeyat_proje", QString::fromUtf8(status)},
+                            {"onvan_sharkat", QStringLiteral("شركت")},
+                            {"onvan_paymankar", QStringLiteral("پيمانكار")},
+                            {"vagozari", QStringLiteral("5")},
+                            {"t_garardad", QStringLiteral("05/01/10")}});
+            }
+        }
+    }
+
+    std::unique_ptr<QTemporaryDir> files;
+    Year year;
+};
+
+// Past 64 bits on one key, every run stops with the refusal of the sums it cannot hold, before it writes.
+TEST_F(WritingRuns, EveryRunThatWritesIsRefusedWithItsDatabasesUnchanged) {
+    static const QRegularExpression past64(QStringLiteral("بزرگترين عدد|بزرگترین عدد"));
+    for (const WritingRun &run : writingRuns()) {
+        SCOPED_TRACE(run.name);
+        open(PastRange::OnOneKey);
+        const std::vector<std::string> before = hashes();
+        const QString refused = run.run(year);
+        EXPECT_TRUE(refused.contains(past64)) << "not refused for its sums: " << refused.toStdString();
+        EXPECT_EQ(hashes(), before) << refused.toStdString();
+    }
+}
+
+// Where only what a print adds up passes 64 bits (its totals, a grand total of a line), a run may show its print or
+// refuse it; one that refuses has written nothing.
+TEST_F(WritingRuns, ARunRefusedForWhatItsPrintAddsUpHasWrittenNothing) {
+    int refusedRuns = 0;
+    for (const WritingRun &run : writingRuns()) {
+        SCOPED_TRACE(run.name);
+        open(PastRange::OverTheKeys);
+        const std::vector<std::string> before = hashes();
+        const QString refused = run.run(year);
+        if (refused.isEmpty()) continue;
+        ++refusedRuns;
+        EXPECT_EQ(hashes(), before) << refused.toStdString();
+    }
+    EXPECT_GT(refusedRuns, 0);
+}
+
+TEST(WritingRunFiles, EveryRunThatWritesHasItsCase) {
+    QSet<QString> covered;
+    for (const WritingRun &run : writingRuns())
+        for (const QString &file : run.files) covered.insert(file);
+    const QStringList found = writingRunFiles();
+    EXPECT_GT(found.size(), 20) << "the sources were not found under " VARTASH_SOURCE_DIR;
+    for (const QString &file : found)
+        EXPECT_TRUE(covered.contains(file)) << file.toStdString() << " writes and is run by no case";
+    // A case names files that exist, so that a file renamed does not leave its run behind unseen.
+    for (const QString &file : std::as_const(covered))
+        EXPECT_TRUE(QFile::exists(QStringLiteral(VARTASH_SOURCE_DIR "/src/") + file)) << file.toStdString();
+}
