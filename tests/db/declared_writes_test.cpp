@@ -232,7 +232,7 @@ TEST_F(DeclaredWrites, aRulesOwnStatementsReadTheirValuesUnlessTheyCopyStoredRow
          false},
     };
     const Values typed = {{QStringLiteral("proje"), QStringLiteral(" ۲۰۰۹ ")},
-                          {QStringLiteral("tarikh"), QStringLiteral("1403/02/10")},
+                          {QStringLiteral("tarikh"), QStringLiteral("۱۴۰۳/۰۲/۱۰ ")},
                           {QStringLiteral("sharh"), QStringLiteral(" ۱۲ ")}};
     const Values olderShape = {{QStringLiteral("proje"), QStringLiteral(" ۲۰۰۹ ")},
                                {QStringLiteral("tarikh"), QStringLiteral("1403/2/5")}};
@@ -247,6 +247,13 @@ TEST_F(DeclaredWrites, aRulesOwnStatementsReadTheirValuesUnlessTheyCopyStoredRow
         EXPECT_TRUE(error.contains(QStringLiteral("tarikh")) && error.contains(QStringLiteral("1403/2/5")))
             << error.toStdString();
         EXPECT_EQ(allLines(perYear), before);
+
+        // The date of the day of an organisation keeping its fiscal year in four digits, as stamps write it.
+        ASSERT_TRUE(way.write({{QStringLiteral("tarikh"), QStringLiteral("1405/03/15")}}, WriteValues::ByDeclaration,
+                              &error))
+            << error.toStdString();
+        EXPECT_TRUE(storedLine(perYear, way.newRow ? largestId(perYear) : stored).contains(u"|1405/03/15|"))
+            << storedLine(perYear, way.newRow ? largestId(perYear) : stored).toStdString();
 
         ASSERT_TRUE(way.write(olderShape, WriteValues::AsStored, &error)) << error.toStdString();
         EXPECT_TRUE(storedLine(perYear, way.newRow ? largestId(perYear) : stored)
