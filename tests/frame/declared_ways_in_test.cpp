@@ -29,14 +29,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kClerk = QStringLiteral("علي رضايي");
+const QString kTypingClerk = QStringLiteral("علي رضايي");
 
 class DeclaredWaysIn : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(env.start());
-        env.addUser(kClerk, QStringLiteral("p1"));
-        ASSERT_TRUE(env.signInAs(kClerk, QStringLiteral("p1")));
+        env.addUser(kTypingClerk, QStringLiteral("p1"));
+        ASSERT_TRUE(env.signInAs(kTypingClerk, QStringLiteral("p1")));
         ui::applyApplicationStyle(*qApp);
         registerProgramWindows(registry, env.session);
         QString error;
@@ -100,7 +100,7 @@ TEST_F(DeclaredWaysIn, aCodeTypedWithPersianDigitsOrBlanksIsStoredAndFoundAsItsC
         {"project editor, its boxes after unlocking",
          [this](ModalCatcher &c) {
              QWidget *w = open(ui::WindowId::Projects); // it stands on the first project, 1001
-             c.answers << confirmationCode();
+             c.answers << vartash::testing::confirmationCode();
              click(w, "BitBtn9");
              retype(w, "DBEdit6", QStringLiteral("۵۵"));
              enter(w, "DBEdit6");
@@ -144,15 +144,22 @@ TEST_F(DeclaredWaysIn, aCodeTypedWithPersianDigitsOrBlanksIsStoredAndFoundAsItsC
                  enter(w, name);
              }
              c.questionAnswer = QMessageBox::Yes;
+             QApplication::setActiveWindow(w);
              QTest::keyClick(w, Qt::Key_F2);
              w->close();
          },
          [this](const ModalCatcher &c) {
              EXPECT_FALSE(c.texts().contains(contracts::texts::kUnknownProject))
-                 << c.texts().join(u"|"_s).toStdString();
-             EXPECT_EQ(stored(contracts(), u"gharardadha"_s, u"proje || '/' || manb || '/' || onvan_proje"_s,
-                              u"k_g = ?"_s, u"9"_s),
-                       QStringList{u"1002/1/احداث هنرستان فني خوي"_s});
+                 << c.texts().join(u"|"_s).toStdString() << " / "
+                 << stored(contracts(), u"gharardadha"_s, u"proje || '/' || manb || '/' || onvan_proje"_s, u"k_g = ?"_s,
+                           u"9"_s)
+                        .join(u"|"_s)
+                        .toStdString();
+             for (const auto &[column, value] : {std::pair{u"proje"_s, u"1002"_s},
+                                                 {u"manb"_s, u"1"_s},
+                                                 {u"onvan_proje"_s, u"احداث هنرستان فني خوي"_s}})
+                 EXPECT_EQ(stored(contracts(), u"gharardadha"_s, column, u"k_g = ?"_s, u"9"_s), QStringList{value})
+                     << column.toStdString() << ": " << c.texts().join(u"|"_s).toStdString();
          }},
         {"contractual cover, its funding source, and the deduction letter's paying account",
          [this](ModalCatcher &c) {
