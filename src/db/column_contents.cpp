@@ -172,7 +172,8 @@ std::optional<QVariant> valueToStore(const QString &table, const QString &column
     if (contents == ColumnContents::Date && isFourDigitYearDate(text)) return value;
     const TypedValue typed = readTyped(contents, text);
     if (!typed.ok()) {
-        if (refusal) *refusal = dateRefusalText(QStringLiteral("ستون %1 جدول %2").arg(column, table), text, typed.check);
+        if (refusal)
+            *refusal = dateRefusalText(QStringLiteral("ستون %1 جدول %2").arg(column, table), text, typed.check);
         return std::nullopt;
     }
     if (typed.stored == text) return value;

@@ -666,8 +666,8 @@ bool RecordCursor::post() {
             values << qMakePair(f, v);
         }
         m_buffer = buffer;
-        const qint64 newId = whileBusy(
-            [&] { return insertRow(m_db, m_table, values, &error, WriteValues::AsStored); }, error);
+        const qint64 newId =
+            whileBusy([&] { return insertRow(m_db, m_table, values, &error, WriteValues::AsStored); }, error);
         if (newId < 0) {
             m_postFailed = true;
             fail(error);

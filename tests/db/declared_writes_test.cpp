@@ -189,7 +189,8 @@ TEST_F(DeclaredWrites, whatARowAlreadyHeldStaysAsItWasStored) {
     credits.setMaster(&projects, {{QStringLiteral("proje"), QStringLiteral("cod_proje")}});
     ASSERT_TRUE(projects.open() && credits.open());
     ASSERT_TRUE(projects.locate(QStringLiteral("ID"), project));
-    ASSERT_TRUE(credits.append() && credits.setValue(QStringLiteral("barname"), QStringLiteral(" ۷ ")) && credits.post())
+    ASSERT_TRUE(credits.append() && credits.setValue(QStringLiteral("barname"), QStringLiteral(" ۷ ")) &&
+                credits.post())
         << credits.lastError().toStdString();
     ASSERT_TRUE(credits.refresh());
     ASSERT_EQ(credits.rowCount(), 1);
@@ -249,8 +250,8 @@ TEST_F(DeclaredWrites, aRulesOwnStatementsReadTheirValuesUnlessTheyCopyStoredRow
         EXPECT_EQ(allLines(perYear), before);
 
         // The date of the day of an organisation keeping its fiscal year in four digits, as stamps write it.
-        ASSERT_TRUE(way.write({{QStringLiteral("tarikh"), QStringLiteral("1405/03/15")}}, WriteValues::ByDeclaration,
-                              &error))
+        ASSERT_TRUE(
+            way.write({{QStringLiteral("tarikh"), QStringLiteral("1405/03/15")}}, WriteValues::ByDeclaration, &error))
             << error.toStdString();
         EXPECT_TRUE(storedLine(perYear, way.newRow ? largestId(perYear) : stored).contains(u"|1405/03/15|"))
             << storedLine(perYear, way.newRow ? largestId(perYear) : stored).toStdString();

@@ -47,8 +47,8 @@ protected:
     QSqlDatabase contracts() const { return env.session.databases->database(db::DatabaseRole::Contracts); }
 
     // The values of `column` in the rows of `table` matching `where` (a condition with "?" for `value`), by ID.
-    static QStringList stored(const QSqlDatabase &db, const QString &table, const QString &column,
-                              const QString &where, const QVariant &value) {
+    static QStringList stored(const QSqlDatabase &db, const QString &table, const QString &column, const QString &where,
+                              const QVariant &value) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE %3 ORDER BY ID").arg(column, table, where));
         q.addBindValue(value);
@@ -139,7 +139,8 @@ TEST_F(DeclaredWaysIn, aCodeTypedWithPersianDigitsOrBlanksIsStoredAndFoundAsItsC
              QWidget *w = open(ui::WindowId::ContractRegister);
              c.questionAnswer = QMessageBox::No; // no copy of the shown row
              click(w, "BitBtn5");
-             for (const auto &[name, typed] : {std::pair{"Edit3", u" 1002"_s}, {"Edit2", u" ۹ "_s}, {"Edit4", u"۱"_s}}) {
+             for (const auto &[name, typed] :
+                  {std::pair{"Edit3", u" 1002"_s}, {"Edit2", u" ۹ "_s}, {"Edit4", u"۱"_s}}) {
                  retype(w, name, typed);
                  enter(w, name);
              }
@@ -179,11 +180,13 @@ TEST_F(DeclaredWaysIn, aCodeTypedWithPersianDigitsOrBlanksIsStoredAndFoundAsItsC
              covers::LetterSettings settings;
              settings.payingAccount1 = u"ACC-ONE"_s;
              settings.payingAccount2 = u"ACC-TWO"_s;
-             const covers::LetterPrint letter = covers::DeductionLetterPrint::prepare(
-                 perYear(), contracts(),
-                 {covers::CoverKind::Contractual, covers::LetterKind::Tax, ids.first().toLongLong(),
-                  covers::LetterBank::Mellat, {}},
-                 settings);
+             const covers::LetterPrint letter = covers::DeductionLetterPrint::prepare(perYear(), contracts(),
+                                                                                      {covers::CoverKind::Contractual,
+                                                                                       covers::LetterKind::Tax,
+                                                                                       ids.first().toLongLong(),
+                                                                                       covers::LetterBank::Mellat,
+                                                                                       {}},
+                                                                                      settings);
              EXPECT_EQ(letter.organisation.value(u"t"_s).toString(), u"ACC-ONE"_s) << letter.error.toStdString();
          }},
         {"renumbering, its plain boxes",
