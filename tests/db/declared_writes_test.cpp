@@ -13,6 +13,7 @@
 
 using namespace vartash::db;
 using State = RecordCursor::State;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -94,28 +95,34 @@ struct WayThroughTheCursor {
     bool newRow;
 };
 
+// The values a case writes: a code and a date as given, and a free text with Persian digits and blanks around.
+QList<QPair<QString, QVariant>> typedValues(const QString &code, const QString &date) {
+    return {{QStringLiteral("proje"), code}, {QStringLiteral("tarikh"), date}, {QStringLiteral("sharh"), u" ۱۲ "_s}};
+}
+
+// Types the values into the cursor's edit buffer, started by `start` (append or edit), and posts it.
+bool typeAndPost(RecordCursor &c, bool (RecordCursor::*start)(), const QString &code, const QString &date) {
+    if (!(c.*start)()) return false;
+    for (const auto &[column, value] : typedValues(code, date))
+        if (!c.setValue(column, value)) return false;
+    return c.post();
+}
+
 const QList<WayThroughTheCursor> &waysThroughTheCursor() {
     static const QList<WayThroughTheCursor> ways = {
         {"a new row",
          [](RecordCursor &c, qint64, const QString &code, const QString &date) {
-             return c.append() && c.setValue(QStringLiteral("proje"), code) &&
-                    c.setValue(QStringLiteral("tarikh"), date) &&
-                    c.setValue(QStringLiteral("sharh"), QStringLiteral(" ۱۲ ")) && c.post();
+             return typeAndPost(c, &RecordCursor::append, code, date);
          },
          true},
         {"a changed row",
          [](RecordCursor &c, qint64, const QString &code, const QString &date) {
-             return c.edit() && c.setValue(QStringLiteral("proje"), code) &&
-                    c.setValue(QStringLiteral("tarikh"), date) &&
-                    c.setValue(QStringLiteral("sharh"), QStringLiteral(" ۱۲ ")) && c.post();
+             return typeAndPost(c, &RecordCursor::edit, code, date);
          },
          false},
         {"a bulk update",
          [](RecordCursor &c, qint64 stored, const QString &code, const QString &date) {
-             return c.updateRows({{QStringLiteral("proje"), code},
-                                  {QStringLiteral("tarikh"), date},
-                                  {QStringLiteral("sharh"), QStringLiteral(" ۱۲ ")}},
-                                 Condition::equals(QStringLiteral("ID"), stored));
+             return c.updateRows(typedValues(code, date), Condition::equals(QStringLiteral("ID"), stored));
          },
          false},
     };
