@@ -18,10 +18,14 @@
 
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 using namespace vartash::db;
@@ -381,4 +385,55 @@ TEST(SettingsWriters, aWriteTooBigReplacesNothing) {
     EXPECT_FALSE(renamedInto.contains(InstallationSettings::fileName())) << renamedInto.join(' ').toStdString();
     EXPECT_EQ(stateOf(home.ini), before);
     EXPECT_EQ(besideTheFile(home.path()), QStringList{InstallationSettings::fileName()});
+}
+
+// A secret typed at a terminal is not shown: the terminal's echo is off while the command reads it and on again
+// after, and the value is stored.
+TEST(SettingsWriters, aSecretTypedAtATerminalIsNotShown) {
+    Home home;
+    QString error;
+    ASSERT_TRUE(home.make(0, &error)) << error.toStdString();
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    termios mode{};
+    ASSERT_EQ(::tcgetattr(terminal, &mode), 0);
+    ASSERT_TRUE(mode.c_lflag & ECHO);
+    QFile typed;
+    ASSERT_TRUE(typed.open(terminal, QIODevice::ReadOnly, QFileDevice::DontCloseHandle));
+    QTextStream in(&typed);
+    int code = -1;
+    QString out, err;
+    std::thread command([&] {
+        QTextStream outStream(&out), errStream(&err);
+        code = runSetSecretCommand(home.path(), {QStringLiteral("users_code"), QStringLiteral("--plain")}, in,
+                                   outStream, errStream);
+    });
+    bool quiet = false;
+    for (int wait = 0; wait < 500 && !quiet; ++wait) {
+        quiet = ::tcgetattr(terminal, &mode) == 0 && !(mode.c_lflag & ECHO);
+        if (!quiet) QThread::msleep(2);
+    }
+    const QByteArray secret = "typed-at-the-terminal\n";
+    ASSERT_EQ(::write(master, secret.constData(), size_t(secret.size())), secret.size());
+    command.join();
+    QByteArray shown;
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    for (char block[256]; ;) {
+        const ssize_t n = ::read(master, block, sizeof block);
+        if (n <= 0) break;
+        shown.append(block, n);
+    }
+    EXPECT_TRUE(quiet);
+    EXPECT_EQ(code, 0) << err.toStdString();
+    EXPECT_FALSE(shown.contains("typed")) << shown.toStdString();
+    ASSERT_EQ(::tcgetattr(terminal, &mode), 0);
+    EXPECT_TRUE(mode.c_lflag & ECHO);
+    EXPECT_TRUE(readAll(home.ini).contains("users_code=typed-at-the-terminal\n"));
+    typed.close();
+    ::close(terminal);
+    ::close(master);
 }
