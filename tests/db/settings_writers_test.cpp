@@ -110,7 +110,9 @@ struct Command {
     void start(const QString &home, const QString &name, const QByteArray &value) {
         process.start(QStringLiteral(VARTASH_SET_SECRET), {QStringLiteral("--home"), home, name, QStringLiteral("--plain")});
         process.waitForStarted();
+        // Given at once: a process's input is otherwise handed over only while the test waits for it to end.
         process.write(value + '\n');
+        process.waitForBytesWritten(5000);
         process.closeWriteChannel();
     }
     int finish() {
