@@ -99,11 +99,8 @@ QString notAFileReason(const QString &path) {
     return {};
 }
 
-// Makes a new file (never one that is there, nor through a link) readable by its owner only, with the bytes whole on
-// the disk before it returns.
-bool writeNewFileWhole(const QString &path, const QByteArray &bytes) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+// Writes the bytes into the open file and closes it: true when every byte is on the disk.
+bool writeWholeAndClose(int fd, const QByteArray &bytes) {
     if (fd < 0) return false;
     qsizetype written = 0;
     while (written < bytes.size()) {
@@ -114,6 +111,13 @@ bool writeNewFileWhole(const QString &path, const QByteArray &bytes) {
     }
     const bool ok = written == bytes.size() && ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
+}
+
+// Makes a new file (never one that is there, nor through a link) readable by its owner only, with the bytes whole on
+// the disk before it returns.
+bool writeNewFileWhole(const QString &path, const QByteArray &bytes) {
+    return writeWholeAndClose(
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600), bytes);
 }
 
 // Whether the owner of the file at `path` (a link's target) made it read-only: its mode gives the owner no write.
@@ -174,7 +178,8 @@ QString folderProblem(const QString &folder, uid_t *owner = nullptr) {
 
 // Why the settings file at `path` (after its folder passed) is not one to trust: another user than the one running
 // the program (or root) owns it (root takes a file of the user who owns its folder), or others may write it. A link
-// is taken only as the file it points to, held to the same rules with its own folder. "" when it is safe or absent.
+// is followed only when it is such a user's too, and taken only as the file it points to, held to the same rules
+// with its own folder. "" when it is safe or absent.
 QString placeProblem(const QString &path) {
     uid_t folderOwner = 0;
     const QString folder = QFileInfo(path).absolutePath();
@@ -182,17 +187,18 @@ QString placeProblem(const QString &path) {
     struct stat st {};
     const QByteArray name = QFile::encodeName(path);
     if (::lstat(name.constData(), &st) != 0) return {};
+    const uid_t me = ::geteuid();
+    const bool trusted = st.st_uid == me || st.st_uid == 0 || (me == 0 && st.st_uid == folderOwner);
+    const QString shown = leftToRight(QDir::toNativeSeparators(path));
+    if ((S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)) && !trusted)
+        return QStringLiteral("%1 %2 از آن كاربر %3 است كه پوشه آن از آن او نيست")
+            .arg(S_ISLNK(st.st_mode) ? QStringLiteral("پيوند") : QStringLiteral("فايل"), shown,
+                 leftToRight(userName(st.st_uid)));
     if (S_ISLNK(st.st_mode)) {
         const QString target = QFileInfo(path).canonicalFilePath();
         return target.isEmpty() ? QString() : placeProblem(target);
     }
     if (!S_ISREG(st.st_mode)) return {};
-    const uid_t me = ::geteuid();
-    const bool trusted = st.st_uid == me || st.st_uid == 0 || (me == 0 && st.st_uid == folderOwner);
-    const QString shown = leftToRight(QDir::toNativeSeparators(path));
-    if (!trusted)
-        return QStringLiteral("فايل %1 از آن كاربر %2 است كه پوشه آن از آن او نيست")
-            .arg(shown, leftToRight(userName(st.st_uid)));
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return QStringLiteral("كاربران ديگر مي توانند فايل %1 را بنويسند؛ محتواي آن را بررسي كنيد و آن را تنها از آن "
                               "دارنده اش كنيد (%2)")
@@ -569,10 +575,10 @@ public:
         restore.sa_handler = &EchoOff::restoreAndRaise;
         sigemptyset(&restore.sa_mask);
         for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &restore, &m_previous[i]);
-        if (::tcsetattr(fd, TCSAFLUSH, &quiet) != 0) s_fd = -1;
+        if (::tcsetattr(fd, TCSANOW, &quiet) != 0) s_fd = -1;
     }
     ~EchoOff() {
-        if (s_fd >= 0) ::tcsetattr(s_fd, TCSAFLUSH, &s_saved);
+        if (s_fd >= 0) ::tcsetattr(s_fd, TCSANOW, &s_saved);
         if (s_fd >= 0 || m_previous[0].sa_handler)
             for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &m_previous[i], nullptr);
         s_fd = -1;
@@ -583,7 +589,7 @@ public:
 private:
     static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
     static void restoreAndRaise(int signal) {
-        if (s_fd >= 0) ::tcsetattr(s_fd, TCSAFLUSH, &s_saved);
+        if (s_fd >= 0) ::tcsetattr(s_fd, TCSANOW, &s_saved);
         ::signal(signal, SIG_DFL);
         ::raise(signal);
     }
@@ -653,17 +659,8 @@ Engine engineOf(const QVariant &value) {
 } // namespace
 
 bool writeFileWhole(const QString &path, const QByteArray &bytes) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += n;
-    }
-    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    return writeWholeAndClose(
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), bytes);
 }
 
 QString secretName(Secret secret) {

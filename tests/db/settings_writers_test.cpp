@@ -91,9 +91,16 @@ private:
 struct Home {
     QTemporaryDir dir{QStringLiteral("/tmp/vartash-writers-XXXXXX")};
     QString ini;
-    bool make(uid_t owner, QString *error) {
+    // With `padding`, the settings file is padded to about that many bytes, as an office's long lists make it.
+    bool make(uid_t owner, QString *error, qsizetype padding = 0) {
         ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
-        return dir.isValid() && copyTemplateInstallation(dir.path(), error) && (owner == 0 || chownAll(dir.path(), owner));
+        if (!dir.isValid() || !copyTemplateInstallation(dir.path(), error)) return false;
+        if (padding > 0) {
+            InstallationSettings settings(dir.path());
+            settings.setValue(QStringLiteral("Lists/padding"), QString(padding, QLatin1Char('p')));
+            if (!settings.sync()) return false;
+        }
+        return owner == 0 || chownAll(dir.path(), owner);
     }
     QString path() const { return dir.path(); }
 };
@@ -120,13 +127,6 @@ struct Command {
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 };
-
-// Pads the settings file to about `bytes` with a list of its own, as an office's long lists make it.
-bool padTo(const QString &home, qsizetype bytes) {
-    InstallationSettings settings(home);
-    settings.setValue(QStringLiteral("Lists/padding"), QString(bytes, QLatin1Char('p')));
-    return settings.sync();
-}
 
 } // namespace settings_writers
 
@@ -202,8 +202,7 @@ TEST(SettingsWriters, rootWritingAUsersFileKeepsItTheUsers) {
 TEST(SettingsWriters, twoWritersAtOnceBothKeepTheirValues) {
     Home home;
     QString error;
-    ASSERT_TRUE(home.make(0, &error)) << error.toStdString();
-    ASSERT_TRUE(padTo(home.path(), 3 * 1024 * 1024));
+    ASSERT_TRUE(home.make(0, &error, 3 * 1024 * 1024)) << error.toStdString();
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         const QByteArray users = "users-" + QByteArray::number(round), guest = "guest-" + QByteArray::number(round);
@@ -233,8 +232,8 @@ TEST(SettingsWriters, aPlaceOthersMayWriteIsRefused) {
         const char *name;
         bool asUser;           // the command runs as the user who owns the installation; else as root, who owns it
         std::function<bool(const QString &home, const QString &ini)> make;
-        const char *said;      // nullptr where it is written
-        mode_t written = 0600; // the file's mode once written
+        const char *said;           // nullptr where it is written
+        bool startRefused = false;  // a start refuses it too (a start makes the user's own folder his only first)
     } cases[] = {
         {"folder anyone may write", false, [&](const QString &home, const QString &) { return mode(home, 0777); },
          "در پوشه آن"},
@@ -248,13 +247,19 @@ TEST(SettingsWriters, aPlaceOthersMayWriteIsRefused) {
                     ::lchown(QFile::encodeName(ini).constData(), kUser, kUser) == 0;
          },
          "در پوشه آن"},
+        {"link to root's file that another user put in root's folder", false,
+         [&](const QString &, const QString &ini) {
+             return QFile::remove(ini) && QFile::link(rootFile, ini) &&
+                    ::lchown(QFile::encodeName(ini).constData(), kUser, kUser) == 0;
+         },
+         "پيوند", true},
         {"file another user owns", false,
          [&](const QString &, const QString &ini) { return ::chown(QFile::encodeName(ini).constData(), kUser, kUser) == 0; },
-         "از آن كاربر"},
+         "از آن كاربر", true},
         {"file anyone may write", false, [&](const QString &, const QString &ini) { return mode(ini, 0666); },
-         "مي توانند فايل"},
+         "مي توانند فايل", true},
         {"file its group may write", true, [&](const QString &, const QString &ini) { return mode(ini, 0660); },
-         "مي توانند فايل"},
+         "مي توانند فايل", true},
         {"file anyone may read", true, [&](const QString &, const QString &ini) { return mode(ini, 0644); }, nullptr},
         {"root's file in the user's folder", true,
          [&](const QString &, const QString &ini) {
@@ -272,10 +277,13 @@ TEST(SettingsWriters, aPlaceOthersMayWriteIsRefused) {
         const FileState before = stateOf(home.ini), target = stateOf(rootFile);
         QString err;
         int code = 0;
+        bool started = false;
         {
             AsUser user(c.asUser);
             code = setSecret(home.path(), Secret::UsersCode, QStringLiteral("new-value"), &err);
+            if (c.startRefused) started = Installation::openOrCreate(home.path(), &error) != nullptr;
         }
+        EXPECT_FALSE(started);
         EXPECT_EQ(stateOf(rootFile), target);
         if (c.said) {
             EXPECT_EQ(code, 1);
@@ -286,7 +294,7 @@ TEST(SettingsWriters, aPlaceOthersMayWriteIsRefused) {
             const FileState after = stateOf(home.ini);
             EXPECT_TRUE(after.bytes.contains("users_code=new-value\n"));
             EXPECT_EQ(after.uid, before.uid);
-            EXPECT_EQ(after.mode, c.written);
+            EXPECT_EQ(after.mode, mode_t(0600));
         }
         EXPECT_EQ(besideTheFile(home.path()), QStringList{InstallationSettings::fileName()});
     }
@@ -329,8 +337,7 @@ TEST(SettingsWriters, whatKilledWritesLeftGoesAtTheNextStart) {
 TEST(SettingsWriters, aKilledWriteLeavesTheFileWholeAndNothingBehind) {
     Home home;
     QString error;
-    ASSERT_TRUE(home.make(0, &error)) << error.toStdString();
-    ASSERT_TRUE(padTo(home.path(), 3 * 1024 * 1024));
+    ASSERT_TRUE(home.make(0, &error, 3 * 1024 * 1024)) << error.toStdString();
     // How long a whole write takes here: the kills fall all over it.
     QElapsedTimer timer;
     timer.start();
@@ -366,8 +373,7 @@ TEST(SettingsWriters, aKilledWriteLeavesTheFileWholeAndNothingBehind) {
 TEST(SettingsWriters, aWriteTooBigReplacesNothing) {
     Home home;
     QString error;
-    ASSERT_TRUE(home.make(0, &error)) << error.toStdString();
-    ASSERT_TRUE(padTo(home.path(), 3 * 1024 * 1024));
+    ASSERT_TRUE(home.make(0, &error, 3 * 1024 * 1024)) << error.toStdString();
     const FileState before = stateOf(home.ini);
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
