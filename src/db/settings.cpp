@@ -595,7 +595,7 @@ private:
     }
     static inline termios s_saved{};
     static inline volatile int s_fd = -1;
-    struct sigaction m_previous[std::size(kSignals)] {};
+    struct sigaction m_previous[std::size(kSignals)]{};
 };
 
 SecretInput readSecretInput(QTextStream &in) {
@@ -627,9 +627,8 @@ SecretInput readSecretInput(QTextStream &in) {
         QStringView inside(text);
         if (inside.endsWith(QLatin1Char('\n'))) inside.chop(1);
         if (inside.endsWith(QLatin1Char('\r'))) inside.chop(1);
-        const bool controlInside = std::any_of(inside.cbegin(), inside.cend(), [](QChar c) {
-            return c.category() == QChar::Other_Control;
-        });
+        const bool controlInside =
+            std::any_of(inside.cbegin(), inside.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
         if ((utf8.hasError() || controlInside) && readsAsUtf16(bytes)) {
             input.utf16 = true;
             return input;
@@ -1040,14 +1039,13 @@ bool InstallationSettings::sync() {
     if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || ::fsync(fd) != 0) return closed(discard());
     closed(true);
     if (::rename(freshName.constData(), targetName.constData()) != 0) return discard();
-    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder =
+        ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
     }
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-        m_keys.insert(it.key().toCaseFolded(), it.key());
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) m_keys.insert(it.key().toCaseFolded(), it.key());
     m_readStamp = stampOf(m_path);
     m_changed = false;
     return true;

@@ -231,7 +231,7 @@ private:
     };
     FileStamp m_readStamp; // the file as it was last read
     static FileStamp stampOf(const QString &path);
-    QHash<QString, QString> m_keys;    // the file's keys with their letter case folded, to the key as written
+    QHash<QString, QString> m_keys; // the file's keys with their letter case folded, to the key as written
 };
 
 // The documented command that sets a secret:  vartash --set-secret NAME [--plain]   (the value is read from

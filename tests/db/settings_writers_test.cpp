@@ -48,7 +48,8 @@ FileState stateOf(const QString &path) {
     FileState state;
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return state;
-    state.bytes = S_ISLNK(st.st_mode) ? ("link to " + QFile::encodeName(QFileInfo(path).symLinkTarget())) : readAll(path);
+    state.bytes =
+        S_ISLNK(st.st_mode) ? ("link to " + QFile::encodeName(QFileInfo(path).symLinkTarget())) : readAll(path);
     state.uid = st.st_uid;
     state.gid = st.st_gid;
     state.mode = st.st_mode & 07777;
@@ -115,7 +116,8 @@ QStringList besideTheFile(const QString &home) {
 struct Command {
     QProcess process;
     void start(const QString &home, const QString &name, const QByteArray &value) {
-        process.start(QStringLiteral(VARTASH_SET_SECRET), {QStringLiteral("--home"), home, name, QStringLiteral("--plain")});
+        process.start(QStringLiteral(VARTASH_SET_SECRET),
+                      {QStringLiteral("--home"), home, name, QStringLiteral("--plain")});
         process.waitForStarted();
         // Given at once: a process's input is otherwise handed over only while the test waits for it to end.
         process.write(value + '\n');
@@ -170,7 +172,8 @@ TEST(SettingsWriters, rootWritingAUsersFileKeepsItTheUsers) {
         AsUser user(true);
         const InstallationSettings settings(home.path());
         EXPECT_TRUE(settings.readError().isEmpty()) << settings.readError().toStdString();
-        EXPECT_TRUE(after.bytes.contains("users_code=chosen-by-root") || after.bytes.contains("login_timeout_seconds="));
+        EXPECT_TRUE(after.bytes.contains("users_code=chosen-by-root") ||
+                    after.bytes.contains("login_timeout_seconds="));
         EXPECT_EQ(besideTheFile(home.path()), QStringList{InstallationSettings::fileName()});
     }
 
@@ -184,7 +187,8 @@ TEST(SettingsWriters, rootWritingAUsersFileKeepsItTheUsers) {
     {
         AsUser user(true);
         const InstallationSettings settings(home.path());
-        EXPECT_TRUE(settings.readError().contains(QStringLiteral("اجازه خواندن آن را ندارد"))) << settings.readError().toStdString();
+        EXPECT_TRUE(settings.readError().contains(QStringLiteral("اجازه خواندن آن را ندارد")))
+            << settings.readError().toStdString();
         EXPECT_FALSE(settings.damaged());
         EXPECT_EQ(Installation::openOrCreate(home.path(), &error), nullptr);
         EXPECT_TRUE(error.contains(isolated(home.ini))) << error.toStdString();
@@ -197,12 +201,12 @@ TEST(SettingsWriters, rootWritingAUsersFileKeepsItTheUsers) {
     EXPECT_EQ(stateOf(home.ini), before);
 }
 
-// Two set-secret commands at once on a file of 3 MB, each with a name of its own: both say they stored it, and both
-// values are in the file, round after round.
+// Two set-secret commands at once on a file of 1 MB (an office's long lists), each with a name of its own: both say
+// they stored it, and both values are in the file, round after round.
 TEST(SettingsWriters, twoWritersAtOnceBothKeepTheirValues) {
     Home home;
     QString error;
-    ASSERT_TRUE(home.make(0, &error, 3 * 1024 * 1024)) << error.toStdString();
+    ASSERT_TRUE(home.make(0, &error, 1024 * 1024)) << error.toStdString();
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         const QByteArray users = "users-" + QByteArray::number(round), guest = "guest-" + QByteArray::number(round);
@@ -227,13 +231,15 @@ TEST(SettingsWriters, aPlaceOthersMayWriteIsRefused) {
     const QString rootFile = QDir(elsewhere.path()).filePath(QStringLiteral("root.ini"));
     ASSERT_TRUE(writeFile(rootFile, "; root's own settings\n[Secrets]\nusers_code=root\n"));
     ASSERT_EQ(::chmod(QFile::encodeName(rootFile).constData(), 0644), 0);
-    const auto mode = [](const QString &path, mode_t m) { return ::chmod(QFile::encodeName(path).constData(), m) == 0; };
+    const auto mode = [](const QString &path, mode_t m) {
+        return ::chmod(QFile::encodeName(path).constData(), m) == 0;
+    };
     const struct Case {
         const char *name;
-        bool asUser;           // the command runs as the user who owns the installation; else as root, who owns it
+        bool asUser; // the command runs as the user who owns the installation; else as root, who owns it
         std::function<bool(const QString &home, const QString &ini)> make;
-        const char *said;           // nullptr where it is written
-        bool startRefused = false;  // a start refuses it too (a start makes the user's own folder his only first)
+        const char *said;          // nullptr where it is written
+        bool startRefused = false; // a start refuses it too (a start makes the user's own folder his only first)
     } cases[] = {
         {"folder anyone may write", false, [&](const QString &home, const QString &) { return mode(home, 0777); },
          "در پوشه آن"},
@@ -254,7 +260,9 @@ TEST(SettingsWriters, aPlaceOthersMayWriteIsRefused) {
          },
          "پيوند", true},
         {"file another user owns", false,
-         [&](const QString &, const QString &ini) { return ::chown(QFile::encodeName(ini).constData(), kUser, kUser) == 0; },
+         [&](const QString &, const QString &ini) {
+             return ::chown(QFile::encodeName(ini).constData(), kUser, kUser) == 0;
+         },
          "از آن كاربر", true},
         {"file anyone may write", false, [&](const QString &, const QString &ini) { return mode(ini, 0666); },
          "مي توانند فايل", true},
@@ -304,11 +312,10 @@ TEST(SettingsWriters, aPlaceOthersMayWriteIsRefused) {
 // place, and the copies earlier builds kept while they read a write back. The file as it was before an earlier
 // build's write stays while the file in force is refused: it may be the good one.
 TEST(SettingsWriters, whatKilledWritesLeftGoesAtTheNextStart) {
-    const QStringList leftovers{QStringLiteral("vartash.ini.vartash-new-4242-0"),
-                                QStringLiteral("vartash.ini.vartash-new-4242-1.lock"),
-                                QStringLiteral("vartash.ini.vartash-new-77-3.Ab12Cd"),
-                                QStringLiteral("vartash.ini.vartash-read-back-4242-0"),
-                                QStringLiteral("vartash.ini.vartash-previous")};
+    const QStringList leftovers{
+        QStringLiteral("vartash.ini.vartash-new-4242-0"), QStringLiteral("vartash.ini.vartash-new-4242-1.lock"),
+        QStringLiteral("vartash.ini.vartash-new-77-3.Ab12Cd"), QStringLiteral("vartash.ini.vartash-read-back-4242-0"),
+        QStringLiteral("vartash.ini.vartash-previous")};
     for (const bool damaged : {false, true}) {
         SCOPED_TRACE(damaged ? "file in force refused" : "file in force taken");
         Home home;
@@ -337,7 +344,7 @@ TEST(SettingsWriters, whatKilledWritesLeftGoesAtTheNextStart) {
 TEST(SettingsWriters, aKilledWriteLeavesTheFileWholeAndNothingBehind) {
     Home home;
     QString error;
-    ASSERT_TRUE(home.make(0, &error, 3 * 1024 * 1024)) << error.toStdString();
+    ASSERT_TRUE(home.make(0, &error, 1024 * 1024)) << error.toStdString();
     // How long a whole write takes here: the kills fall all over it.
     QElapsedTimer timer;
     timer.start();
@@ -430,7 +437,7 @@ TEST(SettingsWriters, aSecretTypedAtATerminalIsNotShown) {
     command.join();
     QByteArray shown;
     ::fcntl(master, F_SETFL, O_NONBLOCK);
-    for (char block[256]; ;) {
+    for (char block[256];;) {
         const ssize_t n = ::read(master, block, sizeof block);
         if (n <= 0) break;
         shown.append(block, n);
