@@ -308,6 +308,10 @@ TEST(SettingsFile, everySpellingOfAKeyIsReadAsTheWholeFileHoldsItOrRefused) {
                 EXPECT_TRUE(Installation::openOrCreate(dir.path(), &error)) << error.toStdString();
                 EXPECT_EQ(withoutGuestValue(settingsValues(ini)), values);
                 EXPECT_TRUE(InstallationSettings(dir.path()).matchesSecret(Secret::GuestValue, QStringLiteral("5")));
+                // "[%General]" is written only where the file held a group General (or one beneath it) by hand.
+                const bool general = edited.contains("\n[%General]") || edited.contains("\n[%47eneral]") ||
+                                     edited.contains("\n[General/");
+                EXPECT_EQ(readAll(ini).contains("\n[%General]\n"), general);
             } else {
                 EXPECT_FALSE(started);
                 EXPECT_TRUE(error.contains(isolated(ini))) << error.toStdString();

@@ -115,9 +115,16 @@ QStringList besideTheFile(const QString &home) {
 // The set-secret command as its own process, with `value` as its input.
 struct Command {
     QProcess process;
-    void start(const QString &home, const QString &name, const QByteArray &value) {
-        process.start(QStringLiteral(VARTASH_SET_SECRET),
-                      {QStringLiteral("--home"), home, name, QStringLiteral("--plain")});
+    // With `asUser`, run as the ordinary user (root's test hands the process over to him).
+    void start(const QString &home, const QString &name, const QByteArray &value, bool asUser = false) {
+        const QStringList arguments{QStringLiteral("--home"), home, name, QStringLiteral("--plain")};
+        if (asUser)
+            process.start(QStringLiteral("setpriv"),
+                          QStringList{QStringLiteral("--reuid=%1").arg(kUser), QStringLiteral("--regid=%1").arg(kUser),
+                                      QStringLiteral("--clear-groups"), QStringLiteral(VARTASH_SET_SECRET)} +
+                              arguments);
+        else
+            process.start(QStringLiteral(VARTASH_SET_SECRET), arguments);
         process.waitForStarted();
         // Given at once: a process's input is otherwise handed over only while the test waits for it to end.
         process.write(value + '\n');
@@ -169,6 +176,12 @@ TEST(SettingsWriters, rootWritingAUsersFileKeepsItTheUsers) {
         EXPECT_EQ(after.uid, kUser);
         EXPECT_EQ(after.gid, gid_t(kUser));
         EXPECT_EQ(after.mode, mode_t(0600));
+        // The user's own command, a process of his, takes the file and writes it.
+        Command own;
+        own.start(home.path(), QStringLiteral("guest_value"), "chosen-by-the-user", true);
+        EXPECT_EQ(own.finish(), 0) << own.process.readAllStandardError().toStdString();
+        EXPECT_TRUE(readAll(home.ini).contains("guest_value=chosen-by-the-user\n"));
+        EXPECT_EQ(stateOf(home.ini).uid, kUser);
         AsUser user(true);
         const InstallationSettings settings(home.path());
         EXPECT_TRUE(settings.readError().isEmpty()) << settings.readError().toStdString();
@@ -184,6 +197,10 @@ TEST(SettingsWriters, rootWritingAUsersFileKeepsItTheUsers) {
     ASSERT_EQ(::chown(QFile::encodeName(home.ini).constData(), 0, 0), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(home.ini).constData(), 0600), 0);
     const FileState before = stateOf(home.ini);
+    Command own;
+    own.start(home.path(), QStringLiteral("guest_value"), "chosen-by-the-user", true);
+    EXPECT_EQ(own.finish(), 1);
+    EXPECT_TRUE(QString::fromUtf8(own.process.readAllStandardError()).contains(QStringLiteral("اجازه خواندن")));
     {
         AsUser user(true);
         const InstallationSettings settings(home.path());
