@@ -238,9 +238,11 @@ private:
 // standard input, one line, so it never appears in the process list or shell history); a value that is empty or made
 // only of blanks and invisible characters (format and control characters) is refused, except that a secret shipped
 // empty (the database passwords of the tracking and earlier-years logins) is set empty again by an empty input.
-// A value longer than its box takes, one no box can type (a control character such as NUL, CR or TAB, or a second
-// line), input that is no UTF-8 text (UTF-16 is told so), and a value that would grow the file past the size a start
-// takes are refused too; a refused value leaves the file as it was.
+// A value longer than its box takes, one no box can type (a control character such as NUL, CR or TAB, a second line,
+// a line or paragraph separator, a byte order mark or a code point that is no character), input that is no UTF-8
+// text (UTF-16, with or without its byte order mark, is told so), and a value that would grow the file past the size
+// a start takes are refused too; a refused value leaves the file as it was. At a terminal the value is typed without
+// being shown. The file is read again and written under the settings lock, so two commands at once keep both values.
 // It also restores a lost settings file: on an installation that holds data files it sets the created mark once no
 // compared secret holds its shipped value (and no first start is left unfinished), so once every secret is set again
 // the program starts (the other settings get their defaults). Returns the exit code; messages go to the given
