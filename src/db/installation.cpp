@@ -618,6 +618,8 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
         if (error) *error = QStringLiteral("پوشه نصب %1 ساخته نشد").arg(nativePath(inst->m_home));
         return nullptr;
     }
+    // The folder is made its owner's before its settings are read: a folder others may write in is not taken.
+    keepToOwner(inst->m_home);
     inst->m_settings = std::make_unique<InstallationSettings>(inst->m_home);
     InstallationSettings &settings = *inst->m_settings;
     // A first start is one that finds no data file at all. Where data files exist, the settings file holds the
@@ -626,13 +628,15 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
     const bool holdsData = settings.holdsDataFiles();
     const QString stopped = kStopped + QStringLiteral(". ");
     // A settings file that cannot be read is reported as such and left as it is. One that is only saved in another
-    // encoding is not damaged: its message says how to save it, and nothing needs restoring.
+    // encoding, or refused for its rights or place, is not damaged: its message says what to do, and nothing needs
+    // restoring.
     if (!settings.readError().isEmpty()) {
-        if (error)
-            *error =
-                settings.readError() + (settings.savedInAnotherEncoding() ? kStopped : stopped + settingsRestoreHint());
+        if (error) *error = settings.readError() + (settings.damaged() ? stopped + settingsRestoreHint() : kStopped);
         return nullptr;
     }
+    // What writes that were killed left beside the file goes, and a file left readable to others becomes its owner's.
+    settings.removeLeftovers();
+    settings.makeOwnerOnly();
     const QStringList missing = settings.missingSecrets();
     // Data files beside a settings file without the mark are an installation whose settings were lost, unless a
     // first start left its folder unfinished (then this start finishes it or makes it again). A mark of another value
@@ -720,7 +724,6 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
             }
         }
     }
-    keepToOwner(inst->m_home);
     // A first start writes the settings last (below), once its data files are in place.
     if (!firstStart && !settings.writeMissingDefaults()) {
         if (error) *error = settings.writeFailure() + kStopped;

@@ -16,9 +16,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 #include <cerrno>
+#include <cstring>
+#include <csignal>
 #include <fcntl.h>
+#include <termios.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +99,27 @@ QString notAFileReason(const QString &path) {
     return {};
 }
 
+// Writes the bytes into the open file and closes it: true when every byte is on the disk.
+bool writeWholeAndClose(int fd, const QByteArray &bytes) {
+    if (fd < 0) return false;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += n;
+    }
+    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// Makes a new file (never one that is there, nor through a link) readable by its owner only, with the bytes whole on
+// the disk before it returns.
+bool writeNewFileWhole(const QString &path, const QByteArray &bytes) {
+    return writeWholeAndClose(
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600), bytes);
+}
+
 // Whether the owner of the file at `path` (a link's target) made it read-only: its mode gives the owner no write.
 // This is the file's own word, so it holds for a user the system lets write anything (root) as well.
 bool readOnlyByMode(const QString &path) {
@@ -99,9 +127,11 @@ bool readOnlyByMode(const QString &path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }
 
-// The bytes of the settings file, read without waiting on anything that is not a regular file.
-std::optional<QByteArray> readSettingsBytes(const QString &path) {
+// The bytes of the settings file, read without waiting on anything that is not a regular file; *error gets the
+// system's reason when it cannot be opened.
+std::optional<QByteArray> readSettingsBytes(const QString &path, int *error = nullptr) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (error) *error = fd < 0 ? errno : 0;
     if (fd < 0) return std::nullopt;
     struct stat st {};
     QByteArray bytes;
@@ -121,33 +151,85 @@ std::optional<QByteArray> readSettingsBytes(const QString &path) {
     return ok ? std::optional<QByteArray>(bytes) : std::nullopt;
 }
 
-// Whether the file at `path`, read afresh, gives every key of `settings` with the same value: a write that was cut
-// loses the keys after the cut.
-bool holdsEveryValue(const QString &path, const QSettings &settings) {
-    // The settings of one path share what they read within a process: the file is read under a name of its own,
-    // new at every check.
-    static std::atomic<int> checks{0};
-    const QString target = QFileInfo(path).canonicalFilePath();
-    const QString readBack =
-        target + QStringLiteral(".vartash-read-back-%1-%2").arg(::getpid()).arg(checks.fetch_add(1));
-    const QByteArray readBackName = QFile::encodeName(readBack);
-    ::unlink(readBackName.constData());
-    if (target.isEmpty() || ::link(QFile::encodeName(target).constData(), readBackName.constData()) != 0) {
-        const std::optional<QByteArray> bytes = readSettingsBytes(path);
-        if (!bytes || !writeFileWhole(readBack, *bytes)) return false;
+QString userName(uid_t uid) {
+    if (const passwd *user = ::getpwuid(uid)) return QString::fromLocal8Bit(user->pw_name);
+    return QString::number(uid);
+}
+
+// Why the folder that holds the settings file (or the file a link there points to) is not one to trust: a user other
+// than the one running the program (or root) owns it, or others may write in it and so put their own file or a link
+// in the settings' place (a sticky folder, as /tmp, lets each replace only his own files). Root may write in a
+// user's own folder. "" when it is safe, or when there is no such folder.
+QString folderProblem(const QString &folder, uid_t *owner = nullptr) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    if (owner) *owner = st.st_uid;
+    const uid_t me = ::geteuid();
+    const QString shown = leftToRight(QDir::toNativeSeparators(folder));
+    if (me != 0 && st.st_uid != me && st.st_uid != 0)
+        return QStringLiteral("پوشه آن %1 از آن كاربر %2 است، نه كاربري كه برنامه را اجرا مي كند (%3)")
+            .arg(shown, leftToRight(userName(st.st_uid)), leftToRight(userName(me)));
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)
+        return QStringLiteral("كاربران ديگر مي توانند در پوشه آن %1 بنويسند و فايل يا پيوندي از خود به جاي آن "
+                              "بگذارند؛ اجازه نوشتن ديگران را از پوشه برداريد (%2)")
+            .arg(shown, leftToRight(QStringLiteral("chmod go-w")));
+    return {};
+}
+
+// Why the settings file at `path` (after its folder passed) is not one to trust: another user than the one running
+// the program (or root) owns it (root takes a file of the user who owns its folder), or others may write it. A link
+// is followed only when it is such a user's too, and taken only as the file it points to, held to the same rules
+// with its own folder. "" when it is safe or absent.
+QString placeProblem(const QString &path) {
+    uid_t folderOwner = 0;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QString why = folderProblem(folder, &folderOwner); !why.isEmpty()) return why;
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &st) != 0) return {};
+    const uid_t me = ::geteuid();
+    const bool trusted = st.st_uid == me || st.st_uid == 0 || (me == 0 && st.st_uid == folderOwner);
+    const QString shown = leftToRight(QDir::toNativeSeparators(path));
+    if ((S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)) && !trusted)
+        return QStringLiteral("%1 %2 از آن كاربر %3 است كه پوشه آن از آن او نيست")
+            .arg(S_ISLNK(st.st_mode) ? QStringLiteral("پيوند") : QStringLiteral("فايل"), shown,
+                 leftToRight(userName(st.st_uid)));
+    if (S_ISLNK(st.st_mode)) {
+        const QString target = QFileInfo(path).canonicalFilePath();
+        return target.isEmpty() ? QString() : placeProblem(target);
     }
-    bool whole = true;
-    {
-        const QSettings written(readBack, QSettings::IniFormat);
-        const auto text = [](const QVariant &v) {
-            return v.typeId() == QMetaType::QStringList ? v.toStringList().join(QChar(0)) : v.toString();
-        };
-        whole = written.status() == QSettings::NoError;
-        for (const QString &key : settings.allKeys())
-            whole = whole && written.contains(key) && text(written.value(key)) == text(settings.value(key));
+    if (!S_ISREG(st.st_mode)) return {};
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return QStringLiteral("كاربران ديگر مي توانند فايل %1 را بنويسند؛ محتواي آن را بررسي كنيد و آن را تنها از آن "
+                              "دارنده اش كنيد (%2)")
+            .arg(shown, leftToRight(QStringLiteral("chmod 600")));
+    return {};
+}
+
+// The prefixes of what a write leaves beside the file it replaces while it is at work: its new file (and what the
+// settings make of it), and the second names earlier builds kept. None is ever the file in force.
+QStringList leftoverPrefixes(const QString &fileName) {
+    return {fileName + QStringLiteral(".vartash-new-"), fileName + QStringLiteral(".vartash-read-back-")};
+}
+
+void removeLeftoversBeside(const QString &target, bool previousToo) {
+    const QFileInfo info(target);
+    const QDir folder = info.absoluteDir();
+    const QStringList prefixes = leftoverPrefixes(info.fileName());
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        // The file as it was before an earlier build's write is the one to keep while the file in force is refused.
+        const bool previous = previousToo && name == info.fileName() + QStringLiteral(".vartash-previous");
+        if (previous || std::any_of(prefixes.cbegin(), prefixes.cend(),
+                                    [&](const QString &prefix) { return name.startsWith(prefix); }))
+            ::unlink(QFile::encodeName(folder.absoluteFilePath(name)).constData());
     }
-    ::unlink(readBackName.constData());
-    return whole;
+}
+
+// The folder whose lock guards the settings file at `path`: the one its new file is renamed into.
+QString lockedFolder(const QString &path) {
+    const QFileInfo info(path);
+    const QString target = info.exists() ? info.canonicalFilePath() : QString();
+    return QFileInfo(target.isEmpty() ? info.absoluteFilePath() : target).absolutePath();
 }
 
 // The settings file is read twice: by the check below and by QSettings, which gives the values. Unless both read the
@@ -365,31 +447,50 @@ bool looksLikeUtf16(const QByteArray &bytes) {
     return (first == 0 && second > 0 && second < 0x80) || (second == 0 && first > 0 && first < 0x80);
 }
 
-// Why an existing settings file cannot be taken as one: it is no regular file, it cannot be opened, its bytes are
-// no settings text (not UTF-8, holding NUL bytes, or lines that are no settings, as a damaged or foreign file has, or
-// that the settings would read another way than the check), or it gives a key twice. A file that can be taken leaves
-// its keys in *heldKeys (see SettingsText); *savedOtherwise says whether a refused file is only saved in another
-// encoding (a byte order mark, UTF-16), not damaged.
-QString unreadableReason(const QString &path, QHash<QString, QString> *heldKeys = nullptr,
-                         bool *savedOtherwise = nullptr) {
-    if (savedOtherwise) *savedOtherwise = false;
+// Why an existing settings file cannot be taken as one: it or its folder is not one to trust (see placeProblem), it
+// is no regular file, the program may not read it, its bytes are no settings text (not UTF-8, holding NUL bytes, or
+// lines that are no settings, as a damaged or foreign file has, or that the settings would read another way than the
+// check), or it gives a key twice. A file that can be taken leaves its keys in *heldKeys (see SettingsText); *kind
+// says whether a refused file is damaged, only saved in another encoding (a byte order mark, UTF-16), or refused for
+// its rights or place.
+using Refusal = InstallationSettings::Refusal;
+QString unreadableReason(const QString &path, QHash<QString, QString> *heldKeys = nullptr, Refusal *kind = nullptr) {
+    Refusal ignored = Refusal::None;
+    Refusal &refusal = kind ? *kind : ignored;
+    refusal = Refusal::NotDamaged;
+    if (const QString unsafe = placeProblem(path); !unsafe.isEmpty())
+        return unreadableMessage(path) + QStringLiteral("؛ ") + unsafe;
+    refusal = Refusal::Damaged;
     const QString notAFile = notAFileReason(path);
     if (!notAFile.isEmpty()) return notAFile;
+    refusal = Refusal::None;
     if (!QFileInfo::exists(path)) return {};
-    const std::optional<QByteArray> bytes = readSettingsBytes(path);
+    int openError = 0;
+    const std::optional<QByteArray> bytes = readSettingsBytes(path, &openError);
+    if (!bytes && (openError == EACCES || openError == EPERM)) {
+        refusal = Refusal::NotDamaged;
+        struct stat st {};
+        const QString owner =
+            ::stat(QFile::encodeName(path).constData(), &st) == 0 ? userName(st.st_uid) : QStringLiteral("?");
+        return unreadableMessage(path) +
+               QStringLiteral("؛ برنامه اجازه خواندن آن را ندارد (دارنده فايل كاربر %1 است و برنامه با كاربر %2 اجرا "
+                              "مي شود). فايل آسيب نديده است: برنامه را با كاربري اجرا كنيد كه آن را مي خواند")
+                   .arg(leftToRight(owner), leftToRight(userName(::geteuid())));
+    }
+    refusal = Refusal::Damaged;
     if (!bytes) return unreadableMessage(path);
     // Some editors save a byte order mark first. The settings of Qt 6.4 read the lines before the first group of
     // such a file otherwise than the check (a blank kept in a key's name, an error for a comment) and then write no
     // file at all, so the start and the set-secret command refuse it alike, saying how to save it.
     // Neither is damaged: saved again as plain UTF-8 it is taken, so the message says only that.
     if (bytes->startsWith("\xef\xbb\xbf")) {
-        if (savedOtherwise) *savedOtherwise = true;
+        refusal = Refusal::OtherEncoding;
         return unreadableMessage(path) + QStringLiteral("؛ با نشانه ترتيب بايت (BOM) آغاز مي شود كه تنظيمات برنامه آن "
                                                         "را درست نمي خوانند. فايل آسيب نديده است: آن را در ويرايشگر "
                                                         "بي اين نشانه (UTF-8 ساده) ذخيره كنيد");
     }
     if (looksLikeUtf16(*bytes)) {
-        if (savedOtherwise) *savedOtherwise = true;
+        refusal = Refusal::OtherEncoding;
         return unreadableMessage(path) + QStringLiteral("؛ با رمزگذاري UTF-16 ذخيره شده است كه تنظيمات برنامه آن را "
                                                         "نمي خوانند. فايل آسيب نديده است: آن را در ويرايشگر با "
                                                         "رمزگذاري UTF-8 ساده (بي BOM) ذخيره كنيد");
@@ -409,6 +510,7 @@ QString unreadableReason(const QString &path, QHash<QString, QString> *heldKeys 
                QStringLiteral("؛ كليد %1 در آن بيش از يك بار آمده است").arg(keys.join(QStringLiteral("، ")));
     }
     if (heldKeys) *heldKeys = read.keys;
+    refusal = Refusal::None;
     return {};
 }
 
@@ -431,6 +533,71 @@ struct SecretInput {
     bool tooLong = false; // more than a settings file of the largest size would hold
 };
 
+// Text given in UTF-16 without a byte order mark: read as UTF-8 it is no text or holds a control character or a
+// second line (a Persian letter is 0x06 beside another byte, a control character in UTF-8), while read as UTF-16 of
+// one byte order it is one line of text without any, every character of it below U+2100 (Latin and Arabic letters,
+// digits, the zero-width joiners and punctuation): the high byte of each unit is then a NUL, a control character or
+// a blank, which a UTF-8 text of letters never has at every other place.
+bool readsAsUtf16(QByteArray bytes) {
+    if (bytes.size() % 2 != 0 && bytes.endsWith('\n')) bytes.chop(1);
+    if (bytes.size() < 2 || bytes.size() % 2 != 0) return false;
+    for (const auto encoding : {QStringDecoder::Utf16LE, QStringDecoder::Utf16BE}) {
+        bool low = true;
+        for (qsizetype i = encoding == QStringDecoder::Utf16LE ? 1 : 0; i < bytes.size(); i += 2)
+            low = low && uchar(bytes.at(i)) <= 0x20;
+        if (!low) continue;
+        QStringDecoder utf16(encoding, QStringDecoder::Flag::Stateless);
+        QString text = utf16.decode(bytes);
+        if (utf16.hasError()) continue;
+        if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+        if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
+        const QList<uint> units = text.toUcs4();
+        if (!text.isEmpty() && std::none_of(units.cbegin(), units.cend(), [](char32_t c) {
+                return QChar::category(c) == QChar::Other_Control || QChar::isNonCharacter(c) ||
+                       QChar::category(c) == QChar::Other_Surrogate;
+            }))
+            return true;
+    }
+    return false;
+}
+
+// A secret typed at a terminal is not shown: the terminal's echo is off while it is read (the line's end still shows),
+// and on again however the reading ends, a signal too.
+class EchoOff {
+public:
+    explicit EchoOff(int fd) {
+        if (::tcgetattr(fd, &s_saved) != 0) return;
+        termios quiet = s_saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        quiet.c_lflag |= ECHONL;
+        s_fd = fd;
+        struct sigaction restore {};
+        restore.sa_handler = &EchoOff::restoreAndRaise;
+        sigemptyset(&restore.sa_mask);
+        for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &restore, &m_previous[i]);
+        if (::tcsetattr(fd, TCSANOW, &quiet) != 0) s_fd = -1;
+    }
+    ~EchoOff() {
+        if (s_fd >= 0) ::tcsetattr(s_fd, TCSANOW, &s_saved);
+        if (s_fd >= 0 || m_previous[0].sa_handler)
+            for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &m_previous[i], nullptr);
+        s_fd = -1;
+    }
+    EchoOff(const EchoOff &) = delete;
+    EchoOff &operator=(const EchoOff &) = delete;
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
+    static void restoreAndRaise(int signal) {
+        if (s_fd >= 0) ::tcsetattr(s_fd, TCSANOW, &s_saved);
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+    }
+    static inline termios s_saved{};
+    static inline volatile int s_fd = -1;
+    struct sigaction m_previous[std::size(kSignals)]{};
+};
+
 SecretInput readSecretInput(QTextStream &in) {
     SecretInput input;
     QString text;
@@ -440,6 +607,7 @@ SecretInput readSecretInput(QTextStream &in) {
         // At a terminal the value is typed and ends with its line; from a pipe or a file every line is read.
         const auto *file = qobject_cast<QFile *>(device);
         if (file && ::isatty(file->handle())) {
+            const EchoOff quiet(file->handle());
             bytes = device->readLine(kMaxSettingsBytes + 2);
         } else {
             while (bytes.size() <= kMaxSettingsBytes) {
@@ -456,6 +624,15 @@ SecretInput readSecretInput(QTextStream &in) {
         }
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text = utf8.decode(bytes);
+        QStringView inside(text);
+        if (inside.endsWith(QLatin1Char('\n'))) inside.chop(1);
+        if (inside.endsWith(QLatin1Char('\r'))) inside.chop(1);
+        const bool controlInside =
+            std::any_of(inside.cbegin(), inside.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+        if ((utf8.hasError() || controlInside) && readsAsUtf16(bytes)) {
+            input.utf16 = true;
+            return input;
+        }
         if (utf8.hasError()) {
             input.notUtf8 = true;
             return input;
@@ -481,17 +658,8 @@ Engine engineOf(const QVariant &value) {
 } // namespace
 
 bool writeFileWhole(const QString &path, const QByteArray &bytes) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += n;
-    }
-    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    return writeWholeAndClose(
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), bytes);
 }
 
 QString secretName(Secret secret) {
@@ -537,23 +705,105 @@ QString InstallationSettings::defaultSecret(Secret secret) {
     return fileDefaults().value(secretKey(secret));
 }
 
-InstallationSettings::InstallationSettings(const QString &homeDir)
-    : m_home(QDir(homeDir).absolutePath()), m_path(QDir(homeDir).absoluteFilePath(fileName())) {
-    m_readError = unreadableReason(m_path, &m_keys, &m_savedInAnotherEncoding);
+// Which file the settings path is now, and as what: a write renames a new file into place, so any write since it was
+// read changes it.
+InstallationSettings::FileStamp InstallationSettings::stampOf(const QString &path) {
+    struct stat st {};
+    FileStamp stamp;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return stamp;
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
+    stamp.size = qint64(st.st_size);
+    stamp.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+namespace {
+
+// The lock is on the folder itself: nothing is left behind, and every user who may write the file may open it.
+int openLockedFolder(const QString &settingsPath) {
+    return ::open(QFile::encodeName(lockedFolder(settingsPath)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+} // namespace
+
+std::unique_ptr<SettingsLock> SettingsLock::take(const QString &settingsPath, QString *why) {
+    const int fd = openLockedFolder(settingsPath);
+    // A folder the program may not open is one it cannot write in either: the write says so.
+    if (fd < 0) return std::unique_ptr<SettingsLock>(new SettingsLock(-1));
+    // Another writer takes a moment (a set-secret command, a start filling in its defaults); ten seconds is far more.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > until) {
+            ::close(fd);
+            if (why)
+                *why = QStringLiteral("برنامه ديگري (دستور %1 يا اجراي ديگري از برنامه) اكنون آن را مي نويسد و تا "
+                                      "چند ثانيه تمام نكرد. فايل همان گونه كه بود ماند؛ دوباره اجرا كنيد")
+                           .arg(leftToRight(QStringLiteral("--set-secret")));
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::unique_ptr<SettingsLock>(new SettingsLock(fd));
+}
+
+std::unique_ptr<SettingsLock> SettingsLock::tryTake(const QString &settingsPath) {
+    const int fd = openLockedFolder(settingsPath);
+    if (fd < 0) return nullptr;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<SettingsLock>(new SettingsLock(fd));
+}
+
+SettingsLock::~SettingsLock() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+InstallationSettings::InstallationSettings(const QString &homeDir, SettingsLock *held)
+    : m_home(QDir(homeDir).absolutePath()), m_path(QDir(homeDir).absoluteFilePath(fileName())), m_held(held) {
+    m_readStamp = stampOf(m_path);
+    m_readError = unreadableReason(m_path, &m_keys, &m_refusal);
     // A path that cannot be read as settings is never opened again: the settings are read from a path that can
     // never exist (below a file), so every key gives its default, and nothing is written.
     m_ini = std::make_unique<QSettings>(m_readError.isEmpty() ? m_path : QStringLiteral("/dev/null/vartash.ini"),
                                         QSettings::IniFormat);
-    if (m_readError.isEmpty() && m_ini->status() != QSettings::NoError) m_readError = unreadableMessage(m_path);
+    if (m_readError.isEmpty() && m_ini->status() != QSettings::NoError) {
+        m_readError = unreadableMessage(m_path);
+        m_refusal = Refusal::Damaged;
+    }
+}
+
+void InstallationSettings::makeOwnerOnly() {
+    struct stat st {};
+    const QString target = QFileInfo(m_path).canonicalFilePath();
+    if (m_readError.isEmpty() && !target.isEmpty() && ::stat(QFile::encodeName(target).constData(), &st) == 0 &&
+        S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+        ::chmod(QFile::encodeName(target).constData(), st.st_mode & 0700);
 }
 
 void InstallationSettings::reload() {
+    // Every write replaces the file by a new one: a file that was not replaced holds what was read.
+    const FileStamp now = stampOf(m_path);
+    if (now == m_readStamp) return;
     // A file changed into one that cannot be read one way is not taken: the values read before stay.
     QHash<QString, QString> keys;
     if (m_readError.isEmpty() && unreadableReason(m_path, &keys).isEmpty()) {
         m_ini->sync();
         m_keys = keys;
+        m_readStamp = now;
+        // What this program wrote is in the file, or was replaced there since by another writer's value.
+        if (!m_changed) m_pending.clear();
     }
+}
+
+void InstallationSettings::removeLeftovers() {
+    if (!m_readError.isEmpty()) return;
+    const auto lock = SettingsLock::tryTake(m_path);
+    if (!lock) return;
+    const QFileInfo info(m_path);
+    removeLeftoversBeside(info.exists() ? info.canonicalFilePath() : m_path, info.exists());
 }
 
 QString InstallationSettings::spelled(const QString &key) const {
@@ -561,7 +811,8 @@ QString InstallationSettings::spelled(const QString &key) const {
 }
 
 bool InstallationSettings::holds(const QString &key) const {
-    return m_ini->contains(spelled(key));
+    const QString spelt = spelled(key);
+    return m_pending.contains(spelt) || m_ini->contains(spelt);
 }
 
 InstallationSettings::~InstallationSettings() = default;
@@ -661,7 +912,9 @@ QStringList InstallationSettings::shippedSecrets() const {
 }
 
 QVariant InstallationSettings::value(const QString &key, const QVariant &defaultValue) const {
-    return m_ini->value(spelled(key), defaultValue);
+    const QString spelt = spelled(key);
+    const auto set = m_pending.constFind(spelt);
+    return set != m_pending.cend() ? *set : m_ini->value(spelt, defaultValue);
 }
 
 QStringList InstallationSettings::stringList(const QString &key, const QStringList &defaultValue) const {
@@ -679,66 +932,128 @@ void InstallationSettings::setValue(const QString &key, const QVariant &value) {
         m_dropped = true;
         return;
     }
-    m_ini->setValue(spelled(key), value);
+    m_pending.insert(spelled(key), value);
     m_changed = true;
 }
 
 bool InstallationSettings::sync() {
     if (!m_readError.isEmpty()) return false;
     m_refused = Refused::None;
-    // Only a regular file is written, also through a link (then the file it points to, and the link stays). The
-    // settings write a new file beside it and rename it into place; a write cut short (a full disk) may still be
-    // renamed into place, so the file as it was stays reachable under a second name until the new one has been read
-    // back whole, and is put back otherwise.
+    m_refusedWhy.clear();
+    // Only a regular file is written, also through a link (then the file it points to, and the link stays).
     if (!notAFileReason(m_path).isEmpty()) return false;
-    // The settings would replace a read-only file by a new one as readily as any other: its owner's word is kept
-    // whoever runs the program. With nothing to write it is left as it is.
+    // A read-only file is never replaced by a new one: its owner's word is kept whoever runs the program. With
+    // nothing to write it is left as it is.
     if (m_dropped || (m_changed && readOnlyByMode(m_path))) {
         m_dropped = false;
         m_refused = Refused::ReadOnly;
         return false;
     }
-    const QFileInfo info(m_path);
-    const QString target = info.exists() ? info.canonicalFilePath() : m_path;
-    const QByteArray targetName = QFile::encodeName(target);
-    const QByteArray keptName = QFile::encodeName(target + QStringLiteral(".vartash-previous"));
-    ::unlink(keptName.constData());
-    const bool existed = info.exists();
-    if (existed && ::link(targetName.constData(), keptName.constData()) != 0) {
-        // No second name on this file system: a copy, written whole, or nothing is written at all.
-        const std::optional<QByteArray> bytes = readSettingsBytes(target);
-        if (!bytes || !writeFileWhole(target + QStringLiteral(".vartash-previous"), *bytes)) return false;
+    if (!m_changed) return true;
+    const auto refuse = [this](const QString &why) {
+        m_refused = Refused::Other;
+        m_refusedWhy = why;
+        return false;
+    };
+    // One writer at a time, from reading the file as it is now to renaming the new one into place.
+    std::unique_ptr<SettingsLock> own;
+    if (!m_held) {
+        QString busy;
+        own = SettingsLock::take(m_path, &busy);
+        if (!own) return refuse(busy);
     }
-    m_ini->setAtomicSyncRequired(true);
+    if (const QString unsafe = placeProblem(m_path); !unsafe.isEmpty()) return refuse(unsafe);
+    const QFileInfo info(m_path);
+    const bool existed = info.exists();
+    const QString target = existed ? info.canonicalFilePath() : m_path;
+    const QByteArray targetName = QFile::encodeName(target);
+    removeLeftoversBeside(target, existed);
+    struct stat old {};
+    if (existed && ::stat(targetName.constData(), &old) != 0) return false;
+    const std::optional<QByteArray> current = existed ? readSettingsBytes(target) : QByteArray();
+    if (!current) return false;
+    // Another writer may have changed it since it was read: into a file that cannot be taken, it is left alone.
+    const SettingsText before = readSettingsText(*current);
+    if (before.badLine != 0 || !before.keysTwice.isEmpty())
+        return refuse(QStringLiteral("از زماني كه خوانده شد برنامه ديگري آن را به فايلي تغيير داد كه خوانده نمي شود"));
+    // The new file is made whole beside the old one under a name of its own, checked and given the old one's owner,
+    // and only then renamed into place: a write cut at any point leaves the old file in force, and what it left is
+    // removed by the next write or start.
+    static std::atomic<int> writes{0};
+    const QString fresh = target + QStringLiteral(".vartash-new-%1-%2").arg(::getpid()).arg(writes.fetch_add(1));
+    const QByteArray freshName = QFile::encodeName(fresh);
+    const auto discard = [&] {
+        ::unlink(freshName.constData());
+        return false;
+    };
+    bool written = false;
     {
         // Written with its final rights from the start: the file may hold database credentials.
         const OwnerOnlyFiles ownerOnly;
-        m_ini->sync();
+        if (!writeNewFileWhole(fresh, *current)) return discard();
+        // The settings merge the values set here into the file as it is now, as they write it.
+        QSettings next(fresh, QSettings::IniFormat);
+        next.setAtomicSyncRequired(true);
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) next.setValue(it.key(), it.value());
+        next.sync();
+        written = next.status() == QSettings::NoError;
     }
-    // A file grown past the size a start takes would stop the next start: it is put back as it was.
-    struct stat written {};
-    const bool tooBig = ::stat(targetName.constData(), &written) == 0 && written.st_size > kMaxSettingsBytes;
-    if (tooBig) m_refused = Refused::TooBig;
-    const bool ok = !tooBig && m_ini->status() == QSettings::NoError && holdsEveryValue(m_path, *m_ini);
-    struct stat now {
-    }, kept{};
-    const bool replaced = ::stat(targetName.constData(), &now) != 0 || ::stat(keptName.constData(), &kept) != 0 ||
-                          now.st_ino != kept.st_ino || now.st_dev != kept.st_dev;
-    if (ok || !existed)
-        ::unlink(ok ? keptName.constData() : targetName.constData());
-    else if (replaced)
-        ::rename(keptName.constData(), targetName.constData());
-    else
-        ::unlink(keptName.constData()); // the write failed before it replaced the file
-    // The file written may hold database credentials: readable by its owner only. A file the settings had nothing
-    // to write into, or could not write (one made read-only), keeps its rights as they were.
-    if (ok && replaced) QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (ok) m_changed = false;
-    return ok;
+    if (!written) return discard();
+    const int fd = ::open(freshName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return discard();
+    const auto closed = [&](bool ok) {
+        ::close(fd);
+        return ok;
+    };
+    // A file grown past the size a start takes would stop the next start: the old one stays.
+    struct stat made {};
+    if (::fstat(fd, &made) != 0 || !S_ISREG(made.st_mode)) return closed(discard());
+    if (made.st_size > kMaxSettingsBytes) {
+        m_refused = Refused::TooBig;
+        return closed(discard());
+    }
+    // Read back: a write that was cut loses the keys after the cut, or ends inside a line.
+    QByteArray bytes;
+    for (char block[16384];;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return closed(discard());
+        if (n == 0) break;
+        bytes.append(block, n);
+    }
+    const SettingsText read = readSettingsText(bytes);
+    bool whole = read.badLine == 0 && read.keysTwice.isEmpty() && bytes.endsWith('\n');
+    for (auto it = before.keys.cbegin(); it != before.keys.cend(); ++it) whole = whole && read.keys.contains(it.key());
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+        whole = whole && read.keys.contains(it.key().toCaseFolded());
+    if (!whole) return closed(discard());
+    // The file stays its owner's: root writing a user's file gives the new one the old one's owner and group.
+    if (existed && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        closed(discard());
+        return refuse(QStringLiteral("فايل تازه را نمي شد به دارنده فايل (كاربر %1) داد (%2)، و برنامه فايلي از آن "
+                                     "كاربر ديگري به جاي آن نمي گذارد. فايل همان گونه كه بود ماند")
+                          .arg(leftToRight(userName(old.st_uid)), why));
+    }
+    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || ::fsync(fd) != 0) return closed(discard());
+    closed(true);
+    if (::rename(freshName.constData(), targetName.constData()) != 0) return discard();
+    const int folder =
+        ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) m_keys.insert(it.key().toCaseFolded(), it.key());
+    m_readStamp = stampOf(m_path);
+    m_changed = false;
+    return true;
 }
 
 QString InstallationSettings::writeFailure() const {
     QString message = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(leftToRight(QDir::toNativeSeparators(m_path)));
+    if (m_refused == Refused::Other) return message + QStringLiteral("؛ ") + m_refusedWhy;
     const QFileInfo info(m_path);
     const QString folder = info.exists() ? QFileInfo(info.canonicalFilePath()).absolutePath() : info.absolutePath();
     const auto writable = [](const QString &path) {
@@ -952,17 +1267,13 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
         err.flush();
         return 2;
     }
-    InstallationSettings settings(homeDir);
-    if (!settings.readError().isEmpty()) {
-        err << settings.readError() << '\n';
-        err.flush();
-        return 1;
-    }
     const auto refuse = [&](const QString &why) {
         err << why << '\n';
         err.flush();
         return 1;
     };
+    // A file that cannot be taken is said before the value is asked for.
+    if (const InstallationSettings first(homeDir); !first.readError().isEmpty()) return refuse(first.readError());
     const SecretInput input = readSecretInput(in);
     if (input.utf16)
         return refuse(QStringLiteral("مقدار ورودي استاندارد با رمزگذاري UTF-16 داده شده است كه برنامه آن را نمي خواند؛ "
@@ -1013,6 +1324,24 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
                                "بي نويسه هاي كنترلي بدهيد")
                     .arg(secretName(*secret),
                          leftToRight(QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper())));
+    // No box types a line or paragraph separator, a byte order mark or a code point that is no character.
+    for (const char32_t c : value.toUcs4())
+        if (c == 0x2028 || c == 0x2029 || c == 0xFEFF || QChar::isNonCharacter(c))
+            return refuse(
+                QStringLiteral("رمز %1 نويسه %2 دارد (جداكننده سطر يا بند، نشانه ترتيب بايت يا كدي كه نويسه نيست) كه "
+                               "در هيچ كادري نوشته نمي شود؛ ذخيره نشد. رمز را بي اين نويسه بدهيد")
+                    .arg(secretName(*secret),
+                         leftToRight(QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper())));
+    // One writer at a time: the file is read again and written under one lock (the value was typed without it, so a
+    // slow typist holds no other writer back).
+    const QString settingsPath = QDir(homeDir).absoluteFilePath(InstallationSettings::fileName());
+    QString busy;
+    const auto lock = SettingsLock::take(settingsPath, &busy);
+    if (!lock)
+        return refuse(QStringLiteral("فايل تنظيمات %1 نوشته نشد؛ %2؛ رمز %3 ذخيره نشد")
+                          .arg(leftToRight(QDir::toNativeSeparators(settingsPath)), busy, secretName(*secret)));
+    InstallationSettings settings(homeDir, lock.get());
+    if (!settings.readError().isEmpty()) return refuse(settings.readError());
     const bool hashed = !plain && secretMayBeHashed(*secret);
     QString error;
     if (!settings.setSecret(*secret, value, hashed, &error)) {

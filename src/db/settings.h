@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -48,17 +49,38 @@ int secretMaxLength(Secret secret);
 // Engine of one database of the installation.
 enum class Engine { Sqlite, SqlServer };
 
+// The one writer of an installation's settings at a time: a lock on the folder that holds the settings file (where
+// the new file is renamed into place), taken by every process that writes it, from reading the file to replacing it.
+class SettingsLock {
+public:
+    // Waits a few seconds for another writer to finish; nullptr with *why set when it does not.
+    static std::unique_ptr<SettingsLock> take(const QString &settingsPath, QString *why);
+    // Only when no one else holds it; nullptr otherwise.
+    static std::unique_ptr<SettingsLock> tryTake(const QString &settingsPath);
+    ~SettingsLock();
+    SettingsLock(const SettingsLock &) = delete;
+    SettingsLock &operator=(const SettingsLock &) = delete;
+
+private:
+    explicit SettingsLock(int fd) : m_fd(fd) {}
+    int m_fd;
+};
+
 // The settings file of an installation: "vartash.ini" beside "id.txt". Everything the system calls a setting of the
 // installation lives here; missing keys give the defaults of the embedded (SQLite) installation, except the built-in
 // secrets: a secret whose key is missing is unset (it matches nothing), never the shipped value. A file that cannot
 // be read is reported by readError() and is never written.
 class InstallationSettings {
 public:
-    // Reads (or, on save, writes) <homeDir>/vartash.ini.
-    explicit InstallationSettings(const QString &homeDir);
+    // Reads (or, on save, writes) <homeDir>/vartash.ini. With a lock held by the caller, every sync() writes under
+    // that lock (the caller read and writes as one writer); without, each sync() takes the lock for its write.
+    explicit InstallationSettings(const QString &homeDir, SettingsLock *held = nullptr);
     ~InstallationSettings();
     InstallationSettings(const InstallationSettings &) = delete;
     InstallationSettings &operator=(const InstallationSettings &) = delete;
+
+    // Why a file was refused: for what it holds, for the way it was saved, or for its rights or place.
+    enum class Refusal { None, Damaged, OtherEncoding, NotDamaged };
 
     static QString fileName(); // "vartash.ini"
     QString homeDir() const;
@@ -67,19 +89,31 @@ public:
     // Why the file cannot be read (it is no regular file or is far too big, it cannot be opened, it is not a
     // settings text, it starts with a byte order mark, it holds a line that the settings would read otherwise than
     // the check of its keys or would not find where they look (a group nested under another group of the file), or
-    // it gives a key twice in any spelling); "" when it can, or when there is no file yet. Every key is read and
+    // it gives a key twice in any spelling, the program may not read it, or it or its folder is one another user
+    // owns or can write); "" when it can, or when there is no file yet. Every key is read and
     // written in the letters the file spells it in, so a default never goes beside a key the file holds. An
     // unreadable file is left exactly as it is and never opened again: setValue() and sync() do nothing. A link to a
-    // regular file is that file: it is written in place of its target, whole, and the link stays.
+    // regular file is that file: it is written in place of its target, whole, and the link stays; the target and its
+    // folder are held to the same rules.
     // A file whose mode gives its owner no write is read-only, also to a user whom the system would let write it
     // (root): sync() writes nothing into it and fails, and a sync() with nothing to write leaves it as it is.
     QString readError() const { return m_readError; }
     // True when the file was refused only for the way it was saved (a byte order mark first, UTF-16): nothing in it
     // is damaged, and saving it again as plain UTF-8 is all it needs.
-    bool savedInAnotherEncoding() const { return m_savedInAnotherEncoding; }
-    // Re-reads the file, so that a secret changed by another process (the set-secret command) counts from now on. A
-    // file that can no longer be read as above is not taken: the values read before stay.
+    bool savedInAnotherEncoding() const { return m_refusal == Refusal::OtherEncoding; }
+    // True when the file was refused for what it holds (cut, overwritten, not a settings text): put back from a
+    // backup or set again. A file refused for its encoding, its rights or its place is not damaged.
+    bool damaged() const { return m_refusal == Refusal::Damaged; }
+    // Re-reads the file when it was replaced since it was read, so that a secret changed by another process (the
+    // set-secret command) counts from now on. A file that can no longer be read as above is not taken: the values
+    // read before stay.
     void reload();
+    // The file holds the database credentials: one left readable to others (a copy made under the usual umask) is
+    // made its owner's only, as every file the program writes is (its owner's write, where he took it, stays off).
+    void makeOwnerOnly();
+    // Removes what writes that were cut (killed) left beside the settings file: their new files, never renamed into
+    // place. Nothing when another writer is at work.
+    void removeLeftovers();
 
     // Writes every default that the file does not hold yet (keeps what is there); returns false on a write error.
     bool writeMissingDefaults();
@@ -105,7 +139,8 @@ public:
     void setValue(const QString &key, const QVariant &value);
     bool sync(); // false when the file could not be written
     // Says that the file was not written, and why where it can be told: the file or its folder is read-only, the
-    // file would have grown past the size a start takes, or the disk is full.
+    // file would have grown past the size a start takes, another writer held it, its owner could not be kept, or the
+    // disk is full.
     QString writeFailure() const;
 
     // Fiscal year of the installation's per-year database, two digits ("05").
@@ -179,21 +214,35 @@ private:
     QString m_path;
     std::unique_ptr<QSettings> m_ini;
     QString m_readError;
-    bool m_savedInAnotherEncoding = false;
+    Refusal m_refusal = Refusal::None;
+    SettingsLock *m_held = nullptr;
+    // The values set since the file was read, by the key as the file spells it: written by the next sync() onto the
+    // file as it is then, and read before the file's own.
+    QMap<QString, QVariant> m_pending;
     bool m_changed = false; // a value was set that the file does not hold yet
     bool m_dropped = false; // a value was not set, the file being read-only
-    enum class Refused { None, ReadOnly, TooBig };
+    enum class Refused { None, ReadOnly, TooBig, Other };
     Refused m_refused = Refused::None; // why the last sync() wrote nothing, where the program itself refused it
-    QHash<QString, QString> m_keys;    // the file's keys with their letter case folded, to the key as written
+    QString m_refusedWhy;              // with Other: the reason, said in full
+    struct FileStamp {
+        quint64 device = 0, inode = 0;
+        qint64 size = -1, modified = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
+    FileStamp m_readStamp; // the file as it was last read
+    static FileStamp stampOf(const QString &path);
+    QHash<QString, QString> m_keys; // the file's keys with their letter case folded, to the key as written
 };
 
 // The documented command that sets a secret:  vartash --set-secret NAME [--plain]   (the value is read from
 // standard input, one line, so it never appears in the process list or shell history); a value that is empty or made
 // only of blanks and invisible characters (format and control characters) is refused, except that a secret shipped
 // empty (the database passwords of the tracking and earlier-years logins) is set empty again by an empty input.
-// A value longer than its box takes, one no box can type (a control character such as NUL, CR or TAB, or a second
-// line), input that is no UTF-8 text (UTF-16 is told so), and a value that would grow the file past the size a start
-// takes are refused too; a refused value leaves the file as it was.
+// A value longer than its box takes, one no box can type (a control character such as NUL, CR or TAB, a second line,
+// a line or paragraph separator, a byte order mark or a code point that is no character), input that is no UTF-8
+// text (UTF-16, with or without its byte order mark, is told so), and a value that would grow the file past the size
+// a start takes are refused too; a refused value leaves the file as it was. At a terminal the value is typed without
+// being shown. The file is read again and written under the settings lock, so two commands at once keep both values.
 // It also restores a lost settings file: on an installation that holds data files it sets the created mark once no
 // compared secret holds its shipped value (and no first start is left unfinished), so once every secret is set again
 // the program starts (the other settings get their defaults). Returns the exit code; messages go to the given

@@ -486,9 +486,10 @@ TEST(DatabaseFiles, aDriverFailureIsToldInTheUsersWordsNamingTheFile) {
     }
 }
 
-// A command that writes nothing leaves the settings file's rights as they were: a file made read-only by its owner
-// stays so after a start (which has nothing to write) and after the set-secret command (which is refused, saying the
-// file is read-only, and writes nothing). A file that is written is its owner's only.
+// A command that writes nothing leaves the settings file's rights as they were, but for others' reading, which a start
+// takes away (the file holds the database passwords): a file made read-only by its owner stays so after a start
+// (which has nothing to write) and after the set-secret command (which is refused, saying the file is read-only, and
+// writes nothing). A file that is written is its owner's only.
 TEST(SettingsFile, aFileWrittenByNoCommandKeepsItsRights) {
     const QString base = AsOwnerOf::reachableFolder();
     if (base.isEmpty()) GTEST_SKIP() << "no folder the other user reaches";
@@ -505,11 +506,11 @@ TEST(SettingsFile, aFileWrittenByNoCommandKeepsItsRights) {
             AsOwnerOf owner(dir.path());
             ASSERT_TRUE(owner.ok());
             EXPECT_TRUE(Installation::openOrCreate(dir.path(), &error)) << error.toStdString();
-            EXPECT_EQ(modeOf(ini), mode);
+            EXPECT_EQ(modeOf(ini), mode & 0700);
             QString err;
             EXPECT_EQ(setSecret(dir.path(), Secret::GuestValue, QStringLiteral("5"), &err), writable ? 0 : 1);
             EXPECT_EQ(err.contains(QStringLiteral("فقط خواندني")), !writable) << err.toStdString();
-            EXPECT_EQ(modeOf(ini), writable ? mode_t(0600) : mode);
+            EXPECT_EQ(modeOf(ini), writable ? mode_t(0600) : mode_t(mode & 0700));
             if (!writable) {
                 EXPECT_EQ(readAll(ini), was);
             }

@@ -308,6 +308,10 @@ TEST(SettingsFile, everySpellingOfAKeyIsReadAsTheWholeFileHoldsItOrRefused) {
                 EXPECT_TRUE(Installation::openOrCreate(dir.path(), &error)) << error.toStdString();
                 EXPECT_EQ(withoutGuestValue(settingsValues(ini)), values);
                 EXPECT_TRUE(InstallationSettings(dir.path()).matchesSecret(Secret::GuestValue, QStringLiteral("5")));
+                // "[%General]" is written only where the file held a group General (or one beneath it) by hand.
+                const bool general = edited.contains("\n[%General]") || edited.contains("\n[%47eneral]") ||
+                                     edited.contains("\n[General/");
+                EXPECT_EQ(readAll(ini).contains("\n[%General]\n"), general);
             } else {
                 EXPECT_FALSE(started);
                 EXPECT_TRUE(error.contains(isolated(ini))) << error.toStdString();
@@ -563,6 +567,19 @@ TEST(SettingsFile, aSecretIsTakenOnlyAsItsBoxCanTypeItBack) {
         {Secret::MasterPassword, QByteArrayLiteral("p\0a\0s\0s\0\n\0"), "UTF-16"},
         {Secret::MasterPassword, QByteArrayLiteral("\xff\xfep\0a\0s\0s\0\n\0"), "UTF-16"},
         {Secret::DbPasswordKelmut, QByteArrayLiteral("\0p\0a\0s\0s\0\n"), "UTF-16"},
+        // Persian in UTF-16 without a byte order mark: a byte 0x06 beside each letter, a control character in UTF-8.
+        {Secret::MasterPassword, QByteArrayLiteral("\x33\x06\x44\x06\x27\x06\x45\x06\n\0"), "UTF-16"},
+        {Secret::MasterPassword, QByteArrayLiteral("\x06\x45\x06\x31\x06\x0a\x06\x48\0\n"), "UTF-16"},
+        {Secret::UsersCode, QByteArrayLiteral("\x45\x06\x4a\x06\x0c\x20\x2e\x06\x48\x06\x31\x00\x34\x00"), "UTF-16"},
+        // What no box types: a line or paragraph separator, a byte order mark inside, a code point that is no
+        // character.
+        {Secret::MasterPassword, "pa\xe2\x80\xa8ss\n", "U+2028"},
+        {Secret::MasterPassword, "pa\xe2\x80\xa9ss\n", "U+2029"},
+        {Secret::DbPasswordKelmut, "pa\xef\xbb\xbfss\n", "U+FEFF"},
+        {Secret::MasterPassword, "pa\xef\xbf\xbfss\n", "U+FFFF"},
+        {Secret::ConfirmationCode, "12\xef\xb7\x90\n", "U+FDD0"},
+        {Secret::MasterPassword, "pa\xf0\x9f\xbf\xbess\n", "U+1FFFE"},
+        {Secret::MasterPassword, "\xd9\x85\xd9\x8a\xe2\x80\x8c\xd8\xae\xd9\x88\xd8\xa7\xd9\x87\xd9\x85\n", nullptr},
         {Secret::MasterPassword,
          "a\xef\xbf\xbd"
          "b\n",

@@ -294,6 +294,24 @@ TEST_F(SignIn, aSecretChangedWhileRunningCountsAtTheNextSignIn) {
     EXPECT_FALSE(env.signInAs(env.adminName(), env.masterPassword()));
 }
 
+// A master password set by the set-secret command while the program runs is shown as known as soon as the typing
+// pauses, before Enter, and the one it replaced as unknown.
+TEST_F(SignIn, aSecretSetWhileRunningIsColouredAsKnownBeforeEnter) {
+    const QString fresh = QStringLiteral("تازه-1405");
+    QString input = fresh + QLatin1Char('\n'), out, err;
+    QTextStream in(&input), outStream(&out), errStream(&err);
+    ASSERT_EQ(db::runSetSecretCommand(env.home(), {QStringLiteral("master_password")}, in, outStream, errStream), 0)
+        << err.toStdString();
+    typeText(name, env.adminName());
+    typeText(password, fresh);
+    ASSERT_TRUE(passwordChecked());
+    EXPECT_EQ(password->palette().color(QPalette::Text), SignInWindow::foundColor());
+    password->clear();
+    typeText(password, env.masterPassword());
+    ASSERT_TRUE(passwordChecked());
+    EXPECT_EQ(password->palette().color(QPalette::Text), SignInWindow::notFoundColor());
+}
+
 TEST_F(SignIn, aRowNamedAsTheAdministratorLabelNeverSignsIn) {
     env.addUser(QStringLiteral("مدير سيستم"), QStringLiteral("pw"));
     EXPECT_FALSE(env.signInAs(QStringLiteral("مدير سيستم"), QStringLiteral("pw")));

@@ -220,6 +220,9 @@ void SignInWindow::passwordChanged(const QString &text) {
 void SignInWindow::checkTypedPassword() {
     // The stored texts are read here, on the GUI thread and its connection; the worker gets copies.
     TypedPasswordCheck::StoredTexts stored;
+    // A secret set while the program runs (the set-secret command) is the one the box shows as known, as the sign-in
+    // takes it: the settings are read again when the file was replaced since.
+    if (m_session.settings) m_session.settings->reload();
     if (m_session.settings)
         stored.masterPassword = m_session.settings->value(db::secretKey(db::Secret::MasterPassword)).toString();
     const QString name = m_name->text();
