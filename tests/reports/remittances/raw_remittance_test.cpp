@@ -302,6 +302,51 @@ TEST_F(RawRemittances, TheContractListOnItsOwnNarrowsByEachSearchAndHandsBackThe
     EXPECT_FALSE(ui::askPickList(*registry, {.list = kContractListWindow}));
 }
 
+// The contract list finds a contract number as it is typed, before the box is left: Persian digits and a blank still
+// standing after the code read as the stored code does; the count under the grid says what was found.
+TEST_F(RawRemittances, TheContractListFindsAContractTypedWithBlanksAroundBeforeEnter) {
+    for (const char *number : {"1402-07", "1402-08"})
+        insert("gharardadha", {{"garardad", number}}, connections->contracts());
+    RawRemittanceWindow *window = open();
+    const struct {
+        QString typed;
+        QStringList found;
+    } cases[] = {{QStringLiteral(" ۱۴۰۲-۰۷ "), {"1402-07"}},
+                 {QStringLiteral("۱۴۰۲-۰۷"), {"1402-07"}},
+                 {QStringLiteral("1402-08  "), {"1402-08"}},
+                 {QStringLiteral("۱۴۰۲-۰ "), {"1402-07", "1402-08"}},
+                 {QStringLiteral(" 1402-09 "), {}}};
+    QStringList seen;
+    modals.handler = [&](QWidget *modal) {
+        auto *list = qobject_cast<ui::PickListDialog *>(modal);
+        if (!list) return false;
+        for (const auto &c : cases) {
+            QLineEdit *edit = list->filterEdit("Edit1");
+            edit->setFocus();
+            edit->selectAll();
+            edit->del();
+            ui::testing::typeText(edit, c.typed);
+            QStringList found;
+            for (int row = 0; row < list->cursor()->rowCount(); ++row)
+                found << list->cursor()->valueAt(row, "garardad").toString();
+            found.sort();
+            seen << c.typed + " -> " + found.join(',') + " | " + child<QLabel>(list, "rowCountValue")->text();
+        }
+        list->reject();
+        return true;
+    };
+    // F1 in the contract number, as the user asks for the list.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget *contract = child(window, "DBEdit3");
+    contract->setFocus();
+    QTest::keyClick(contract, Qt::Key_F1);
+    QStringList expected;
+    for (const auto &c : cases)
+        expected << c.typed + " -> " + c.found.join(',') + " | " + QString::number(c.found.size());
+    EXPECT_EQ(seen.join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
 TEST_F(RawRemittances, CancellingTheContractListStillRecomputesFromTheRowsContract) {
     insert("havale_kham", {{"sh_havale", "1"}, {"gharardad", "G-2"}, {"noe_havale", kAdjustmentFinal}});
     RawRemittanceWindow *window = open();
