@@ -10,6 +10,8 @@
 #include "ui/kit_texts.h"
 
 #include <QComboBox>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -310,6 +312,57 @@ TEST_F(TrackingWindowTest, theEditPromptsStoreCodesInLatinDigitsAndDatesByTheDat
     // the row by its stored number.
     child<QLineEdit>(w, "FilterRemittance")->setText(QStringLiteral(" ۱۴۰۱-۵۰۲ "));
     EXPECT_EQ(w->cursor()->rowCount(), 1);
+}
+
+// A date the «ويرايش» › «تاريخ» prompt refuses is named with what was typed, and the prompt stays open with the text
+// as typed, to be corrected or cancelled; the row holds what the corrected text reads as, or keeps its date.
+TEST_F(TrackingWindowTest, aDateTheEditPromptRefusesStaysInThePromptForCorrection) {
+    const qint64 id = document({{"havale", "1401-500"}, {"date_sabt", "05/09/23"}});
+    auto *w = openWindow();
+    click(w, "RangeCancel");
+    const struct {
+        QString typed;
+        QString corrected; // typed over it in the prompt kept open; empty: the prompt is cancelled
+        QString stored;
+    } cases[] = {{QStringLiteral("99/13/01"), QStringLiteral("1405/09/20"), QStringLiteral("05/09/20")},
+                 {QStringLiteral(" ۱۴۰۵/۰۹/۴۰ "), QStringLiteral("۱۴۰۵/۰۹/۲۱"), QStringLiteral("05/09/21")},
+                 {QStringLiteral("abc"), {}, QStringLiteral("05/09/21")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ASSERT_TRUE(w->cursor()->locate(QStringLiteral("id"), id));
+        QStringList seen; // the prompt's text each time it shows, and the messages between
+        QTimer driver;
+        driver.setInterval(5);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) return;
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                seen << box->text();
+                box->button(QMessageBox::Ok)->click();
+            } else if (auto *prompt = qobject_cast<QInputDialog *>(modal)) {
+                auto *edit = prompt->findChild<QLineEdit *>();
+                seen << QStringLiteral("[%1]").arg(edit->text());
+                const bool first = seen.size() == 1;
+                if (!first && c.corrected.isEmpty()) {
+                    prompt->reject();
+                    return;
+                }
+                edit->selectAll();
+                ui::testing::typeText(edit, first ? c.typed : c.corrected);
+                // Enter once this answer is done, so that a refusal it brings is answered in turn.
+                QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+            }
+        });
+        driver.start();
+        trigger(w, "EditDate");
+        driver.stop();
+        ASSERT_EQ(seen.size(), 3) << seen.join(u'|').toStdString();
+        EXPECT_EQ(seen.at(0), "[]");
+        EXPECT_TRUE(seen.at(1).startsWith(QStringLiteral("«تاريخ»: «%1» پذيرفته نشد؛ ").arg(c.typed.trimmed())))
+            << seen.at(1).toStdString();
+        EXPECT_EQ(seen.at(2), QStringLiteral("[%1]").arg(c.typed)); // the prompt kept what was typed
+        EXPECT_EQ(column(id, "date_sabt").toString(), c.stored);
+    }
 }
 
 // The raw editor's cells are read by their columns: the remittance number as codes are stored, the date by the date
