@@ -9,9 +9,11 @@
 #include "ui/grid_editor.h"
 #include "ui/kit_texts.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -405,6 +407,62 @@ TEST_F(TrackingWindowTest, theRawEditorsCellsStoreCodesInLatinDigitsAndRefuseWha
     EXPECT_EQ(column(id, "havale").toString(), QStringLiteral("1401-503"));
     EXPECT_EQ(column(id, "date_sabt").toString(), QStringLiteral("05/09/22"));
     EXPECT_TRUE(said.join(u'|').contains(QStringLiteral("«99/13/01»"))) << said.join(u'|').toStdString();
+}
+
+// A remittance number pasted into the raw editor's cell past its column's fifty letters is refused whole, naming the
+// column: the cell keeps its number, never the paste's first fifty letters; a paste that fits is taken.
+TEST_F(TrackingWindowTest, aPasteLongerThanItsCellsColumnIsRefusedWholeNeverCut) {
+    const qint64 id = document({{"havale", "H1"}, {"date_sabt", "05/09/23"}});
+    auto *w = openWindow();
+    click(w, "RangeCancel");
+    ModalCatcher catcher;
+    catcher.answers << vartash::testing::confirmationCode();
+    const struct {
+        QString pasted; // after the cell's text
+        QString held;   // what the row then holds
+        bool refused;
+    } cases[] = {{QString(49, u'5'), "H1", true}, {QString(48, u'6'), "H1" + QString(48, u'6'), false}};
+    QStringList held;
+    QStringList said;
+    catcher.handler = [&, id](QWidget *modal) {
+        if (modal->objectName() != "TForm155") return false;
+        QTimer::singleShot(0, modal, [&, modal, id] {
+            auto *editor = static_cast<expenses::TrackingRawEditor *>(modal);
+            modal->findChild<QPushButton *>("Button1")->click();
+            editor->cursor()->locate(QStringLiteral("id"), id);
+            auto *grid = modal->findChild<ui::GridEditor *>();
+            for (const auto &c : cases) {
+                const qsizetype before = catcher.seen.size();
+                grid->focusField(QStringLiteral("havale"));
+                grid->edit(grid->currentIndex());
+                QPointer<QLineEdit> cell; // the open editor; those closed before are hidden until deleted
+                for (QLineEdit *edit : grid->findChildren<QLineEdit *>())
+                    if (edit->isVisible()) cell = edit;
+                ASSERT_TRUE(cell);
+                cell->end(false);
+                QGuiApplication::clipboard()->setText(c.pasted);
+                QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+                QCoreApplication::processEvents(); // the refusal is said once the paste is undone
+                if (cell && cell->isVisible()) grid->commitCell();
+                held << editor->cursor()->text(QStringLiteral("havale"));
+                said << catcher.texts().mid(before).join(u'|');
+            }
+            modal->findChild<QPushButton *>("Button2")->click();
+            modal->findChild<QPushButton *>("Button4")->click();
+        });
+        return true;
+    };
+    click(w, "Button5");
+    ASSERT_TRUE(catcher.sawName("TForm155"));
+    QStringList expectedHeld;
+    QStringList expectedSaid;
+    for (const auto &c : cases) {
+        expectedHeld << c.held;
+        expectedSaid << (c.refused ? QStringLiteral("«شماره حواله» بيش از 50 حرف نمي پذيرد") : QString());
+    }
+    EXPECT_EQ(held, expectedHeld);
+    EXPECT_EQ(said, expectedSaid);
+    EXPECT_EQ(column(id, "havale").toString(), cases[1].held);
 }
 
 TEST_F(TrackingWindowTest, anEditionWithoutTrackingNeverOpensTheTrackingDatabase) {
