@@ -424,8 +424,10 @@ TEST_F(TrackingWindowTest, aPasteLongerThanItsCellsColumnIsRefusedWholeNeverCut)
     } cases[] = {{QString(49, u'5'), "H1", true}, {QString(48, u'6'), "H1" + QString(48, u'6'), false}};
     QStringList held;
     QStringList said;
+    bool driven = false; // the editor is driven once, however often it is seen before it closes
     catcher.handler = [&, id](QWidget *modal) {
         if (modal->objectName() != "TForm155") return false;
+        if (std::exchange(driven, true)) return true;
         QTimer::singleShot(0, modal, [&, modal, id] {
             auto *editor = static_cast<expenses::TrackingRawEditor *>(modal);
             modal->findChild<QPushButton *>("Button1")->click();
