@@ -2,6 +2,7 @@
 
 #include "common/typed_date.h"
 #include "db/column_contents.h"
+#include "ui/width_guard.h"
 
 #include <QLineEdit>
 #include <QValidator>
@@ -37,12 +38,12 @@ public:
 } // namespace
 
 bool isCodeBox(const QLineEdit *box) {
-    return box && dynamic_cast<const LatinDigitsValidator *>(box->validator());
+    return box && dynamic_cast<const LatinDigitsValidator *>(boxValidator(box));
 }
 
 void readCodeDigits(QLineEdit *box) {
     if (!box || isCodeBox(box)) return;
-    box->setValidator(new LatinDigitsValidator(box));
+    setBoxValidator(box, new LatinDigitsValidator(box));
     if (!box->text().isEmpty()) box->setText(db::codeAsStored(box->text()));
 }
 

@@ -10,8 +10,9 @@ class QWidget;
 
 namespace vartash::ui {
 
-// Asks for the value of `column` of `table` in a one-line box named `objectName`. Nothing when the box is cancelled
-// or left empty, or when a date is refused (its message shown, naming the box by the prompt); else the text to store.
+// Asks for the value of `column` of `table` in a one-line box named `objectName`. A date that is refused has its
+// message shown, naming the box by the prompt, and the box stays open with the text as typed for correction. Nothing
+// when the box is cancelled or left empty; else the text to store.
 std::optional<QString> askColumnValue(QWidget *parent, const QString &table, const QString &column,
                                       const QString &caption, const QString &prompt, const QString &objectName = {});
 

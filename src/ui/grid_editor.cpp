@@ -5,11 +5,15 @@
 #include "ui/column_fit.h"
 #include "ui/cut_figures.h"
 #include "ui/cursor_table_model.h"
+#include "ui/kit_texts.h"
+#include "ui/message_box.h"
 #include "ui/number_cell.h"
+#include "ui/width_guard.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
@@ -34,8 +38,18 @@ public:
                           const QModelIndex &index) const override {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-            if (const db::Column *column = cellColumn(index); column && column->type == db::ColumnType::Text)
-                line->setMaxLength(column->width);
+            // A text longer than the column is refused whole, never cut to what fits. A date cell takes any length,
+            // as a date box does: the date rule reads what was typed or pasted whole, and refuses it so.
+            if (const db::Column *column = cellColumn(index);
+                column && column->type == db::ColumnType::Text && !isDateCell(index)) {
+                const int width = column->width;
+                guardWidth(
+                    line, width,
+                    [grid = QPointer<GridEditor>(m_grid), title = cellTitle(index), width](WidthRefusal refusal) {
+                        if (grid && refusal == WidthRefusal::Inserted)
+                            showWarning(grid, texts::kTextTooLong.arg(title).arg(width));
+                    });
+            }
         }
         m_created(editor);
         return editor;

@@ -50,13 +50,25 @@ const GridColumn *shownColumn(const QModelIndex &index) {
 }
 } // namespace
 
+bool isDateCell(const QModelIndex &index) {
+    const GridColumn *shown = shownColumn(index);
+    const auto [table, field] = cellField(index);
+    return (shown && shown->typedDate) || db::columnContents(table, field) == db::ColumnContents::Date;
+}
+
+QString cellTitle(const QModelIndex &index) {
+    const GridColumn *shown = shownColumn(index);
+    if (shown && !shown->messageTitle.isEmpty()) return shown->messageTitle;
+    return index.model() ? index.model()->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString()
+                         : QString();
+}
+
 CellTyping writeTypedCell(QWidget *messageParent, QAbstractItemModel *model, const QModelIndex &index,
                           const QString &typed) {
-    const GridColumn *shown = shownColumn(index);
     const db::Column *column = cellColumn(index);
     const auto [table, field] = cellField(index);
     const db::ColumnContents contents = db::columnContents(table, field);
-    const bool date = (shown && shown->typedDate) || contents == db::ColumnContents::Date;
+    const bool date = isDateCell(index);
     const auto written = [&](const QVariant &value) {
         model->setData(index, value, Qt::EditRole);
         return CellTyping::Written;
@@ -85,10 +97,7 @@ CellTyping writeTypedCell(QWidget *messageParent, QAbstractItemModel *model, con
         why = amountRefusalText(number.refusal, digits);
     }
     if (value.isValid()) return written(value);
-    const QString title = shown && !shown->messageTitle.isEmpty()
-                              ? shown->messageTitle
-                              : model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
-    showWarning(messageParent, texts::kAmountRefusedInField.arg(title, text, why));
+    showWarning(messageParent, texts::kAmountRefusedInField.arg(cellTitle(index), text, why));
     return CellTyping::Refused;
 }
 

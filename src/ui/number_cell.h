@@ -19,6 +19,11 @@ namespace vartash::ui {
 // another model or an unknown table or column.
 const db::Column *cellColumn(const QModelIndex &index);
 
+// Whether a grid cell is read as a date (the grid says so, or the schema declares its column a date).
+bool isDateCell(const QModelIndex &index);
+// The name a message gives a grid cell's column: the grid column's message title, else its header.
+QString cellTitle(const QModelIndex &index);
+
 enum class CellTyping {
     NotTyped, // a cell of another column: the caller writes it as it always has
     Written,  // handed to the model

@@ -15,7 +15,8 @@ namespace vartash::ui {
 // edit that is not empty, all of them required.
 struct PickFilterEdit {
     enum class Kind {
-        Contains, // the text anywhere in the column, literally (codes and numbers as text, typed digits read as Latin)
+        Contains, // the text anywhere in the column, read by the column's declaration (a code as codes are stored:
+                  // Latin digits, no blanks around)
         ContainsAnyLetterForm, // the same for names and titles, with ي/ی and ك/ک alike
         NumberEquals,          // the column equals the typed number; text that is no number finds nothing
     };

@@ -225,7 +225,9 @@ db::Condition PickListDialog::editsCondition() {
         if (!text.isEmpty()) {
             switch (filter.kind) {
             case PickFilterEdit::Kind::Contains:
-                condition &= db::Condition::contains(filter.column, text);
+                // Read as the column's declaration reads a typed value: a code box keeps a blank typed after the
+                // code until it is left, and the code is found while the user is still in the box.
+                condition &= db::Condition::typedContains(m_definition.table, filter.column, text);
                 break;
             case PickFilterEdit::Kind::ContainsAnyLetterForm:
                 condition &= db::Condition::containsAnyLetterForm(filter.column, text);

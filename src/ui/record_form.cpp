@@ -16,6 +16,7 @@
 #include "ui/message_box.h"
 #include "ui/notices.h"
 #include "ui/save_transaction.h"
+#include "ui/width_guard.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -203,13 +204,15 @@ void RecordForm::applyColumnLimits() {
         auto *edit = qobject_cast<QLineEdit *>(binding.editor.data());
         if (!edit || qobject_cast<AmountEdit *>(edit) || qobject_cast<PersianDateEdit *>(edit)) continue;
         const int width = textColumnWidth(m_cursor->table(), binding.column);
-        if (width <= 0 || edit->maxLength() == width) continue;
-        edit->setMaxLength(width);
-        // Typing past the column's width is stopped and said once per typing, not silently cut.
+        if (width <= 0 || hasWidthGuard(edit)) continue;
+        // Typing past the column's width is stopped and said once per typing; a longer paste is refused whole and
+        // said each time, never cut to what fits.
         const QString column = binding.column;
-        connect(edit, &QLineEdit::inputRejected, this, [this, edit, column, width] {
-            if (edit->property("vartashToldTooLong").toBool() || edit->text().size() < width) return;
-            edit->setProperty("vartashToldTooLong", true);
+        guardWidth(edit, width, [this, edit, column, width](WidthRefusal refusal) {
+            if (refusal == WidthRefusal::Typed &&
+                (edit->property("vartashToldTooLong").toBool() || edit->text().size() < width))
+                return;
+            edit->setProperty("vartashToldTooLong", refusal == WidthRefusal::Typed);
             showWarning(this, texts::kTextTooLong.arg(fieldTitle(column)).arg(width));
         });
         connect(edit, &QLineEdit::textChanged, edit, [edit, width](const QString &text) {

@@ -6,6 +6,7 @@
 #include "db/column_contents.h"
 #include "db/connections.h"
 #include "db/record_cursor.h"
+#include "ui/amount_edit.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/date_range.h"
 #include "ui/message_box.h"
@@ -297,6 +298,20 @@ void SearchWindow::setGroupTicked(int group, bool ticked) {
     if (hadText) rebuildFilter();
 }
 
+QString SearchWindow::criterionTitle(const QLineEdit *edit) const {
+    // The box is named as the window shows it: its group's caption, then its own label when it has one.
+    for (int g = 0; g < m_groupEdits.size(); ++g) {
+        const qsizetype c = m_groupEdits.at(g).indexOf(const_cast<QLineEdit *>(edit));
+        if (c < 0) continue;
+        const CriteriaGroup &group = m_definition.groups.at(g);
+        QStringList parts;
+        for (const QString &label : {group.caption, group.criteria.at(c).label})
+            if (const QString part = fieldTitleFromLabel(label); !part.isEmpty()) parts << part;
+        return parts.join(u' ');
+    }
+    return {};
+}
+
 std::optional<QString> SearchWindow::criterionDate(QLineEdit *edit) const {
     if (edit->text().trimmed().isEmpty()) return QString();
     const TypedDate date = readTypedDate(edit->text());
@@ -304,7 +319,7 @@ std::optional<QString> SearchWindow::criterionDate(QLineEdit *edit) const {
     if (date.ok()) return date.stored;
     if (!m_refusedDate) {
         m_refusedDate = edit;
-        m_refusedDateMessage = date.check.message;
+        m_refusedDateMessage = db::dateRefusalText(criterionTitle(edit), edit->text(), date.check);
     }
     return std::nullopt;
 }

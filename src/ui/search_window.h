@@ -232,6 +232,8 @@ private:
     std::optional<db::Condition> criterionCondition(int group, int index) const;
     // The stored form of a date criterion (empty for an empty box); nullopt, with the box marked, when impossible.
     std::optional<QString> criterionDate(QLineEdit *edit) const;
+    // A criterion box's name in its refusals.
+    QString criterionTitle(const QLineEdit *edit) const;
     // The start and end edits of each range among the criteria, with the column they bound.
     struct RangeEdits {
         QLineEdit *from;

@@ -1,4 +1,5 @@
 // The contractual cover print: finding the cover, the pair of templates, the printed figures and the four templates.
+#include "common/typed_date.h"
 #include "cover_fixture.h"
 #include "covers/contractual_cover_print.h"
 #include "covers/contractual/contractual_cover_print_window.h"
@@ -7,8 +8,10 @@
 #include "ui/report_window.h"
 #include "ui_test_support.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include <QFile>
 #include <QProcess>
@@ -253,4 +256,41 @@ TEST_F(ContractualCoverPrintTest, ThePrintWindowRefusesAnUnknownCoverAndPrintsEa
               (QStringList{u"contractual_cover_office 1000"_s, u"contractual_cover_contractor 1000"_s,
                            u"contractual_cover_split_office 2500"_s, u"contractual_cover_split_contractor 2500"_s}));
     EXPECT_EQ(w.findChild<QProgressBar *>(u"ProgressBar1"_s)->value(), 0);
+}
+
+// A date the print cannot read is refused by the box's name and what was typed, which the box keeps; nothing prints.
+TEST_F(ContractualCoverPrintTest, ARefusedDateNamesItsBoxAndKeepsWhatWasTyped) {
+    cover(u"1"_s, u"03/05/01"_s);
+    ContractualCoverPrintWindow w([this] { return db; }, {});
+    int printed = 0;
+    w.previewReport = [&printed](const report::ReportTemplate &, const report::ReportData &, QWidget *) { ++printed; };
+    const struct {
+        QString typed;
+        QString message; // empty: printed
+    } cases[] = {
+        {u"۰۳/۱۳/۰۱"_s,
+         u"«در تاريخ»: «۰۳/۱۳/۰۱» پذيرفته نشد؛ "_s + readTypedDate(u"03/13/01"_s).check.message.trimmed()},
+        {u" ۱۴۰۳/۰۵/۴۰ "_s,
+         u"«در تاريخ»: «۱۴۰۳/۰۵/۴۰» پذيرفته نشد؛ "_s + readTypedDate(u"1403/05/40"_s).check.message.trimmed()},
+        {u"03/05/02"_s, u"چنين ركوردي وجود ندارد"_s},
+        {u" ۱۴۰۳/۰۵/۰۱"_s, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        printed = 0;
+        QString message;
+        if (!c.message.isEmpty())
+            ui::testing::whenModalShown([&message](QWidget *modal) {
+                if (auto *box = qobject_cast<QMessageBox *>(modal)) message = box->text();
+                modal->close();
+            });
+        w.setCover(u"1"_s, {});
+        auto *date = w.findChild<QLineEdit *>(u"Edit2"_s);
+        date->setFocus();
+        ui::testing::typeText(date, c.typed);
+        w.findChild<QPushButton *>(u"showButton"_s)->click();
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(printed > 0, c.message.isEmpty());
+        EXPECT_EQ(date->text(), c.typed);
+    }
 }

@@ -239,7 +239,9 @@ TEST_F(SheetCoverPrintTest, TheDateFindsTheCoverByItsStoredFormThenAsTyped) {
         {u"H3"_s, u"1405/01/04"_s, true, {}}, // kept in an older shape: found as typed
         {u"H3"_s, u"۱۴۰۵/۰۱/۰۴"_s, false, u"چنين ركوردي وجود ندارد"_s},
         {u"H1"_s, u"05/13/40"_s, false, u"چنين ركوردي وجود ندارد"_s},
-        {u"H1"_s, u"۰۵/۱۳/۴۰"_s, false, readTypedDate(u"05/13/40").check.message},
+        // Refused by the box's name and what was typed.
+        {u"H1"_s, u"۰۵/۱۳/۴۰"_s, false,
+         u"«در تاريخ»: «۰۵/۱۳/۴۰» پذيرفته نشد؛ "_s + readTypedDate(u"05/13/40").check.message.trimmed()},
     };
     SheetCoverPrintWindow window(SheetKind::Trust, [this] { return db; });
     int printed = 0;

@@ -156,19 +156,22 @@ TEST_F(ExpenseSearchTest, CriteriaNarrowTheLinesAsTyped) {
     EXPECT_EQ(found(), (QList<qint64>{b}));
 }
 
-TEST_F(ExpenseSearchTest, AnImpossiblePaymentDateIsRefusedWithTheDateMessageAndAFourDigitYearIsThatYear) {
+// An impossible payment date is refused by its box's name and what was typed, before anything is read.
+TEST_F(ExpenseSearchTest, AnImpossiblePaymentDateIsRefusedNamingItsBoxAndAFourDigitYearIsThatYear) {
     const qint64 a = line(11, 100, {{"tarikh", "03/02/10"}});
     const qint64 b = line(11, 100, {{"tarikh", "96/02/10"}});
     window->rebuildFilter();
     ModalCatcher catcher;
     tick("CheckBox6");
-    for (const QString &impossible : {QStringLiteral("1403/13/40"), QStringLiteral("03/13/40")}) {
-        for (const QString &edit : {QStringLiteral("Edit5"), QStringLiteral("Edit9")}) {
+    const QList<QPair<QString, QString>> boxes = {{"Edit5", "تاريخ پرداخت"}, {"Edit9", "تاريخ پرداخت لغايت"}};
+    for (const QString &impossible : {QStringLiteral("1403/13/40"), QStringLiteral(" ۰۳/۱۳/۴۰ ")}) {
+        for (const auto &[edit, name] : boxes) {
             SCOPED_TRACE((impossible + " " + edit).toStdString());
             catcher.seen.clear();
             type(edit, impossible);
             click("BitBtn5");
-            EXPECT_EQ(catcher.texts(), QStringList{"ماه 13 خارج از محدوده است"});
+            EXPECT_EQ(catcher.texts(), QStringList{QStringLiteral("«%1»: «%2» پذيرفته نشد؛ ماه 13 خارج از محدوده است")
+                                                       .arg(name, impossible.trimmed())});
             EXPECT_EQ(found(), (QList<qint64>{a, b})); // refused before anything is read
             EXPECT_TRUE(child<QLineEdit>(window, edit)->property("criterionRejected").toBool());
             type(edit, "");

@@ -9,7 +9,11 @@
 #include "ui/grid_editor.h"
 #include "ui/kit_texts.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -312,6 +316,57 @@ TEST_F(TrackingWindowTest, theEditPromptsStoreCodesInLatinDigitsAndDatesByTheDat
     EXPECT_EQ(w->cursor()->rowCount(), 1);
 }
 
+// A date the «ويرايش» › «تاريخ» prompt refuses is named with what was typed, and the prompt stays open with the text
+// as typed, to be corrected or cancelled; the row holds what the corrected text reads as, or keeps its date.
+TEST_F(TrackingWindowTest, aDateTheEditPromptRefusesStaysInThePromptForCorrection) {
+    const qint64 id = document({{"havale", "1401-500"}, {"date_sabt", "05/09/23"}});
+    auto *w = openWindow();
+    click(w, "RangeCancel");
+    const struct {
+        QString typed;
+        QString corrected; // typed over it in the prompt kept open; empty: the prompt is cancelled
+        QString stored;
+    } cases[] = {{QStringLiteral("99/13/01"), QStringLiteral("1405/09/20"), QStringLiteral("05/09/20")},
+                 {QStringLiteral(" ۱۴۰۵/۰۹/۴۰ "), QStringLiteral("۱۴۰۵/۰۹/۲۱"), QStringLiteral("05/09/21")},
+                 {QStringLiteral("abc"), {}, QStringLiteral("05/09/21")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ASSERT_TRUE(w->cursor()->locate(QStringLiteral("id"), id));
+        QStringList seen; // the prompt's text each time it shows, and the messages between
+        QTimer driver;
+        driver.setInterval(5);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) return;
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                seen << box->text();
+                box->button(QMessageBox::Ok)->click();
+            } else if (auto *prompt = qobject_cast<QInputDialog *>(modal)) {
+                auto *edit = prompt->findChild<QLineEdit *>();
+                seen << QStringLiteral("[%1]").arg(edit->text());
+                const bool first = seen.size() == 1;
+                if (!first && c.corrected.isEmpty()) {
+                    prompt->reject();
+                    return;
+                }
+                edit->selectAll();
+                ui::testing::typeText(edit, first ? c.typed : c.corrected);
+                // Enter once this answer is done, so that a refusal it brings is answered in turn.
+                QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+            }
+        });
+        driver.start();
+        trigger(w, "EditDate");
+        driver.stop();
+        ASSERT_EQ(seen.size(), 3) << seen.join(u'|').toStdString();
+        EXPECT_EQ(seen.at(0), "[]");
+        EXPECT_TRUE(seen.at(1).startsWith(QStringLiteral("«تاريخ»: «%1» پذيرفته نشد؛ ").arg(c.typed.trimmed())))
+            << seen.at(1).toStdString();
+        EXPECT_EQ(seen.at(2), QStringLiteral("[%1]").arg(c.typed)); // the prompt kept what was typed
+        EXPECT_EQ(column(id, "date_sabt").toString(), c.stored);
+    }
+}
+
 // The raw editor's cells are read by their columns: the remittance number as codes are stored, the date by the date
 // rule; a cell that holds no date is refused and the row keeps its date.
 TEST_F(TrackingWindowTest, theRawEditorsCellsStoreCodesInLatinDigitsAndRefuseWhatIsNoDate) {
@@ -352,6 +407,64 @@ TEST_F(TrackingWindowTest, theRawEditorsCellsStoreCodesInLatinDigitsAndRefuseWha
     EXPECT_EQ(column(id, "havale").toString(), QStringLiteral("1401-503"));
     EXPECT_EQ(column(id, "date_sabt").toString(), QStringLiteral("05/09/22"));
     EXPECT_TRUE(said.join(u'|').contains(QStringLiteral("«99/13/01»"))) << said.join(u'|').toStdString();
+}
+
+// A remittance number pasted into the raw editor's cell past its column's fifty letters is refused whole, naming the
+// column: the cell keeps its number, never the paste's first fifty letters; a paste that fits is taken.
+TEST_F(TrackingWindowTest, aPasteLongerThanItsCellsColumnIsRefusedWholeNeverCut) {
+    const qint64 id = document({{"havale", "H1"}, {"date_sabt", "05/09/23"}});
+    auto *w = openWindow();
+    click(w, "RangeCancel");
+    ModalCatcher catcher;
+    catcher.answers << vartash::testing::confirmationCode();
+    const struct {
+        QString pasted; // after the cell's text
+        QString held;   // what the row then holds
+        bool refused;
+    } cases[] = {{QString(49, u'5'), "H1", true}, {QString(48, u'6'), "H1" + QString(48, u'6'), false}};
+    QStringList held;
+    QStringList said;
+    bool driven = false; // the editor is driven once, however often it is seen before it closes
+    catcher.handler = [&, id](QWidget *modal) {
+        if (modal->objectName() != "TForm155") return false;
+        if (std::exchange(driven, true)) return true;
+        QTimer::singleShot(0, modal, [&, modal, id] {
+            auto *editor = static_cast<expenses::TrackingRawEditor *>(modal);
+            modal->findChild<QPushButton *>("Button1")->click();
+            editor->cursor()->locate(QStringLiteral("id"), id);
+            auto *grid = modal->findChild<ui::GridEditor *>();
+            for (const auto &c : cases) {
+                const qsizetype before = catcher.seen.size();
+                grid->focusField(QStringLiteral("havale"));
+                grid->edit(grid->currentIndex());
+                QPointer<QLineEdit> cell; // the open editor; those closed before are hidden until deleted
+                for (QLineEdit *edit : grid->findChildren<QLineEdit *>())
+                    if (edit->isVisible()) cell = edit;
+                ASSERT_TRUE(cell);
+                cell->end(false);
+                QGuiApplication::clipboard()->setText(c.pasted);
+                QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+                QCoreApplication::processEvents(); // the refusal is said once the paste is undone
+                if (cell && cell->isVisible()) grid->commitCell();
+                held << editor->cursor()->text(QStringLiteral("havale"));
+                said << catcher.texts().mid(before).join(u'|');
+            }
+            modal->findChild<QPushButton *>("Button2")->click();
+            modal->findChild<QPushButton *>("Button4")->click();
+        });
+        return true;
+    };
+    click(w, "Button5");
+    ASSERT_TRUE(catcher.sawName("TForm155"));
+    QStringList expectedHeld;
+    QStringList expectedSaid;
+    for (const auto &c : cases) {
+        expectedHeld << c.held;
+        expectedSaid << (c.refused ? QStringLiteral("«شماره حواله» بيش از 50 حرف نمي پذيرد") : QString());
+    }
+    EXPECT_EQ(held, expectedHeld);
+    EXPECT_EQ(said, expectedSaid);
+    EXPECT_EQ(column(id, "havale").toString(), cases[1].held);
 }
 
 TEST_F(TrackingWindowTest, anEditionWithoutTrackingNeverOpensTheTrackingDatabase) {

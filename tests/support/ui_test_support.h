@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QStringList>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -140,13 +141,20 @@ private:
             return;
         }
         if (auto *input = qobject_cast<QInputDialog *>(modal)) {
+            if (input->property("vartashAnswering").toBool()) return;
             entry.text = input->labelText();
             seen.append(entry);
             if (answers.isEmpty()) {
                 input->reject();
             } else {
                 input->setTextValue(answers.takeFirst());
-                input->accept();
+                // Accepted once this tick is over: a prompt that refuses the answer says so in a box of its own and
+                // stays open, and the next ticks answer both.
+                input->setProperty("vartashAnswering", true);
+                QTimer::singleShot(0, input, [input = QPointer<QInputDialog>(input)] {
+                    input->accept();
+                    if (input) input->setProperty("vartashAnswering", false);
+                });
             }
             return;
         }

@@ -3,6 +3,8 @@
 #include "common/typed_date.h"
 #include "covers/contractual/cover_texts.h"
 #include "covers/contractual_cover_print.h"
+#include "db/column_contents.h"
+#include "ui/amount_edit.h"
 #include "ui/message_box.h"
 #include "ui/code_box.h"
 
@@ -34,7 +36,9 @@ void ContractualCoverPrintWindow::runPrint() {
     // A date that reads by the date rule finds the cover by its stored form first, then by the text as typed.
     const QStringList dates = dateLookupTexts(m_date->text());
     if (dates.isEmpty()) {
-        ui::showInformation(this, readTypedDate(m_date->text()).check.message);
+        // A refused date names its box and what was typed.
+        ui::showInformation(this, db::dateRefusalText(ui::fieldTitleFromLabel(texts::kPrintDateLabel), m_date->text(),
+                                                      readTypedDate(m_date->text()).check));
         return;
     }
     const QSqlDatabase perYear = m_perYear();

@@ -195,7 +195,8 @@ TEST_F(PickLists, NumberFiltersCompareNumbersAndTextFiltersMatchLiterally) {
 }
 
 // The plan and project lists match their codes as text; the Persian layout they ask for types Persian digits, which
-// must find what the same Latin digits find, typed key by key or set by a caller.
+// must find what the same Latin digits find, typed key by key or set by a caller, and a blank typed after the code
+// while the user is still in the box finds the code too.
 TEST_F(PickLists, CodeFiltersFindWithPersianAndArabicIndicDigitsWhatLatinDigitsFind) {
     addPlans();
     insert("list_proje", {{"cod_proje", "30508072001"}, {"onvan_proje", "پروژه يك"}});
@@ -206,10 +207,9 @@ TEST_F(PickLists, CodeFiltersFindWithPersianAndArabicIndicDigitsWhatLatinDigitsF
         const char *latin;
         const char *other; // the same code in Persian or Arabic-Indic digits
     };
-    const QList<Case> cases = {{"TForm9", "12", "۱۲"},
-                               {"TForm9", "12", "١٢"},
-                               {"TForm13", "72002", "۷۲۰۰۲"},
-                               {"TForm13", "305080", "٣٠۵۰٨۰"}}; // both kinds in one code
+    const QList<Case> cases = {{"TForm9", "12", "۱۲"},        {"TForm9", "12", "١٢"},
+                               {"TForm13", "72002", "۷۲۰۰۲"}, {"TForm13", "305080", "٣٠۵۰٨۰"}, // both kinds in one code
+                               {"TForm9", "12", " ۱۲ "},      {"TForm13", "72002", "۷۲۰۰۲  "}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.list) + " " + c.other);
         QStringList found;

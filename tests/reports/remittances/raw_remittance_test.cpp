@@ -7,6 +7,7 @@
 #include "ui/pick_list_dialog.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,6 +303,51 @@ TEST_F(RawRemittances, TheContractListOnItsOwnNarrowsByEachSearchAndHandsBackThe
     EXPECT_FALSE(ui::askPickList(*registry, {.list = kContractListWindow}));
 }
 
+// The contract list finds a contract number as it is typed, before the box is left: Persian digits and a blank still
+// standing after the code read as the stored code does; the count under the grid says what was found.
+TEST_F(RawRemittances, TheContractListFindsAContractTypedWithBlanksAroundBeforeEnter) {
+    for (const char *number : {"1402-07", "1402-08"})
+        insert("gharardadha", {{"garardad", number}}, connections->contracts());
+    RawRemittanceWindow *window = open();
+    const struct {
+        QString typed;
+        QStringList found;
+    } cases[] = {{QStringLiteral(" ۱۴۰۲-۰۷ "), {"1402-07"}},
+                 {QStringLiteral("۱۴۰۲-۰۷"), {"1402-07"}},
+                 {QStringLiteral("1402-08  "), {"1402-08"}},
+                 {QStringLiteral("۱۴۰۲-۰ "), {"1402-07", "1402-08"}},
+                 {QStringLiteral(" 1402-09 "), {}}};
+    QStringList seen;
+    modals.handler = [&](QWidget *modal) {
+        auto *list = qobject_cast<ui::PickListDialog *>(modal);
+        if (!list) return false;
+        for (const auto &c : cases) {
+            QLineEdit *edit = list->filterEdit("Edit1");
+            edit->setFocus();
+            edit->selectAll();
+            edit->del();
+            ui::testing::typeText(edit, c.typed);
+            QStringList found;
+            for (int row = 0; row < list->cursor()->rowCount(); ++row)
+                found << list->cursor()->valueAt(row, "garardad").toString();
+            found.sort();
+            seen << c.typed + " -> " + found.join(',') + " | " + child<QLabel>(list, "rowCountValue")->text();
+        }
+        list->reject();
+        return true;
+    };
+    // F1 in the contract number, as the user asks for the list.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget *contract = child(window, "DBEdit3");
+    contract->setFocus();
+    QTest::keyClick(contract, Qt::Key_F1);
+    QStringList expected;
+    for (const auto &c : cases)
+        expected << c.typed + " -> " + c.found.join(',') + " | " + QString::number(c.found.size());
+    EXPECT_EQ(seen.join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
 TEST_F(RawRemittances, CancellingTheContractListStillRecomputesFromTheRowsContract) {
     insert("havale_kham", {{"sh_havale", "1"}, {"gharardad", "G-2"}, {"noe_havale", kAdjustmentFinal}});
     RawRemittanceWindow *window = open();
@@ -432,4 +478,45 @@ TEST_F(RawRemittances, NoRemittanceIsStoredWithoutItsDate) {
             EXPECT_EQ(value("SELECT COUNT(*) FROM havale_kham").toInt(), 1);
         }
     }
+}
+
+// A remittance number pasted longer than its column is refused whole, by its box's name: the box keeps what was typed
+// and the row stores that, never the first ten letters of the paste. A paste that fits is taken as typed would be.
+TEST_F(RawRemittances, ARemittanceNumberPastedLongerThanItsColumnIsRefusedWholeNeverCut) {
+    RawRemittanceWindow *window = open();
+    const QString refusal = QStringLiteral("«شماره حواله» بيش از 10 حرف نمي پذيرد");
+    const struct {
+        QString typed, pasted; // the paste goes over the whole box, or after what was typed when `after`
+        bool after;
+        QString stored; // what the box then shows and the row holds
+        bool refused;
+    } cases[] = {{"501", "51881234567", false, "501", true},
+                 {"", QStringLiteral("۵۱۸۸۱۲۳۴۵۶۷"), false, "", true},
+                 {"5188", "1234567", true, "5188", true},
+                 {"501", "5188123456", false, "5188123456", false},
+                 {"51", QStringLiteral("۸۸۱۲۳۴۵۶"), true, "5188123456", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.typed + " + " + c.pasted).toStdString());
+        child<QPushButton>(window, "RzBitBtn4")->click();
+        typeInto(window, "DBEdit2", "93/01/05");
+        typeInto(window, "DBEdit1", c.typed);
+        auto *number = child<QLineEdit>(window, "DBEdit1");
+        if (!c.after) number->selectAll();
+        modals.seen.clear();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(number, Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents(); // the refusal is said once the paste is undone
+        EXPECT_EQ(number->text(), c.stored);
+        EXPECT_EQ(modals.texts(), c.refused ? QStringList{refusal} : QStringList{});
+        child<QPushButton>(window, "RzBitBtn7")->click();
+        EXPECT_EQ(value("SELECT COALESCE(sh_havale, '') FROM havale_kham ORDER BY ID DESC LIMIT 1").toString(),
+                  c.stored);
+    }
+    EXPECT_EQ(value("SELECT COUNT(*) FROM havale_kham").toInt(), std::size(cases));
+    // Typed key by key, the keys past the width are stopped and said once.
+    modals.seen.clear();
+    typeInto(window, "DBEdit1", "5188123456789");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child<QLineEdit>(window, "DBEdit1")->text(), "5188123456");
+    EXPECT_EQ(modals.texts(), QStringList{refusal});
 }
