@@ -20,6 +20,8 @@ struct Declaration {
 
 const Declaration kDeclarations[] = {
     // Base data.
+    {"masolin", "sal", ""},
+    {"user_pas", "shahrstan", ""},
     {"Sarfasl", "", "date_sabt"},
     {"zemanat_name", "Cod", ""},
     {"Tarh", "tarh|cod", "date_sabt"},
@@ -43,18 +45,19 @@ const Declaration kDeclarations[] = {
     // Expenses and tracking.
     {"zir_form_sabt_hazina", "proje|manb|barname|riz_fasl|cod_hazine|havala|gharardad|k_g|shomare_sanad",
      "tarikh|t_havale|date_sabt"},
-    {"monitor", "havale|gharardad", "date_sabt"},
+    {"monitor", "havale|gharardad|sal", "date_sabt"},
     {"payam", "proje", "date_sabt"},
     // Contracts.
     {"gharardadha",
      "proje|barname|manb|k_g|sharkat|paymankar|vagozari|payman|shahrestan|zemanatname|nazer|vazeyat_proje|garardad"
      "|garardad2|garardad3",
-     "t_vazyat|t_garardad|t_garardad2|t_garardad3"},
+     "t_vazyat|t_garardad|t_garardad2|t_garardad3|date_sabt"},
     {"sorat_riz_sherkat", "havala|sh_gharardad", "tarikh"},
     // Cover sheets.
-    {"rokesh_peymani", "tarh|proje|k_g|garardad|havale|cod_manb1|cod_manb2|cod_manb3|fasl_pardakht",
+    {"rokesh_peymani",
+     "tarh|proje|k_g|garardad|havale|cod_manb1|cod_manb2|cod_manb3|fasl_pardakht|shomare_sorat_vazyat",
      "tarikh|date_sabt"},
-    {"rokesh_amani", "havala|proje|tarh|fasl_pardakhti", "t_havala|date_sabt"},
+    {"rokesh_amani", "havala|proje|tarh|fasl_pardakhti|manb", "t_havala|date_sabt"},
     {"rokesh_movaghat", "k_g|garardad|havala|tarh|proje|fasl_pardakhti", "t_havala|date_sabt"},
     {"mofasa_hesab", "proje|k_g", ""},
     // Credit notification and distribution.
@@ -65,6 +68,7 @@ const Declaration kDeclarations[] = {
     {"havale_kham", "sh_havale|gharardad|tarh|proje", "t_havale|t_erja|t_gharardad"},
     {"analiz_sanavati", "proje|tarh|manb|k_g", ""},
     {"havale", "havala|gharardad|proje", "tarikh"},
+    {"main_information", "shomare_name", "tarikh_name|data_sabt"},
 };
 
 struct Declared {
