@@ -113,7 +113,8 @@ TEST_F(EmbeddedInstallation, everyTextColumnWhoseRowsAreAllCodesOrAllDatesIsDecl
         if (!db.isOpen()) continue;
         for (const QString &table : db.tables()) {
             QSqlQuery rows(db);
-            ASSERT_TRUE(rows.exec(QStringLiteral("SELECT * FROM ") + quoteIdentifier(db, table))) << table.toStdString();
+            ASSERT_TRUE(rows.exec(QStringLiteral("SELECT * FROM ") + quoteIdentifier(db, table)))
+                << table.toStdString();
             const QSqlRecord record = db.record(table);
             QList<QStringList> texts(record.count());
             while (rows.next()) {
