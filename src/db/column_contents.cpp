@@ -75,7 +75,7 @@ const Declaration kDeclarations[] = {
     {"havale_kham", "sh_havale|gharardad|tarh|proje", "t_havale|t_erja|t_gharardad"},
     {"analiz_sanavati", "proje|tarh|manb|k_g", ""},
     {"havale", "havala|gharardad|proje", "tarikh"},
-    {"main_information", "shomare_name", "tarikh_name|data_sabt"},
+    {"main_information", "shomare_name", "data_sabt"},
 };
 
 struct Declared {

@@ -72,6 +72,9 @@ const QMap<QString, QString> &freeTextColumns() {
         // passes ("1" entered, "2" approved), never typed and never looked up as a code.
         {QStringLiteral("monitor.residgi"), QStringLiteral("a state mark the tracking window sets")},
         {QStringLiteral("monitor.etebarat"), QStringLiteral("a state mark the tracking window sets")},
+        // A letter's date is read by the letter register's own rule, which keeps a letter to the years letters were
+        // written in; the date rule of other columns would take years that rule refuses.
+        {QStringLiteral("main_information.tarikh_name"), QStringLiteral("read by the letter register's own date rule")},
     };
     return columns;
 }

@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -82,15 +83,24 @@ const QStringList &olderShapes() {
     return rows;
 }
 
-// Every text value of every text column of every table of the databases, "table.column" to its values (a value
-// once per row holding it).
-QMap<QString, QStringList> storedTexts(db::Connections &databases) {
+// Every text value of every column of every table of the databases, "table.column" to its values (a value once per
+// row holding it); the columns of numbers, as the databases give their types, are named in `numbers`.
+QMap<QString, QStringList> storedTexts(db::Connections &databases, QSet<QString> *numbers = nullptr) {
+    static const QRegularExpression numberType(QStringLiteral("^(INTEGER|BIGINT|DECIMAL|FLOAT)"),
+                                               QRegularExpression::CaseInsensitiveOption);
     QMap<QString, QStringList> texts;
     for (const db::DatabaseRole role : {db::DatabaseRole::PerYear, db::DatabaseRole::Contracts,
                                         db::DatabaseRole::Tracking, db::DatabaseRole::Review}) {
         const QSqlDatabase db = databases.database(role);
         if (!db.isOpen()) continue;
         for (const QString &table : db.tables()) {
+            if (numbers) {
+                QSqlQuery columns(db);
+                columns.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+                while (columns.next())
+                    if (numberType.match(columns.value(2).toString()).hasMatch())
+                        numbers->insert(table + QLatin1Char('.') + columns.value(1).toString());
+            }
             QSqlQuery query(db);
             if (!query.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) continue;
             const QSqlRecord record = db.record(table);
@@ -142,14 +152,12 @@ public:
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     int promptsLeft = 3;
     int prompts = 0;
-    QStringList said;
 
 private:
     void tick() {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            said << box->text();
             QAbstractButton *button = nullptr;
             for (const QMessageBox::StandardButton wanted :
                  answer == QMessageBox::Yes ? QList{QMessageBox::Yes, QMessageBox::Save, QMessageBox::Ok}
@@ -323,7 +331,7 @@ protected:
 
     // Types the code into every box, one at a time on the row the window stands on, saving after each; into every
     // cell of its grids; and into every box of a new row, saved once.
-    void walk(const QString &name, QWidget *window) {
+    void walk(QWidget *window) {
         answers.promptsLeft = 3;
         answers.answer = QMessageBox::Yes;
         QCoreApplication::processEvents();
@@ -356,7 +364,6 @@ protected:
             QCoreApplication::processEvents();
         }
         window->hide();
-        Q_UNUSED(name);
     }
 
     FrameEnvironment env;
@@ -381,14 +388,15 @@ TEST_F(TypedCodeWalk, aCodeTypedIntoEveryBoxCellAndPromptIsStoredOnlyAsItsColumn
         if (registry.open(name) < 0 || !window->isVisible()) continue;
         ++windows;
         const QMap<QString, QStringList> held = storedTexts(*env.session.databases);
-        walk(name, window);
+        walk(window);
         const QMap<QString, QStringList> now = storedTexts(*env.session.databases);
         for (auto it = now.cbegin(); it != now.cend(); ++it)
             for (const QString &value : it.value())
                 if (!held.value(it.key()).contains(value) && (holdsTypedCode(value) || value != value.trimmed()))
                     writers[it.key()] << name;
     }
-    const QMap<QString, QStringList> after = storedTexts(*env.session.databases);
+    QSet<QString> numbers;
+    const QMap<QString, QStringList> after = storedTexts(*env.session.databases, &numbers);
 
     QStringList arrived;
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
@@ -401,7 +409,9 @@ TEST_F(TypedCodeWalk, aCodeTypedIntoEveryBoxCellAndPromptIsStoredOnlyAsItsColumn
             if (olderShapes().contains(name + QStringLiteral(": ") + value)) continue;
             const std::string where = name.toStdString() + " holds «" + value.toStdString() + "», written by " +
                                       writers.value(name).join(u", ").toStdString();
-            if (contents == db::ColumnContents::Code) {
+            if (numbers.contains(name)) {
+                EXPECT_TRUE(value.isEmpty()) << where << ": a column of numbers holds a text";
+            } else if (contents == db::ColumnContents::Code) {
                 EXPECT_EQ(value, db::codeAsStored(value)) << where;
             } else if (contents == db::ColumnContents::Date && !value.isEmpty()) {
                 EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{2}/[0-9]{2}/[0-9]{2}$")).match(value).hasMatch())
@@ -416,6 +426,7 @@ TEST_F(TypedCodeWalk, aCodeTypedIntoEveryBoxCellAndPromptIsStoredOnlyAsItsColumn
             if (!held.contains(value) && holdsTypedCode(value)) landed << value;
         if (landed.isEmpty()) continue;
         arrived << name;
+        if (numbers.contains(name)) continue; // told above
         if (contents == db::ColumnContents::Code || freeTextColumns().contains(name) || rowsHoldFreeText(held))
             continue;
         ADD_FAILURE() << name.toStdString() << " took the typed code as «" << landed.join(u"», «").toStdString()
