@@ -61,7 +61,9 @@ QStringList copiedColumns() {
 int copyToOtherSources(const QSqlDatabase &contracts, const QString &number, const QVariantMap &shown, QString *error) {
     QList<QPair<QString, QVariant>> values;
     for (const QString &column : copiedColumns()) values.append({column, shown.value(column)});
-    return db::updateWhere(contracts, u"gharardadha"_s, values, db::Condition::equals(u"garardad"_s, number), error);
+    // The shown row's values go to the others as that row stores them.
+    return db::updateWhere(contracts, u"gharardadha"_s, values, db::Condition::equals(u"garardad"_s, number), error,
+                           false, db::WriteValues::AsStored);
 }
 
 PrintRows claimsListRows(const QSqlDatabase &contracts) {

@@ -125,7 +125,8 @@ bool readPlanRows(const QSqlDatabase &db, QList<PlanRow> &rows, QString *error) 
     return true;
 }
 
-// A new plan row carries the codes and titles of the pair's first project row.
+// A new plan row carries the codes and titles of the pair's first project row, as that row stores them: the roll-up
+// finds its plan rows again by them.
 bool appendPlanRow(const QSqlDatabase &db, const PairSums &pair, QVariant *newId, QString *error) {
     QSqlQuery first(db);
     if (!db::Select{u"atbar_ablagi"_s,
@@ -143,7 +144,7 @@ bool appendPlanRow(const QSqlDatabase &db, const PairSums &pair, QVariant *newId
                                      {u"onvan_barname"_s, first.value(1)},
                                      {u"cod_manb"_s, first.value(2)},
                                      {u"onvan_manb"_s, first.value(3)}},
-                                    error);
+                                    error, db::WriteValues::AsStored);
     if (id < 0) return false;
     *newId = id;
     return true;

@@ -25,7 +25,7 @@ const Declaration kDeclarations[] = {
     {"Sarfasl", "", "date_sabt"},
     {"zemanat_name", "Cod", ""},
     {"Tarh", "tarh|cod", "date_sabt"},
-    {"list_proje", "cod_proje|tarh|manb|cod_shahrstan", "date_sabt"},
+    {"list_proje", "cod_proje|pms|tarh|manb|cod_shahrstan", "date_sabt"},
     {"sharkat", "", "date_sabt"},
     {"Fosol", "Cod", "date_sabt"},
     {"Manb", "", "date_sabt"},
@@ -35,8 +35,9 @@ const Declaration kDeclarations[] = {
     {"nazer", "", "date_sabt"},
     {"list_asnad", "", "date_sabt"},
     {"vazyat_proje", "", "date_sabt"},
-    {"ajrae_payman", "", "date_sabt"},
-    {"vagozari_proje", "", "date_sabt"},
+    // `ajrae_payman.date_sabt` and `vagozari_proje.date_sabt` are free text: their editors stamp the Gregorian date
+    // of the day as "yyyy/mm/dd", which no "yy/mm/dd" date reading would keep.
+
     // Credits.
     {"atbar_ablagi", "barname|proje|shahrstan|cod_manb|mvafghat_nameh|takhsis|daryafti",
      "t_mvafghat_nameh|t_takhsis|t_daryafti|date_sabt"},
@@ -55,7 +56,7 @@ const Declaration kDeclarations[] = {
     {"sorat_riz_sherkat", "havala|sh_gharardad", "tarikh"},
     // Cover sheets.
     {"rokesh_peymani",
-     "tarh|proje|k_g|garardad|havale|cod_manb1|cod_manb2|cod_manb3|fasl_pardakht|shomare_sorat_vazyat",
+     "tarh|proje|k_g|garardad|havale|cod_manb1|cod_manb2|cod_manb3|cod_tamin_atbar|fasl_pardakht|shomare_sorat_vazyat",
      "tarikh|date_sabt"},
     {"rokesh_amani", "havala|proje|tarh|fasl_pardakhti|manb", "t_havala|date_sabt"},
     {"rokesh_movaghat", "k_g|garardad|havala|tarh|proje|fasl_pardakhti", "t_havala|date_sabt"},
@@ -159,6 +160,34 @@ QString dateRefusalText(const QString &title, QStringView typed, const DateCheck
 QString lookupText(const QString &table, const QString &column, QStringView typed) {
     if (columnContents(table, column) == ColumnContents::Code) return codeAsStored(typed);
     return typed.toString();
+}
+
+std::optional<QVariant> valueToStore(const QString &table, const QString &column, const QVariant &value,
+                                     QString *refusal) {
+    if (value.typeId() != QMetaType::QString) return value;
+    const ColumnContents contents = columnContents(table, column);
+    if (contents == ColumnContents::Free) return value;
+    const QString text = value.toString();
+    const TypedValue typed = readTyped(contents, text);
+    if (!typed.ok()) {
+        if (refusal)
+            *refusal = dateRefusalText(QStringLiteral("ستون %1 جدول %2").arg(column, table), text, typed.check);
+        return std::nullopt;
+    }
+    if (typed.stored == text) return value;
+    // An empty text stays a text: a column that takes no null takes the empty text.
+    return QVariant(typed.stored.isEmpty() ? QStringLiteral("") : typed.stored);
+}
+
+bool readValuesToStore(const QString &table, QList<QPair<QString, QVariant>> &values, QString *refusal) {
+    QList<QPair<QString, QVariant>> read = values;
+    for (auto &[column, value] : read) {
+        const std::optional<QVariant> stored = valueToStore(table, column, value, refusal);
+        if (!stored) return false;
+        value = *stored;
+    }
+    values = std::move(read);
+    return true;
 }
 
 } // namespace vartash::db

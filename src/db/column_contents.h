@@ -7,8 +7,11 @@
 #include "common/persian_date.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
+#include <optional>
 
 namespace vartash::db {
 
@@ -48,5 +51,14 @@ QString dateRefusalText(const QString &title, QStringView typed, const DateCheck
 
 // The value a typed filter text compares with in `column`: a code read as stored, any other text as it is.
 QString lookupText(const QString &table, const QString &column, QStringView typed);
+
+// A value on its way to `column` of `table`, read by the column's declaration as a typed text is: a code as it is
+// stored, a date by the date rule (blanks alone as the empty text). Values that are no text, and the texts of free
+// columns, go as they are. nullopt, with *refusal naming the column, for a date column's text that is no date.
+std::optional<QVariant> valueToStore(const QString &table, const QString &column, const QVariant &value,
+                                     QString *refusal);
+// Every value of one write to `table` read so, in place; false with *refusal when one is refused (the values are
+// then left as they were, and nothing may be written).
+bool readValuesToStore(const QString &table, QList<QPair<QString, QVariant>> &values, QString *refusal);
 
 } // namespace vartash::db

@@ -621,21 +621,40 @@ QString insertSql(Dialect d, const QString &table, const QList<QPair<QString, QV
                      .arg(quoteIdentifier(d, table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
+// The values bound for a write, read as `how` says; nullopt with *error when a value is refused.
+std::optional<QVariantList> boundValues(const QString &table, const QList<QPair<QString, QVariant>> &values,
+                                        WriteValues how, QString *error) {
+    QVariantList bound;
+    bound.reserve(values.size());
+    for (const auto &[column, value] : values) {
+        if (how == WriteValues::AsStored) {
+            bound << value;
+            continue;
+        }
+        const std::optional<QVariant> stored = valueToStore(table, column, value, error);
+        if (!stored) return std::nullopt;
+        bound << *stored;
+    }
+    return bound;
+}
+
 } // namespace
 
 int updateWhere(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QVariant>> &values,
-                const Condition &where, QString *error, bool firstOnly) {
+                const Condition &where, QString *error, bool firstOnly, WriteValues how) {
     if (values.isEmpty()) return 0;
     const Dialect d = dialectOf(db);
-    QVariantList bound;
-    for (const auto &[column, value] : values) bound << value;
+    std::optional<QVariantList> read = boundValues(table, values, how, error);
+    if (!read) return -1;
+    QVariantList bound = std::move(*read);
     bound << where.values(d);
     QSqlQuery q(db);
     if (!execBound(q, updateSql(d, table, values, where, firstOnly), bound, error)) return -1;
     return q.numRowsAffected();
 }
 
-RepeatedStatement::RepeatedStatement(const QSqlDatabase &db) : m_query(db), m_dialect(dialectOf(db)) {}
+RepeatedStatement::RepeatedStatement(const QSqlDatabase &db, WriteValues how)
+    : m_query(db), m_dialect(dialectOf(db)), m_how(how) {}
 
 bool RepeatedStatement::run(const QString &sql, const QVariantList &values, QString *error) {
     if (sql != m_prepared) {
@@ -657,17 +676,17 @@ bool RepeatedStatement::run(const QString &sql, const QVariantList &values, QStr
 int RepeatedStatement::update(const QString &table, const QList<QPair<QString, QVariant>> &values,
                               const Condition &where, QString *error) {
     if (values.isEmpty()) return 0;
-    QVariantList bound;
-    for (const auto &[column, value] : values) bound << value;
+    std::optional<QVariantList> read = boundValues(table, values, m_how, error);
+    if (!read) return -1;
+    QVariantList bound = std::move(*read);
     bound << where.values(m_dialect);
     if (!run(updateSql(m_dialect, table, values, where, false), bound, error)) return -1;
     return m_query.numRowsAffected();
 }
 
 bool RepeatedStatement::insert(const QString &table, const QList<QPair<QString, QVariant>> &values, QString *error) {
-    QVariantList bound;
-    for (const auto &[column, value] : values) bound << value;
-    return run(insertSql(m_dialect, table, values), bound, error);
+    const std::optional<QVariantList> bound = boundValues(table, values, m_how, error);
+    return bound && run(insertSql(m_dialect, table, values), *bound, error);
 }
 
 int deleteWhere(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error, bool firstOnly) {
@@ -683,10 +702,11 @@ int deleteWhere(const QSqlDatabase &db, const QString &table, const Condition &w
 }
 
 qint64 insertRow(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QVariant>> &values,
-                 QString *error) {
+                 QString *error, WriteValues how) {
     const Dialect d = dialectOf(db);
-    QVariantList bound;
-    for (const auto &[column, value] : values) bound << value;
+    const std::optional<QVariantList> read = boundValues(table, values, how, error);
+    if (!read) return -1;
+    const QVariantList &bound = *read;
     QString sql = insertSql(d, table, values);
     if (d == Dialect::SqlServer) sql += QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS bigint)");
     QSqlQuery q(db);

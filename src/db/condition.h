@@ -139,18 +139,25 @@ std::optional<QSqlRecord> organisationRecord(const QSqlDatabase &db, QString *er
 // Runs a statement with bound values (text uses "?" placeholders); false with *error = the driver's message.
 bool execBound(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error = nullptr);
 
+// How a write takes its values. A value is read by its column's declaration on the way in (db/column_contents.h):
+// a code in Latin digits without blanks around, a date by the date rule, or the write refused naming the column and
+// nothing written. Only a rule that copies stored values from row to row (a year's rows copied, a work table filled
+// from the rows it stands for) writes them as they are, so that a row stored in an older shape is copied unchanged.
+enum class WriteValues { ByDeclaration, AsStored };
+
 // UPDATE table SET col = ? ... WHERE condition; DELETE FROM table WHERE condition. Return the rows changed, or -1
 // with *error set.
 // firstOnly limits the change to one row on SQL Server (rows of tables without a key are found by their values).
 int updateWhere(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QVariant>> &values,
-                const Condition &where, QString *error = nullptr, bool firstOnly = false);
+                const Condition &where, QString *error = nullptr, bool firstOnly = false,
+                WriteValues how = WriteValues::ByDeclaration);
 int deleteWhere(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error = nullptr,
                 bool firstOnly = false);
 // The same statement for many rows one after another (each credit row by its `ID`, the rows of a rebuilt work
 // table): it is prepared again only when its text changes.
 class RepeatedStatement {
 public:
-    explicit RepeatedStatement(const QSqlDatabase &db);
+    explicit RepeatedStatement(const QSqlDatabase &db, WriteValues how = WriteValues::ByDeclaration);
     // As updateWhere.
     int update(const QString &table, const QList<QPair<QString, QVariant>> &values, const Condition &where,
                QString *error = nullptr);
@@ -162,10 +169,12 @@ private:
 
     QSqlQuery m_query;
     Dialect m_dialect;
+    WriteValues m_how;
     QString m_prepared;
-}; // INSERT INTO table (cols) VALUES (?...); returns the new identity (or 0 when the table has none), -1 on error.
+};
+// INSERT INTO table (cols) VALUES (?...); returns the new identity (or 0 when the table has none), -1 on error.
 qint64 insertRow(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QVariant>> &values,
-                 QString *error = nullptr);
+                 QString *error = nullptr, WriteValues how = WriteValues::ByDeclaration);
 
 // SELECT COUNT(*) ... WHERE condition: for the save-time checks of unique keys. -1 with *error on failure.
 qint64 countRows(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error = nullptr);

@@ -1,6 +1,7 @@
 #include "db/record_cursor.h"
 
 #include "common/amount.h"
+#include "db/column_contents.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 
@@ -608,20 +609,32 @@ bool RecordCursor::post() {
         const QSqlRecord &original = m_rows[m_pos];
         QList<QPair<QString, QVariant>> changes;
         QStringList changedColumns;
+        // Only the columns changed since the row was read are written, each read by its declaration; what the row
+        // held is left as it is, in whatever shape it was stored.
+        QSqlRecord buffer = m_buffer;
         for (const QString &f : std::as_const(m_fieldNames)) {
             if (f == m_identityColumn) continue;
-            const QVariant a = original.value(f), b = m_buffer.value(f);
-            if (a.isNull() != b.isNull() || a != b) {
-                changes << qMakePair(f, b);
+            const QVariant a = original.value(f);
+            if (a.isNull() == m_buffer.value(f).isNull() && a == m_buffer.value(f)) continue;
+            const std::optional<QVariant> b = valueToStore(m_table, f, m_buffer.value(f), &error);
+            if (!b) return refuseValue(error);
+            buffer.setValue(f, *b);
+            if (a.isNull() != b->isNull() || a != *b) {
+                changes << qMakePair(f, *b);
                 changedColumns << f;
             }
         }
+        m_buffer = buffer;
         if (!changes.isEmpty()) {
             // The row is found by its key and by what the changed columns held when the edit began, so a change
             // another user saved meanwhile is never overwritten.
             const Condition where = rowLocator(original, m_pos) && originalValuesCondition(original, changedColumns);
             const int n = whileBusy(
-                [&] { return updateWhere(m_db, m_table, changes, where, &error, m_identityColumn.isEmpty()); }, error);
+                [&] {
+                    return updateWhere(m_db, m_table, changes, where, &error, m_identityColumn.isEmpty(),
+                                       WriteValues::AsStored);
+                },
+                error);
             if (n < 0) {
                 m_postFailed = true;
                 fail(error);
@@ -637,12 +650,24 @@ bool RecordCursor::post() {
         m_rows[m_pos] = m_buffer;
     } else { // Insert
         QList<QPair<QString, QVariant>> values;
+        QSqlRecord buffer = m_buffer;
         for (const QString &f : std::as_const(m_fieldNames)) {
             if (f == m_identityColumn) continue;
-            const QVariant v = m_buffer.value(f);
-            if (!v.isNull()) values << qMakePair(f, v);
+            QVariant v = m_buffer.value(f);
+            if (v.isNull()) continue;
+            // A detail row's link to its master is stored as the master row holds it, so the row stays its
+            // detail; every other value is read by its column's declaration.
+            if (!isMasterLink(f, v)) {
+                const std::optional<QVariant> read = valueToStore(m_table, f, v, &error);
+                if (!read) return refuseValue(error);
+                v = *read;
+                buffer.setValue(f, v);
+            }
+            values << qMakePair(f, v);
         }
-        const qint64 newId = whileBusy([&] { return insertRow(m_db, m_table, values, &error); }, error);
+        m_buffer = buffer;
+        const qint64 newId =
+            whileBusy([&] { return insertRow(m_db, m_table, values, &error, WriteValues::AsStored); }, error);
         if (newId < 0) {
             m_postFailed = true;
             fail(error);
@@ -675,6 +700,23 @@ bool RecordCursor::post() {
     emit posted();
     setCurrent(pos);
     return true;
+}
+
+bool RecordCursor::refuseValue(const QString &message) {
+    // Nothing is written and the edit stays for correction, as when the database refuses the write.
+    m_postFailed = true;
+    fail(message);
+    return false;
+}
+
+bool RecordCursor::isMasterLink(const QString &field, const QVariant &value) const {
+    if (!m_master) return false;
+    for (const auto &[detailField, masterField] : m_masterFields)
+        if (detailField == field) {
+            const QVariant held = m_master->value(masterField);
+            return held.isNull() == value.isNull() && held == value;
+        }
+    return false;
 }
 
 void RecordCursor::cancel() {
@@ -779,9 +821,16 @@ bool RecordCursor::inTransaction(const std::function<bool(QString *error)> &work
 }
 
 bool RecordCursor::updateRows(const QList<QPair<QString, QVariant>> &values, const Condition &where, int *changed) {
+    if (changed) *changed = 0;
+    QList<QPair<QString, QVariant>> read = values;
+    QString refusal;
+    if (!readValuesToStore(m_table, read, &refusal)) {
+        fail(refusal);
+        return false;
+    }
     int count = 0;
     const bool ok = inTransaction([&](QString *error) {
-        count = updateWhere(m_db, m_table, values, where, error);
+        count = updateWhere(m_db, m_table, read, where, error, false, WriteValues::AsStored);
         return count >= 0;
     });
     if (changed) *changed = ok ? count : 0;

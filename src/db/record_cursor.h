@@ -139,6 +139,10 @@ public:
     bool edit();
     // Sets a field of the edit buffer; in Browse state it first starts editing (as a data-aware control does).
     bool setValue(const QString &field, const QVariant &value);
+    // Writes the edit buffer. Each value written is read by its column's declaration (db/column_contents.h): a code
+    // in Latin digits without blanks around, a date by the date rule; a text of a date column that is no date
+    // refuses the write naming the column (lastError(), errorOccurred()), nothing is written and the edit stays.
+    // Values the row held when it was read, and a detail row's link to its master, are written as they are.
     bool post();
     void cancel();
     bool append();
@@ -146,6 +150,7 @@ public:
     bool remove();
 
     // Writes that change several rows, in one transaction; on failure nothing is changed and false is returned.
+    // The values are read by their columns' declarations as post() reads them; a refused one writes nothing.
     // The cursor re-reads afterwards. *changed receives the number of rows changed.
     bool updateRows(const QList<QPair<QString, QVariant>> &values, const Condition &where, int *changed = nullptr);
     bool deleteRows(const Condition &where, int *changed = nullptr);
@@ -212,6 +217,8 @@ private:
     void setState(State s);
     void setCurrent(int pos);
     void fail(const QString &message);
+    bool refuseValue(const QString &message);
+    bool isMasterLink(const QString &field, const QVariant &value) const;
     Condition effectiveFilter() const;
     Condition effectiveFilter(const Condition &own) const; // own, and the master's part as it stands now
     Condition rowLocator(const QSqlRecord &original, int row) const;

@@ -2,6 +2,7 @@
 
 #include "ui/command_keys.h"
 #include "common/amount.h"
+#include "db/column_contents.h"
 #include "ui/grid_editor.h"
 #include "ui/kit_texts.h"
 #include "ui/message_box.h"
@@ -397,9 +398,12 @@ void RowBoxes::write(const QString &column, const QString &text) {
     if (m_showing || !m_cursor->isOpen() ||
         (m_cursor->position() < 0 && m_cursor->state() != RecordCursor::State::Insert))
         return;
-    if (m_cursor->text(column) == text) return;
+    // A code is held as it is stored from the first key on, so the window's own checks of the row see the code the
+    // row will hold; a date is read when the row is written.
+    const QString value = db::lookupText(m_cursor->table(), column, text);
+    if (m_cursor->text(column) == value) return;
     QScopedValueRollback showing(m_showing, true); // the box already shows what it wrote
-    m_cursor->setValue(column, text.isEmpty() ? QVariant() : QVariant(text));
+    m_cursor->setValue(column, value.isEmpty() ? QVariant() : QVariant(value));
 }
 
 bool RowBoxes::eventFilter(QObject *watched, QEvent *event) {

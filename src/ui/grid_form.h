@@ -52,8 +52,8 @@ namespace vartash::ui {
 class GridEditor;
 
 // Boxes bound to the current row of a grid form's cursor: they show its values, write what the user types into
-// the row being typed (like a cell of the grid, through the same save path), and walk on Enter from box to box,
-// running the group's end step after the last.
+// the row being typed (like a cell of the grid, through the same save path; a code column's text read as the code
+// is stored), and walk on Enter from box to box, running the group's end step after the last.
 class RowBoxes : public QObject {
     Q_OBJECT
 public:

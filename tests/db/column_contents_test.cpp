@@ -75,6 +75,9 @@ const QMap<QString, QString> &freeTextColumns() {
         // A letter's date is read by the letter register's own rule, which keeps a letter to the years letters were
         // written in; the date rule of other columns would take years that rule refuses.
         {QStringLiteral("main_information.tarikh_name"), QStringLiteral("read by the letter register's own date rule")},
+        // Stamped with the Gregorian date of the day as "yyyy/mm/dd" by its editor; the sample stamps every table
+        // alike with the date of the day.
+        {QStringLiteral("ajrae_payman.date_sabt"), QStringLiteral("a Gregorian stamp, not a \"yy/mm/dd\" date")},
     };
     return columns;
 }

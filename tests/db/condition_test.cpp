@@ -38,13 +38,15 @@ protected:
             {QStringLiteral("7"), QStringLiteral("Abc")},
             {QStringLiteral("8"), QStringLiteral("[x] bracket")},
         };
+        // Stored as they are: the conditions must tell apart codes a typed value would never be stored as.
         for (const auto &[code, title] : rows) {
             bool numeric = false;
             const qint64 amount = code.toLongLong(&numeric);
             ASSERT_GE(insertRow(perYear, QStringLiteral("list_proje"),
                                 {{QStringLiteral("cod_proje"), code},
                                  {QStringLiteral("onvan_proje"), title},
-                                 {QStringLiteral("atbar"), numeric ? QVariant(amount) : QVariant()}}),
+                                 {QStringLiteral("atbar"), numeric ? QVariant(amount) : QVariant()}},
+                                nullptr, WriteValues::AsStored),
                       0);
         }
     }

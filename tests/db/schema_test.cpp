@@ -106,7 +106,8 @@ TEST_F(EmbeddedInstallation, CreatesEveryTableAndTheStartRowsOnceOnly) {
 }
 
 TEST_F(EmbeddedInstallation, EveryTableRoundTripsARow) {
-    // The review database is read only for the program; the test writes through a connection of its own.
+    // The review database is read only for the program; the test writes through a connection of its own. The values
+    // are stored as they are: the round trip is the storage's, not what a typed value is read as.
     auto reviewTarget = *connections->connectionTarget(DatabaseRole::Review);
     QString reviewError;
     EXPECT_LT(insertRow(connections->review(), QStringLiteral("asnad"),
@@ -123,7 +124,7 @@ TEST_F(EmbeddedInstallation, EveryTableRoundTripsARow) {
         for (const Column &c : t.columns)
             if (c.type != ColumnType::Identity) row << qMakePair(c.name, sampleValue(c, 3));
         QString error;
-        const qint64 id = insertRow(db, t.name, row, &error);
+        const qint64 id = insertRow(db, t.name, row, &error, WriteValues::AsStored);
         ASSERT_GE(id, 0) << t.name.toStdString() << ": " << error.toStdString();
 
         const QString idColumn = t.identityColumn();

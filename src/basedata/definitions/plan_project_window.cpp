@@ -4,7 +4,7 @@
 #include "basedata/definitions/definitions_texts.h"
 #include "basedata/lookup/lookup_printout.h"
 #include "basedata/lookup/lookup_texts.h"
-#include "common/typed_date.h"
+#include "db/column_contents.h"
 #include "db/record_cursor.h"
 #include "report/report_template.h"
 #include "ui/print_report.h"
@@ -43,12 +43,16 @@ const QString kUserColumn = QStringLiteral("user_sabt");
 const QString kDateColumn = QStringLiteral("date_sabt");
 const QString kTimeColumn = QStringLiteral("time_sabt");
 
-// The number typed in an input box, its Persian and Arabic-Indic digits read as the Latin ones it is stored in (the box
-// is typed on the Persian layout); nullopt when the box was cancelled or left empty.
-std::optional<QString> askNumber(QWidget *parent, const QString &caption, const QString &prompt) {
-    std::optional<QString> text = ui::askText(parent, caption, prompt);
-    if (!text || text->isEmpty()) return std::nullopt;
-    return latinDigits(*text);
+// The number typed in an input box, read as the table's number column stores it (the box is typed on the Persian
+// layout: its Persian digits are the Latin ones, blanks around are no part of it); nullopt when the box was
+// cancelled or left without a number.
+std::optional<QString> askNumber(QWidget *parent, const QString &caption, const QString &prompt,
+                                 const NumberedTable &table) {
+    const std::optional<QString> text = ui::askText(parent, caption, prompt);
+    if (!text) return std::nullopt;
+    const QString number = db::lookupText(table.table, table.numberColumn, *text);
+    if (number.isEmpty()) return std::nullopt;
+    return number;
 }
 
 } // namespace
@@ -426,8 +430,9 @@ void PlanProjectWindow::newRow() {
     if (m_cursor->state() != db::RecordCursor::State::Browse && !storeRow(false)) m_cursor->cancel();
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
     const bool projects = m_kind == Kind::Projects;
-    const std::optional<QString> number = askNumber(this, projects ? texts::kNewProjectCaption : texts::kNewPlanCaption,
-                                                    projects ? texts::kProjectNumberPrompt : texts::kPlanNumberPrompt);
+    const std::optional<QString> number =
+        askNumber(this, projects ? texts::kNewProjectCaption : texts::kNewPlanCaption,
+                  projects ? texts::kProjectNumberPrompt : texts::kPlanNumberPrompt, table());
     if (!number) return; // a cancelled box adds no row
     QString error;
     const std::optional<QVariant> holder = rowHoldingNumber(m_cursor->database(), table(), *number, QVariant(), &error);
@@ -453,7 +458,7 @@ void PlanProjectWindow::search() {
     const bool projects = m_kind == Kind::Projects;
     const std::optional<QString> number =
         askNumber(this, projects ? texts::kSearchProjectCaption : texts::kSearchPlanCaption,
-                  projects ? texts::kProjectNumberPrompt : texts::kPlanNumberPrompt);
+                  projects ? texts::kProjectNumberPrompt : texts::kPlanNumberPrompt, table());
     if (!number) return;
     m_grid->commitCell();
     if (!m_cursor->locate(table().numberColumn, *number))

@@ -1,9 +1,9 @@
 #include "contracts/register/contract_register_window.h"
 
-#include "common/typed_date.h"
 #include "common/amount.h"
 #include "contracts/contract_lists.h"
 #include "contracts/contract_texts.h"
+#include "db/column_contents.h"
 #include "db/dialect.h"
 #include "ui/amount_edit.h"
 #include "ui/confirmation_prompt.h"
@@ -594,10 +594,13 @@ void ContractRegisterWindow::startNewRow() {
 }
 
 void ContractRegisterWindow::checkDuplicateKey() {
-    // Codes typed in Persian or Arabic-Indic digits are the codes of their Latin digits, which the rows hold.
-    const QString project = latinDigits(m_keyProject->text());
-    const QString code = latinDigits(m_keyCode->text());
-    const QString source = latinDigits(m_keySource->text());
+    // The key boxes are read as the row's code columns store them (Latin digits, no blanks around).
+    const auto keyText = [](const QString &column, const QLineEdit *box) {
+        return db::lookupText(u"gharardadha"_s, column, box->text());
+    };
+    const QString project = keyText(u"proje"_s, m_keyProject);
+    const QString code = keyText(u"k_g"_s, m_keyCode);
+    const QString source = keyText(u"manb"_s, m_keySource);
     // The source's title a pick wrote into the pending row goes with the new row.
     const QVariant sourceTitle = m_rows->value(u"onvan_manb"_s);
     if (m_rows->state() == db::RecordCursor::State::Insert) m_rows->cancel();
@@ -618,10 +621,10 @@ void ContractRegisterWindow::checkDuplicateKey() {
 }
 
 void ContractRegisterWindow::checkProject() {
-    // The row's own project and source are looked up, whichever way they were typed (in any digits: the row then
-    // holds them in Latin digits, as the other rows do).
-    const QString project = latinDigits(m_rows->text(u"proje"_s));
-    const QString source = latinDigits(m_rows->text(u"manb"_s));
+    // The row's own project and source are looked up, whichever way they were typed (in any digits, with blanks
+    // around: the row then holds them as the other rows do).
+    const QString project = db::lookupText(u"gharardadha"_s, u"proje"_s, m_rows->text(u"proje"_s));
+    const QString source = db::lookupText(u"gharardadha"_s, u"manb"_s, m_rows->text(u"manb"_s));
     QString error;
     const std::optional<QVariantMap> titles = projectCreditTitles(m_contracts.perYear(), project, source, &error);
     if (!titles) {

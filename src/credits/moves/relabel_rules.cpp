@@ -3,6 +3,7 @@
 #include "credits/credit_rollup.h"
 #include "credits/credit_texts.h"
 #include "common/persian_date.h"
+#include "db/column_contents.h"
 #include "db/condition.h"
 #include "common/date_texts.h"
 
@@ -85,6 +86,14 @@ Condition dated(const QString &first, const QString &last) {
                            : Condition::dateBetween(u"tarikh"_s, first, last);
 }
 
+// A typed plan or project code as the rows store it.
+QString planCode(const QString &typed) {
+    return db::lookupText(u"atbar_ablagi"_s, u"barname"_s, typed);
+}
+QString projectCode(const QString &typed) {
+    return db::lookupText(u"atbar_ablagi"_s, u"proje"_s, typed);
+}
+
 Condition eitherCode(const QString &column, const QString &a, const QString &b) {
     return codeIs(column, a) || codeIs(column, b);
 }
@@ -93,8 +102,9 @@ Condition eitherCode(const QString &column, const QString &a, const QString &b) 
 
 BulkOutcome moveProjectSource(const QSqlDatabase &perYear, const QSqlDatabase &contracts, const SourceMove &typed,
                               const Progress &progress) {
-    // The sources are found and written by the code they read as.
+    // The project is found by the code it reads as, and the sources by the code they read as.
     SourceMove move = typed;
+    move.project = projectCode(typed.project);
     move.fromSource = sourceCodeKey(typed.fromSource);
     move.toSource = sourceCodeKey(typed.toSource);
     if (move.project.isEmpty() || move.fromSource.isEmpty() || move.toSource.isEmpty() || move.lastDate.isEmpty())
@@ -129,8 +139,10 @@ BulkOutcome moveProjectSource(const QSqlDatabase &perYear, const QSqlDatabase &c
 
 BulkOutcome renumberPlan(const QSqlDatabase &perYear, const QSqlDatabase &contracts, const PlanRenumber &typed,
                          const Progress &progress) {
-    // The sources are found and written by the code they read as.
+    // The plans and the project are found and written by the code they read as, and so are the sources.
     PlanRenumber request = typed;
+    for (QString *plan : {&request.oldPlan, &request.newPlan, &request.plan}) *plan = planCode(*plan);
+    request.project = projectCode(typed.project);
     for (QString *source : {&request.source, &request.fromSource, &request.toSource}) *source = sourceCodeKey(*source);
     const bool move = request.operation == Renumbering::MoveSource;
     if (move && isReversedDateRange(request.firstDate, request.lastDate))

@@ -125,7 +125,8 @@ bool ExpenseEntrySave::writeSplits(const QSqlDatabase &perYear, const QSqlRecord
                << qMakePair(QStringLiteral("user_sabt"), QVariant(input.stamp.user))
                << qMakePair(QStringLiteral("date_sabt"), QVariant(input.stamp.date))
                << qMakePair(QStringLiteral("time_sabt"), QVariant(input.stamp.timeText()));
-        if (db::insertRow(perYear, kExpenseLinesTable, values, error) < 0) return false;
+        // The shared values are the main line's as it was stored (its post read them), so they go as they are.
+        if (db::insertRow(perYear, kExpenseLinesTable, values, error, db::WriteValues::AsStored) < 0) return false;
         ++count;
     }
     if (written) *written = count;

@@ -210,7 +210,9 @@ int PrepaymentBalanceRules::createMissingContracts(const QSqlDatabase &perYear, 
         return -1;
     }
     for (const auto &values : created)
-        if (db::insertRow(contracts, QStringLiteral("gharardadha"), values, error) < 0) return -1;
+        // The lines' codes as they are stored: the next run knows its contracts by them.
+        if (db::insertRow(contracts, QStringLiteral("gharardadha"), values, error, db::WriteValues::AsStored) < 0)
+            return -1;
     if (!transaction.commit()) {
         if (error) *error = transaction.error();
         return -1;

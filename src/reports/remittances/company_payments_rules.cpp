@@ -272,7 +272,8 @@ bool CompanyPaymentsRules::store(const QSqlDatabase &db, const QList<CompanyPaym
         return false;
     }
     if (db::deleteWhere(db, QStringLiteral("havale"), db::Condition(), error) < 0) return false;
-    db::RepeatedStatement insert(db); // a year's rows through one prepared statement
+    // A year's rows through one prepared statement, copied as the rows they stand for store them.
+    db::RepeatedStatement insert(db, db::WriteValues::AsStored);
     for (const CompanyPaymentRow &row : rows) {
         const bool inserted =
             insert.insert(QStringLiteral("havale"),

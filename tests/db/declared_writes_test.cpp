@@ -1,0 +1,256 @@
+// Where a row is written, a value of a code or date column is read by what the column holds, whatever built the
+// value: the record cursor (a new row, a changed row, a bulk update) and a rule's own statements store a code in
+// Latin digits without blanks around and a date in its stored form, or refuse a date that is no date naming the
+// column, writing nothing; what a row already held, and what a rule copies as it is stored, stays as it was.
+#include "db_fixture.h"
+
+#include "db/condition.h"
+#include "db/record_cursor.h"
+
+#include <QSignalSpy>
+#include <QSqlRecord>
+#include <functional>
+
+using namespace vartash::db;
+using State = RecordCursor::State;
+
+namespace {
+
+const QString kLines = QStringLiteral("zir_form_sabt_hazina");
+
+// A row written with plain SQL, as an older version of the program may have stored it; its ID.
+qint64 storeAsOlderVersion(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QString>> &values) {
+    QStringList columns, marks;
+    for (const auto &[column, value] : values) {
+        columns << quoteIdentifier(db, column);
+        marks << QStringLiteral("?");
+    }
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoteIdentifier(db, table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    for (const auto &[column, value] : values) q.addBindValue(value);
+    EXPECT_TRUE(q.exec());
+    return q.lastInsertId().toLongLong();
+}
+
+// The stored texts of an expense line: "proje|tarikh|sharh".
+QString storedLine(const QSqlDatabase &db, qint64 id) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT proje, tarikh, sharh FROM zir_form_sabt_hazina WHERE ID = ?"));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next()) return QStringLiteral("<no row>");
+    return q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') + q.value(2).toString();
+}
+
+// Every stored expense line, one text per row.
+QStringList allLines(const QSqlDatabase &db) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT * FROM zir_form_sabt_hazina ORDER BY ID"));
+    QStringList rows;
+    while (q.next()) {
+        QString row;
+        for (int i = 0; i < q.record().count(); ++i) row += q.value(i).toString() + QLatin1Char('|');
+        rows << row;
+    }
+    return rows;
+}
+
+qint64 largestId(const QSqlDatabase &db) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT MAX(ID) FROM zir_form_sabt_hazina"));
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+class DeclaredWrites : public EmbeddedInstallation {
+protected:
+    void SetUp() override {
+        EmbeddedInstallation::SetUp();
+        reset();
+    }
+
+    // One stored line, and a cursor over the lines standing on it.
+    void reset() {
+        cursor.reset();
+        QSqlQuery(perYear).exec(QStringLiteral("DELETE FROM zir_form_sabt_hazina"));
+        stored = storeAsOlderVersion(perYear, kLines,
+                                     {{QStringLiteral("proje"), QStringLiteral("1")},
+                                      {QStringLiteral("tarikh"), QStringLiteral("03/01/01")},
+                                      {QStringLiteral("sharh"), QStringLiteral("x")}});
+        cursor = std::make_unique<RecordCursor>(perYear, kLines);
+        ASSERT_TRUE(cursor->open());
+        ASSERT_TRUE(cursor->locate(QStringLiteral("ID"), stored));
+    }
+
+    qint64 stored = 0;
+    std::unique_ptr<RecordCursor> cursor;
+};
+
+// How a case writes through the cursor: a code, a date and a free text, each as a user might have typed them.
+using CursorWrite = std::function<bool(RecordCursor &, qint64 stored, const QString &code, const QString &date)>;
+
+struct WayThroughTheCursor {
+    const char *name;
+    CursorWrite write;
+    bool newRow;
+};
+
+const QList<WayThroughTheCursor> &waysThroughTheCursor() {
+    static const QList<WayThroughTheCursor> ways = {
+        {"a new row",
+         [](RecordCursor &c, qint64, const QString &code, const QString &date) {
+             return c.append() && c.setValue(QStringLiteral("proje"), code) &&
+                    c.setValue(QStringLiteral("tarikh"), date) &&
+                    c.setValue(QStringLiteral("sharh"), QStringLiteral(" ۱۲ ")) && c.post();
+         },
+         true},
+        {"a changed row",
+         [](RecordCursor &c, qint64, const QString &code, const QString &date) {
+             return c.edit() && c.setValue(QStringLiteral("proje"), code) &&
+                    c.setValue(QStringLiteral("tarikh"), date) &&
+                    c.setValue(QStringLiteral("sharh"), QStringLiteral(" ۱۲ ")) && c.post();
+         },
+         false},
+        {"a bulk update",
+         [](RecordCursor &c, qint64 stored, const QString &code, const QString &date) {
+             return c.updateRows({{QStringLiteral("proje"), code},
+                                  {QStringLiteral("tarikh"), date},
+                                  {QStringLiteral("sharh"), QStringLiteral(" ۱۲ ")}},
+                                 Condition::equals(QStringLiteral("ID"), stored));
+         },
+         false},
+    };
+    return ways;
+}
+
+} // namespace
+
+TEST_F(DeclaredWrites, theCursorStoresACodeInLatinDigitsAndADateInItsFormWhateverWayItWrites) {
+    for (const WayThroughTheCursor &way : waysThroughTheCursor()) {
+        SCOPED_TRACE(way.name);
+        reset();
+        ASSERT_TRUE(way.write(*cursor, stored, QStringLiteral(" \t۲۰۰۹ "), QStringLiteral("۱۴۰۳/۰۲/۱۰")))
+            << cursor->lastError().toStdString();
+        const qint64 id = way.newRow ? largestId(perYear) : stored;
+        ASSERT_NE(id, way.newRow ? stored : 0);
+        // The free text is kept as typed.
+        EXPECT_EQ(storedLine(perYear, id), QStringLiteral("2009|03/02/10| ۱۲ "));
+        // The cursor shows what was stored.
+        ASSERT_TRUE(cursor->locate(QStringLiteral("ID"), id));
+        EXPECT_EQ(cursor->text(QStringLiteral("proje")), QStringLiteral("2009"));
+        EXPECT_EQ(cursor->text(QStringLiteral("tarikh")), QStringLiteral("03/02/10"));
+    }
+}
+
+TEST_F(DeclaredWrites, aDateThatIsNoDateIsRefusedNamingTheColumnAndNothingIsWritten) {
+    for (const WayThroughTheCursor &way : waysThroughTheCursor()) {
+        for (const QString &date : {QStringLiteral("99/13/01"), QStringLiteral("۱۴۰۳/۰۲"), QStringLiteral("abc")}) {
+            SCOPED_TRACE(std::string(way.name) + " " + date.toStdString());
+            reset();
+            const QStringList before = allLines(perYear);
+            QSignalSpy errors(cursor.get(), &RecordCursor::errorOccurred);
+            EXPECT_FALSE(way.write(*cursor, stored, QStringLiteral("۲۰۰۹"), date));
+            EXPECT_EQ(allLines(perYear), before);
+            EXPECT_TRUE(cursor->lastError().contains(QStringLiteral("tarikh"))) << cursor->lastError().toStdString();
+            EXPECT_TRUE(cursor->lastError().contains(date)) << cursor->lastError().toStdString();
+            EXPECT_EQ(errors.count(), 1);
+            // A row being typed keeps what was typed, for correction.
+            if (way.newRow) {
+                EXPECT_EQ(cursor->state(), State::Insert);
+            }
+            if (cursor->state() != State::Browse) {
+                EXPECT_EQ(cursor->text(QStringLiteral("tarikh")), date);
+            }
+        }
+    }
+}
+
+TEST_F(DeclaredWrites, whatARowAlreadyHeldStaysAsItWasStored) {
+    // A row of an older version: a code in Persian digits with a blank after it, a date in a shape of its own.
+    const qint64 older = storeAsOlderVersion(perYear, kLines,
+                                             {{QStringLiteral("proje"), QStringLiteral("۱۲ ")},
+                                              {QStringLiteral("tarikh"), QStringLiteral("1403/2/5")},
+                                              {QStringLiteral("sharh"), QStringLiteral("x")}});
+    ASSERT_TRUE(cursor->refresh());
+    ASSERT_TRUE(cursor->locate(QStringLiteral("ID"), older));
+    ASSERT_TRUE(cursor->edit() && cursor->setValue(QStringLiteral("sharh"), QStringLiteral("y")) && cursor->post())
+        << cursor->lastError().toStdString();
+    EXPECT_EQ(storedLine(perYear, older), QStringLiteral("۱۲ |1403/2/5|y"));
+    // Typed the same again, the code is left as it was; typed otherwise, it is read.
+    ASSERT_TRUE(cursor->setValue(QStringLiteral("proje"), QStringLiteral("۱۲ ")) && cursor->post());
+    EXPECT_EQ(storedLine(perYear, older), QStringLiteral("۱۲ |1403/2/5|y"));
+    ASSERT_TRUE(cursor->setValue(QStringLiteral("proje"), QStringLiteral("۱۲")) && cursor->post());
+    EXPECT_EQ(storedLine(perYear, older), QStringLiteral("12|1403/2/5|y"));
+
+    // A detail row is linked to its master as the master row holds its key.
+    const qint64 project = storeAsOlderVersion(perYear, QStringLiteral("list_proje"),
+                                               {{QStringLiteral("cod_proje"), QStringLiteral("۲۰۰۹")}});
+    RecordCursor projects(perYear, QStringLiteral("list_proje"));
+    RecordCursor credits(perYear, QStringLiteral("atbar_ablagi"));
+    credits.setMaster(&projects, {{QStringLiteral("proje"), QStringLiteral("cod_proje")}});
+    ASSERT_TRUE(projects.open() && credits.open());
+    ASSERT_TRUE(projects.locate(QStringLiteral("ID"), project));
+    ASSERT_TRUE(credits.append() && credits.setValue(QStringLiteral("barname"), QStringLiteral(" ۷ ")) &&
+                credits.post())
+        << credits.lastError().toStdString();
+    ASSERT_TRUE(credits.refresh());
+    ASSERT_EQ(credits.rowCount(), 1);
+    EXPECT_EQ(credits.text(QStringLiteral("proje")), QStringLiteral("۲۰۰۹"));
+    EXPECT_EQ(credits.text(QStringLiteral("barname")), QStringLiteral("7"));
+}
+
+// A rule's own statements read their values as the cursor does; a rule that copies stored rows says so and writes
+// them as they are.
+TEST_F(DeclaredWrites, aRulesOwnStatementsReadTheirValuesUnlessTheyCopyStoredRows) {
+    using Values = QList<QPair<QString, QVariant>>;
+    struct Way {
+        const char *name;
+        std::function<bool(const Values &, WriteValues, QString *)> write;
+        bool newRow;
+    };
+    const auto ofStored = [this] { return Condition::equals(QStringLiteral("ID"), stored); };
+    const QList<Way> ways = {
+        {"insertRow",
+         [&](const Values &v, WriteValues how, QString *error) {
+             return insertRow(perYear, kLines, v, error, how) > 0;
+         },
+         true},
+        {"updateWhere",
+         [&](const Values &v, WriteValues how, QString *error) {
+             return updateWhere(perYear, kLines, v, ofStored(), error, false, how) == 1;
+         },
+         false},
+        {"a repeated insert",
+         [&](const Values &v, WriteValues how, QString *error) {
+             RepeatedStatement statement(perYear, how);
+             return statement.insert(kLines, v, error);
+         },
+         true},
+        {"a repeated update",
+         [&](const Values &v, WriteValues how, QString *error) {
+             RepeatedStatement statement(perYear, how);
+             return statement.update(kLines, v, ofStored(), error) == 1;
+         },
+         false},
+    };
+    const Values typed = {{QStringLiteral("proje"), QStringLiteral(" ۲۰۰۹ ")},
+                          {QStringLiteral("tarikh"), QStringLiteral("1403/02/10")},
+                          {QStringLiteral("sharh"), QStringLiteral(" ۱۲ ")}};
+    const Values olderShape = {{QStringLiteral("proje"), QStringLiteral(" ۲۰۰۹ ")},
+                               {QStringLiteral("tarikh"), QStringLiteral("1403/2/5")}};
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        QString error;
+        ASSERT_TRUE(way.write(typed, WriteValues::ByDeclaration, &error)) << error.toStdString();
+        EXPECT_EQ(storedLine(perYear, way.newRow ? largestId(perYear) : stored), QStringLiteral("2009|03/02/10| ۱۲ "));
+
+        const QStringList before = allLines(perYear);
+        EXPECT_FALSE(way.write(olderShape, WriteValues::ByDeclaration, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("tarikh")) && error.contains(QStringLiteral("1403/2/5")))
+            << error.toStdString();
+        EXPECT_EQ(allLines(perYear), before);
+
+        ASSERT_TRUE(way.write(olderShape, WriteValues::AsStored, &error)) << error.toStdString();
+        EXPECT_TRUE(storedLine(perYear, way.newRow ? largestId(perYear) : stored)
+                        .startsWith(QStringLiteral(" ۲۰۰۹ |1403/2/5|")));
+    }
+}
