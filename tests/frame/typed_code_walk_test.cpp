@@ -227,6 +227,14 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Whether the window still holds a row being typed (its save was refused).
+    static bool stillTyping(QWidget *window) {
+        if (auto *form = qobject_cast<ui::RecordForm *>(window)) return form->mode() == ui::RecordForm::Mode::Edit;
+        if (auto *grid = qobject_cast<ui::GridForm *>(window))
+            return grid->recordCursor() && grid->recordCursor()->state() != db::RecordCursor::State::Browse;
+        return false;
+    }
+
     // The line edits of the window a user types into (a date or amount box takes no code: it refuses one).
     static QList<QPointer<QLineEdit>> typableBoxes(QWidget *window) {
         QList<QPointer<QLineEdit>> boxes;
@@ -350,9 +358,23 @@ protected:
         }
         if (window->isVisible()) typeIntoCells(window);
         if (window->isVisible() && beginNewRow(window)) {
-            for (const QPointer<QLineEdit> &box : typableBoxes(window))
-                if (typable(box) && window->isVisible()) typeInto(box);
-            if (window->isVisible()) save(window);
+            QList<QPair<QPointer<QLineEdit>, QString>> typed; // each box typed into, and what it showed before
+            for (const QPointer<QLineEdit> &box : typableBoxes(window)) {
+                if (!typable(box) || !window->isVisible()) continue;
+                typed.append({box, box->text()});
+                typeInto(box);
+            }
+            // A save refused for one box is tried again without it: the box the refusal sent the user to (else the
+            // last one typed) gets back what it showed, until the row is stored or no typed box is left.
+            for (qsizetype tries = typed.size(); tries >= 0 && window->isVisible(); --tries) {
+                save(window);
+                if (!stillTyping(window) || typed.isEmpty()) break;
+                qsizetype refused = typed.size() - 1;
+                for (qsizetype i = 0; i < typed.size(); ++i)
+                    if (typed[i].first && typed[i].first == window->focusWidget()) refused = i;
+                if (typed[refused].first) typed[refused].first->setText(typed[refused].second);
+                typed.removeAt(refused);
+            }
         }
         // Left as the user leaves it: a window that writes as it closes writes; what it still refuses is dropped.
         answers.answer = QMessageBox::Yes;
