@@ -139,68 +139,18 @@ QString spelled(QString caption) {
     return caption.trimmed();
 }
 
-// Answers what comes up while the walk types: a confirmation-code prompt with the code, any other prompt with the
-// typed code (a few times a window, so a prompt that asks again is left), a message box with `answer`, any other
-// dialog closed.
-class WalkAnswers : public QObject {
-public:
-    WalkAnswers() {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, &WalkAnswers::tick);
-        m_timer.start();
-    }
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
-    int promptsLeft = 3;
-    int prompts = 0;
-
-private:
-    void tick() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            QAbstractButton *button = nullptr;
-            for (const QMessageBox::StandardButton wanted :
-                 answer == QMessageBox::Yes ? QList{QMessageBox::Yes, QMessageBox::Save, QMessageBox::Ok}
-                                            : QList{QMessageBox::No, QMessageBox::Discard, QMessageBox::Ok})
-                if (!button) button = box->button(wanted);
-            if (!button && !box->buttons().isEmpty()) button = box->buttons().constFirst();
-            if (button)
-                button->click();
-            else
-                box->done(0);
-            return;
-        }
-        if (auto *input = qobject_cast<QInputDialog *>(modal)) {
-            auto *line = input->findChild<QLineEdit *>();
-            if (input->textEchoMode() == QLineEdit::Password) {
-                input->setTextValue(vartash::testing::confirmationCode());
-                input->accept();
-            } else if (line && promptsLeft > 0) {
-                --promptsLeft;
-                ++prompts;
-                line->selectAll();
-                QTest::keyClick(line, Qt::Key_Delete);
-                ui::testing::typeText(line, kTyped);
-                input->accept();
-            } else {
-                input->reject();
-            }
-            return;
-        }
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->reject();
-        else
-            modal->hide();
-    }
-    vartash::testing::ArmedBoxAnswer m_armed;
-    QTimer m_timer;
-};
-
 const QString kWalkingClerk = QStringLiteral("علي رضايي");
 
 class TypedCodeWalk : public ::testing::Test {
 protected:
     void SetUp() override {
+        answers.inputAnswer = [this](QInputDialog *prompt) -> std::optional<QString> {
+            if (prompt->textEchoMode() == QLineEdit::Password) return vartash::testing::confirmationCode();
+            if (promptsLeft <= 0) return std::nullopt;
+            --promptsLeft;
+            ++prompts;
+            return kTyped;
+        };
         ASSERT_TRUE(env.start());
         env.addUser(kWalkingClerk, QStringLiteral("p1")); // a clerk who may write
         ASSERT_TRUE(env.signInAs(kWalkingClerk, QStringLiteral("p1")));
@@ -340,8 +290,8 @@ protected:
     // Types the code into every box, one at a time on the row the window stands on, saving after each; into every
     // cell of its grids; and into every box of a new row, saved once.
     void walk(QWidget *window) {
-        answers.promptsLeft = 3;
-        answers.answer = QMessageBox::Yes;
+        promptsLeft = 3;
+        answers.questionAnswer = QMessageBox::Yes;
         QCoreApplication::processEvents();
         beginEditing(window);
         for (const QPointer<QLineEdit> &box : typableBoxes(window)) {
@@ -377,11 +327,11 @@ protected:
             }
         }
         // Left as the user leaves it: a window that writes as it closes writes; what it still refuses is dropped.
-        answers.answer = QMessageBox::Yes;
+        answers.questionAnswer = QMessageBox::Yes;
         window->close();
         QCoreApplication::processEvents();
         if (window->isVisible()) {
-            answers.answer = QMessageBox::No;
+            answers.questionAnswer = QMessageBox::No;
             window->close();
             QCoreApplication::processEvents();
         }
@@ -390,7 +340,11 @@ protected:
 
     FrameEnvironment env;
     ui::WindowRegistry registry;
-    WalkAnswers answers;
+    // A confirmation-code prompt is given the code; any other prompt the typed code, a few times a window, so a
+    // prompt that asks again is left. Questions are answered yes while the walk types.
+    ModalCatcher answers;
+    int promptsLeft = 3;
+    int prompts = 0;
     int typedBoxes = 0;
     int typedCells = 0;
 };
@@ -455,8 +409,8 @@ TEST_F(TypedCodeWalk, aCodeTypedIntoEveryBoxCellAndPromptIsStoredOnlyAsItsColumn
                       << "» (" << writers.value(name).join(u", ").toStdString()
                       << "): its rows hold codes or nothing, and it is not declared a code";
     }
-    std::cout << "walked " << windows << " windows, " << typedBoxes << " boxes, " << typedCells << " cells, "
-              << answers.prompts << " prompts; the code landed in " << arrived.join(u", ").toStdString() << "\n";
+    std::cout << "walked " << windows << " windows, " << typedBoxes << " boxes, " << typedCells << " cells, " << prompts
+              << " prompts; the code landed in " << arrived.join(u", ").toStdString() << "\n";
     EXPECT_GT(windows, 100);
 }
 
