@@ -52,7 +52,7 @@ const Declaration kDeclarations[] = {
     {"gharardadha",
      "proje|barname|manb|k_g|sharkat|paymankar|vagozari|payman|shahrestan|zemanatname|nazer|vazeyat_proje|garardad"
      "|garardad2|garardad3|shomare_vazyat|sal",
-     "t_vazyat|t_garardad|t_garardad2|t_garardad3|date_sabt"},
+     "t_vazyat|t_garardad|t_garardad2|t_garardad3"},
     {"sorat_riz_sherkat", "havala|sh_gharardad", "tarikh"},
     // Cover sheets.
     {"rokesh_peymani",
@@ -76,7 +76,7 @@ const Declaration kDeclarations[] = {
     {"havale_kham", "sh_havale|gharardad|tarh|proje", "t_havale|t_erja|t_gharardad"},
     {"analiz_sanavati", "proje|tarh|manb|k_g", ""},
     {"havale", "havala|gharardad|proje", "tarikh"},
-    {"main_information", "shomare_name", "data_sabt"},
+    {"main_information", "shomare_name", ""},
 };
 
 struct Declared {

@@ -78,6 +78,11 @@ const QMap<QString, QString> &freeTextColumns() {
         // Stamped with the Gregorian date of the day as "yyyy/mm/dd" by its editor; the sample stamps every table
         // alike with the date of the day.
         {QStringLiteral("ajrae_payman.date_sabt"), QStringLiteral("a Gregorian stamp, not a \"yy/mm/dd\" date")},
+        // The audit stamps of the contract register and the letter register: the date of the day as the session
+        // gives it, written as given; the sample loads them on a "yy/mm/dd" day.
+        {QStringLiteral("gharardadha.date_sabt"), QStringLiteral("an audit stamp, written as the session gives it")},
+        {QStringLiteral("main_information.data_sabt"),
+         QStringLiteral("an audit stamp, written as the session gives it")},
     };
     return columns;
 }
