@@ -4,6 +4,7 @@
 #include "db/schema.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace vartash::db {
 
@@ -162,12 +163,24 @@ QString lookupText(const QString &table, const QString &column, QStringView type
     return typed.toString();
 }
 
+namespace {
+
+// "yyyy/mm/dd" in Latin digits, a whole date of the date rule: the date of the day the audit stamp writes when the
+// organisation record keeps its fiscal year in four digits, as every workstation stamps it.
+bool isFourDigitYearDate(const QString &text) {
+    static const QRegularExpression shape(QStringLiteral("^1[34][0-9]{2}/[0-9]{2}/[0-9]{2}$"));
+    return shape.match(text).hasMatch() && readTypedDate(text).ok();
+}
+
+} // namespace
+
 std::optional<QVariant> valueToStore(const QString &table, const QString &column, const QVariant &value,
                                      QString *refusal) {
     if (value.typeId() != QMetaType::QString) return value;
     const ColumnContents contents = columnContents(table, column);
     if (contents == ColumnContents::Free) return value;
     const QString text = value.toString();
+    if (contents == ColumnContents::Date && isFourDigitYearDate(text)) return value;
     const TypedValue typed = readTyped(contents, text);
     if (!typed.ok()) {
         if (refusal)

@@ -53,8 +53,10 @@ QString dateRefusalText(const QString &title, QStringView typed, const DateCheck
 QString lookupText(const QString &table, const QString &column, QStringView typed);
 
 // A value on its way to `column` of `table`, read by the column's declaration as a typed text is: a code as it is
-// stored, a date by the date rule (blanks alone as the empty text). Values that are no text, and the texts of free
-// columns, go as they are. nullopt, with *refusal naming the column, for a date column's text that is no date.
+// stored, a date by the date rule (blanks alone as the empty text). Values that are no text, the texts of free
+// columns, and a whole date written "yyyy/mm/dd" in Latin digits (the date of the day of an organisation that keeps
+// its fiscal year in four digits, as the audit stamp writes it) go as they are. nullopt, with *refusal naming the
+// column, for a date column's text that is no date.
 std::optional<QVariant> valueToStore(const QString &table, const QString &column, const QVariant &value,
                                      QString *refusal);
 // Every value of one write to `table` read so, in place; false with *refusal when one is refused (the values are

@@ -37,7 +37,7 @@ void insertLines(const QSqlDatabase &db, const QList<Line> &lines) {
                                  {u"cod"_s, l.cod},
                                  {u"mablag"_s, l.mablag},
                                  {u"tarikh"_s, l.tarikh}},
-                                &error),
+                                &error, db::WriteValues::AsStored),
                   0)
             << error.toStdString();
     }
@@ -113,7 +113,8 @@ protected:
         for (const auto &[project, atbar] : QList<QPair<QString, QVariant>>{
                  {u"P1"_s, qint64(7000)}, {u"P1"_s, u"3000"_s}, {u"P9"_s, qint64(10)}, {u"P1 "_s, u"x"_s}})
             ASSERT_GE(db::insertRow(db, u"atbar_ablagi"_s,
-                                    {{u"proje"_s, project}, {u"cod_manb"_s, u"1"_s}, {u"jam_atabr"_s, atbar}}, &error),
+                                    {{u"proje"_s, project}, {u"cod_manb"_s, u"1"_s}, {u"jam_atabr"_s, atbar}}, &error,
+                                    db::WriteValues::AsStored),
                       0);
     }
 };

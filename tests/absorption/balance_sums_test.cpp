@@ -47,7 +47,7 @@ protected:
                                      {u"cod"_s, l.cod},
                                      {u"mablag"_s, l.mablag},
                                      {u"gharardad"_s, l.gharardad.isEmpty() ? QVariant() : QVariant(l.gharardad)}},
-                                    &error),
+                                    &error, db::WriteValues::AsStored),
                       0)
                 << error.toStdString();
         }

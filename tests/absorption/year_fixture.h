@@ -18,10 +18,13 @@ inline QSqlDatabase openYearFile(const QString &path, const QString &connectionN
     return db;
 }
 
-// One expense line with the given columns; the test fails when the database refuses it.
+// One expense line with the given columns, stored as given (older shapes included); the test fails when the database
+// refuses it.
 inline void insertExpenseLine(const QSqlDatabase &db, const QList<QPair<QString, QVariant>> &values) {
     QString error;
-    ASSERT_GE(vartash::db::insertRow(db, QStringLiteral("zir_form_sabt_hazina"), values, &error), 0)
+    ASSERT_GE(vartash::db::insertRow(db, QStringLiteral("zir_form_sabt_hazina"), values, &error,
+                                     vartash::db::WriteValues::AsStored),
+              0)
         << error.toStdString();
 }
 

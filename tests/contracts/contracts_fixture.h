@@ -59,7 +59,8 @@ protected:
 
     qint64 contract(const QList<QPair<QString, QVariant>> &values) {
         QString error;
-        const qint64 id = db::insertRow(contracts, u"gharardadha"_s, values, &error);
+        // Stored as given, older shapes included.
+        const qint64 id = db::insertRow(contracts, u"gharardadha"_s, values, &error, db::WriteValues::AsStored);
         EXPECT_GT(id, 0) << error.toStdString();
         return id;
     }

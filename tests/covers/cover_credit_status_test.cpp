@@ -34,7 +34,7 @@ protected:
                                  {u"noe_pardakht"_s, l.kind},
                                  {u"cod"_s, l.code},
                                  {u"mablag"_s, l.amount}},
-                                &error),
+                                &error, db::WriteValues::AsStored),
                   0)
             << error.toStdString();
     }
@@ -49,7 +49,7 @@ protected:
                                  {u"jam_atabr"_s, credit},
                                  {u"jam_tajhsis"_s, allocation},
                                  {u"jam_daryafti"_s, received}},
-                                &error),
+                                &error, db::WriteValues::AsStored),
                   0)
             << error.toStdString();
     }
@@ -198,12 +198,12 @@ TEST_F(CoverCreditStatusTest, SupplementsAreTheFirstContractRowsOfCodesTwoAndThr
                     {u"P1"_s, u"2"_s, u"101"_s, u"1403/02/02"_s},
                     {u"P1"_s, u"2"_s, u"102"_s, u"1403/03/03"_s}};
         for (const Row &r : rows)
-            ASSERT_GT(db::insertRow(contracts, u"gharardadha"_s,
-                                    {{u"proje"_s, r.project},
-                                     {u"k_g"_s, r.code},
-                                     {u"garardad"_s, r.number},
-                                     {u"t_garardad"_s, r.date}}),
-                      0);
+            ASSERT_GT(
+                db::insertRow(
+                    contracts, u"gharardadha"_s,
+                    {{u"proje"_s, r.project}, {u"k_g"_s, r.code}, {u"garardad"_s, r.number}, {u"t_garardad"_s, r.date}},
+                    nullptr, db::WriteValues::AsStored),
+                0);
         const CoverCreditFigures f = status(contracts);
         EXPECT_EQ(f.supplement1Number, u"101"_s);
         EXPECT_EQ(f.supplement1Date, u"1403/02/02"_s);

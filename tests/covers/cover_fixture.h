@@ -38,7 +38,7 @@ protected:
                                           {QStringLiteral("manb"), source},
                                           {QStringLiteral("cod"), code},
                                           {QStringLiteral("mablag"), amount}},
-                                         &error),
+                                         &error, vartash::db::WriteValues::AsStored),
                   0)
             << error.toStdString();
     }
@@ -47,7 +47,7 @@ protected:
         QString error;
         ASSERT_GT(vartash::db::insertRow(db, QStringLiteral("atbar_ablagi"),
                                          {{QStringLiteral("proje"), project}, {QStringLiteral("jam_atabr"), amount}},
-                                         &error),
+                                         &error, vartash::db::WriteValues::AsStored),
                   0)
             << error.toStdString();
     }

@@ -70,7 +70,8 @@ protected:
                               {u"10vaj_zaman"_s, ten},
                               {u"5vaj_zaman"_s, five},
                               {u"6beme"_s, qint64(4321000)},
-                              {u"chek_seporde"_s, u"CH-55"_s}});
+                              {u"chek_seporde"_s, u"CH-55"_s}},
+                             nullptr, db::WriteValues::AsStored); // a code stored with a blank stays as it was
     }
 
     qint64 trust() {

@@ -13,6 +13,7 @@
 
 using namespace vartash::db;
 using State = RecordCursor::State;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -94,28 +95,34 @@ struct WayThroughTheCursor {
     bool newRow;
 };
 
+// The values a case writes: a code and a date as given, and a free text with Persian digits and blanks around.
+QList<QPair<QString, QVariant>> typedValues(const QString &code, const QString &date) {
+    return {{QStringLiteral("proje"), code}, {QStringLiteral("tarikh"), date}, {QStringLiteral("sharh"), u" ۱۲ "_s}};
+}
+
+// Types the values into the cursor's edit buffer, started by `start` (append or edit), and posts it.
+bool typeAndPost(RecordCursor &c, bool (RecordCursor::*start)(), const QString &code, const QString &date) {
+    if (!(c.*start)()) return false;
+    for (const auto &[column, value] : typedValues(code, date))
+        if (!c.setValue(column, value)) return false;
+    return c.post();
+}
+
 const QList<WayThroughTheCursor> &waysThroughTheCursor() {
     static const QList<WayThroughTheCursor> ways = {
         {"a new row",
          [](RecordCursor &c, qint64, const QString &code, const QString &date) {
-             return c.append() && c.setValue(QStringLiteral("proje"), code) &&
-                    c.setValue(QStringLiteral("tarikh"), date) &&
-                    c.setValue(QStringLiteral("sharh"), QStringLiteral(" ۱۲ ")) && c.post();
+             return typeAndPost(c, &RecordCursor::append, code, date);
          },
          true},
         {"a changed row",
          [](RecordCursor &c, qint64, const QString &code, const QString &date) {
-             return c.edit() && c.setValue(QStringLiteral("proje"), code) &&
-                    c.setValue(QStringLiteral("tarikh"), date) &&
-                    c.setValue(QStringLiteral("sharh"), QStringLiteral(" ۱۲ ")) && c.post();
+             return typeAndPost(c, &RecordCursor::edit, code, date);
          },
          false},
         {"a bulk update",
          [](RecordCursor &c, qint64 stored, const QString &code, const QString &date) {
-             return c.updateRows({{QStringLiteral("proje"), code},
-                                  {QStringLiteral("tarikh"), date},
-                                  {QStringLiteral("sharh"), QStringLiteral(" ۱۲ ")}},
-                                 Condition::equals(QStringLiteral("ID"), stored));
+             return c.updateRows(typedValues(code, date), Condition::equals(QStringLiteral("ID"), stored));
          },
          false},
     };
@@ -233,7 +240,7 @@ TEST_F(DeclaredWrites, aRulesOwnStatementsReadTheirValuesUnlessTheyCopyStoredRow
          false},
     };
     const Values typed = {{QStringLiteral("proje"), QStringLiteral(" ۲۰۰۹ ")},
-                          {QStringLiteral("tarikh"), QStringLiteral("1403/02/10")},
+                          {QStringLiteral("tarikh"), QStringLiteral("۱۴۰۳/۰۲/۱۰ ")},
                           {QStringLiteral("sharh"), QStringLiteral(" ۱۲ ")}};
     const Values olderShape = {{QStringLiteral("proje"), QStringLiteral(" ۲۰۰۹ ")},
                                {QStringLiteral("tarikh"), QStringLiteral("1403/2/5")}};
@@ -248,6 +255,13 @@ TEST_F(DeclaredWrites, aRulesOwnStatementsReadTheirValuesUnlessTheyCopyStoredRow
         EXPECT_TRUE(error.contains(QStringLiteral("tarikh")) && error.contains(QStringLiteral("1403/2/5")))
             << error.toStdString();
         EXPECT_EQ(allLines(perYear), before);
+
+        // The date of the day of an organisation keeping its fiscal year in four digits, as stamps write it.
+        ASSERT_TRUE(
+            way.write({{QStringLiteral("tarikh"), QStringLiteral("1405/03/15")}}, WriteValues::ByDeclaration, &error))
+            << error.toStdString();
+        EXPECT_TRUE(storedLine(perYear, way.newRow ? largestId(perYear) : stored).contains(u"|1405/03/15|"))
+            << storedLine(perYear, way.newRow ? largestId(perYear) : stored).toStdString();
 
         ASSERT_TRUE(way.write(olderShape, WriteValues::AsStored, &error)) << error.toStdString();
         EXPECT_TRUE(storedLine(perYear, way.newRow ? largestId(perYear) : stored)

@@ -81,7 +81,8 @@ protected:
 
     qint64 document(const Values &values) {
         QString error;
-        const qint64 id = db::insertRow(tracking, QStringLiteral("monitor"), values, &error);
+        // Stored as given, older shapes included.
+        const qint64 id = db::insertRow(tracking, QStringLiteral("monitor"), values, &error, db::WriteValues::AsStored);
         EXPECT_GT(id, 0) << error.toStdString();
         return id;
     }

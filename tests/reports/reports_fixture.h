@@ -55,7 +55,8 @@ public:
 
     qint64 insert(const QString &table, const QList<QPair<QString, QVariant>> &values) {
         QString error;
-        const qint64 id = db::insertRow(db, table, values, &error);
+        // Stored as given, older shapes included.
+        const qint64 id = db::insertRow(db, table, values, &error, db::WriteValues::AsStored);
         EXPECT_GE(id, 0) << error.toStdString();
         return id;
     }

@@ -77,7 +77,8 @@ protected:
 
     qint64 insert(const QString &table, const Values &values, const QSqlDatabase &into = {}) {
         QString error;
-        const qint64 id = db::insertRow(into.isValid() ? into : db, table, values, &error);
+        // Stored as given, older shapes included.
+        const qint64 id = db::insertRow(into.isValid() ? into : db, table, values, &error, db::WriteValues::AsStored);
         EXPECT_GE(id, 0) << error.toStdString();
         return id;
     }
