@@ -1,7 +1,8 @@
 // A code typed as a Persian keyboard types it, with blanks around, into every box, grid cell and prompt of every
 // window the program registers, each saved the way its window saves; then every text of every table the databases
 // hold is read back from the databases themselves. Whatever way in a window writes by, no code column holds a digit
-// other than a Latin one or a blank at either end, no date column holds anything but "yy/mm/dd", and the typed code
+// other than a Latin one or a blank at either end, no date column holds anything but "yy/mm/dd", no column of numbers
+// holds a text, and the typed code
 // is found only in columns that hold codes or free text by their own rows, never in a column that holds codes and
 // reads what is typed as free text.
 #include "app/program_windows.h"
@@ -67,7 +68,6 @@ const QMap<QString, QString> &freeTextColumns() {
         {QStringLiteral("gharardadha.onvan_nazer"), QStringLiteral("a supervisor's title")},
         {QStringLiteral("gharardadha.onvan_vagozari"), QStringLiteral("a kind of award's title")},
         {QStringLiteral("gharardadha.onvan_zemanatname"), QStringLiteral("a kind of guarantee's title")},
-        {QStringLiteral("mofasa_hesab.onvan_proje"), QStringLiteral("a project's title")},
         {QStringLiteral("rokesh_amani.onvan_bedehi"), QStringLiteral("a debt's title")},
         {QStringLiteral("shahr.tel1"), QStringLiteral("a telephone number as it is written")},
         {QStringLiteral("zir_form_sabt_hazina.kharaj_shomol"),
@@ -76,8 +76,8 @@ const QMap<QString, QString> &freeTextColumns() {
     return columns;
 }
 
-// Stored rows kept in a shape older than their column's declaration, as the fixture stores them: named, so that no
-// other row of a declared column may hold another shape.
+// Stored rows kept in a shape older than their column's declaration, as the fixture stores them ("table.column: value";
+// none in the sample today): named, so that no other row of a declared column may hold another shape.
 const QStringList &olderShapes() {
     static const QStringList rows = {};
     return rows;
@@ -411,6 +411,9 @@ TEST_F(TypedCodeWalk, aCodeTypedIntoEveryBoxCellAndPromptIsStoredOnlyAsItsColumn
     }
     std::cout << "walked " << windows << " windows, " << typedBoxes << " boxes, " << typedCells << " cells, " << prompts
               << " prompts; the code landed in " << arrived.join(u", ").toStdString() << "\n";
+    // A free text named above that the walk no longer reaches is struck out, so that the list stays short.
+    for (auto it = freeTextColumns().cbegin(); it != freeTextColumns().cend(); ++it)
+        EXPECT_TRUE(arrived.contains(it.key())) << it.key().toStdString() << " no longer takes the typed code";
     EXPECT_GT(windows, 100);
 }
 
