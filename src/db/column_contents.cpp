@@ -21,6 +21,8 @@ struct Declaration {
 
 const Declaration kDeclarations[] = {
     // Base data.
+    {"masolin", "sal", ""},
+    {"user_pas", "shahrstan", ""},
     {"Sarfasl", "", "date_sabt"},
     {"zemanat_name", "Cod", ""},
     {"Tarh", "tarh|cod", "date_sabt"},
@@ -45,20 +47,28 @@ const Declaration kDeclarations[] = {
     // Expenses and tracking.
     {"zir_form_sabt_hazina", "proje|manb|barname|riz_fasl|cod_hazine|havala|gharardad|k_g|shomare_sanad",
      "tarikh|t_havale|date_sabt"},
-    {"monitor", "havale|gharardad", "date_sabt"},
+    {"monitor", "havale|gharardad|sal", "date_sabt"},
     {"payam", "proje", "date_sabt"},
     // Contracts.
     {"gharardadha",
      "proje|barname|manb|k_g|sharkat|paymankar|vagozari|payman|shahrestan|zemanatname|nazer|vazeyat_proje|garardad"
-     "|garardad2|garardad3",
+     "|garardad2|garardad3|shomare_vazyat|sal",
      "t_vazyat|t_garardad|t_garardad2|t_garardad3"},
     {"sorat_riz_sherkat", "havala|sh_gharardad", "tarikh"},
     // Cover sheets.
-    {"rokesh_peymani", "tarh|proje|k_g|garardad|havale|cod_manb1|cod_manb2|cod_manb3|cod_tamin_atbar|fasl_pardakht",
+    {"rokesh_peymani",
+     "tarh|proje|k_g|garardad|havale|cod_manb1|cod_manb2|cod_manb3|cod_tamin_atbar|fasl_pardakht|shomare_sorat_vazyat",
      "tarikh|date_sabt"},
-    {"rokesh_amani", "havala|proje|tarh|fasl_pardakhti", "t_havala|date_sabt"},
+    {"rokesh_amani", "havala|proje|tarh|fasl_pardakhti|manb", "t_havala|date_sabt"},
     {"rokesh_movaghat", "k_g|garardad|havala|tarh|proje|fasl_pardakhti", "t_havala|date_sabt"},
-    {"mofasa_hesab", "proje|k_g", ""},
+    // The clearance sheet: per body, the numbers and dates of its debt letter and its clearance letter.
+    {"mofasa_hesab",
+     "proje|k_g|bedehi_sh_darai|bedehi_sh_bime|bedehi_sh_felezat|bedehi_sh_fani|bedehi_sh_shahrdari|bedehi_sh_made38"
+     "|bedehi_sh_seporde_m|bedehi_sh_seporde_g|mofasa_sh_darai|mofasa_sh_bime|mofasa_sh_felezat|mofasa_sh_fani"
+     "|mofasa_sh_shahrdari|mofasa_sh_made38|mofasa_sh_seporde_m|mofasa_sh_seporde_g",
+     "bedehi_t_darai|bedehi_t_bime|bedehi_t_felezat|bedehi_t_fani|bedehi_t_shahrdari|bedehi_t_made38"
+     "|bedehi_t_seporde_m|bedehi_t_seporde_g|mofasa_t_darai|mofasa_t_bime|mofasa_t_felezat|mofasa_t_fani"
+     "|mofasa_t_shahrdari|mofasa_t_made38|mofasa_t_seporde_m|mofasa_t_seporde_g"},
     // Credit notification and distribution.
     {"zir_form_ablagh", "tarh|proje|manb|ablagh", "tarikh|date_sabt"},
     {"tozie_tarh", "barname|manb|proje", "date_sabt"},
@@ -67,6 +77,7 @@ const Declaration kDeclarations[] = {
     {"havale_kham", "sh_havale|gharardad|tarh|proje", "t_havale|t_erja|t_gharardad"},
     {"analiz_sanavati", "proje|tarh|manb|k_g", ""},
     {"havale", "havala|gharardad|proje", "tarikh"},
+    {"main_information", "shomare_name", ""},
 };
 
 struct Declared {

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vartash::ui::testing {
@@ -106,6 +107,8 @@ public:
     QStringList answers; // typed into password prompts, in order
     QMessageBox::StandardButton questionAnswer = QMessageBox::Yes;
     std::function<bool(QWidget *)> handler; // may take a window; true when it closed it
+    // Answers prompts in place of `answers` when set: the text to give, or nothing to cancel the prompt.
+    std::function<std::optional<QString>(QInputDialog *)> inputAnswer;
 
     QStringList texts() const {
         QStringList list;
@@ -144,7 +147,14 @@ private:
             if (input->property("vartashAnswering").toBool()) return;
             entry.text = input->labelText();
             seen.append(entry);
-            if (answers.isEmpty()) {
+            if (inputAnswer) {
+                if (const std::optional<QString> answer = inputAnswer(input)) {
+                    input->setTextValue(*answer);
+                    input->accept();
+                } else {
+                    input->reject();
+                }
+            } else if (answers.isEmpty()) {
                 input->reject();
             } else {
                 input->setTextValue(answers.takeFirst());

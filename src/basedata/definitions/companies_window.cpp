@@ -232,6 +232,9 @@ void CompaniesWindow::buildLayout() {
             return edit;
         };
         m_codeEdit = lineEdit(QStringLiteral("DBEdit8"), texts::kCompanyCodeGridTitle, kCode);
+        // The company's number is a number column: typed on the Persian layout, with blanks around, it is the number
+        // the grid's cell would store, not a text beside the numbers.
+        ui::readCodeDigits(m_codeEdit);
         lineEdit(QStringLiteral("DBEdit9"), texts::kCompanyNameTitle, kName);
         m_statusBox = new QComboBox(this);
         m_statusBox->setEditable(true);

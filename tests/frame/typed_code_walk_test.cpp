@@ -1,0 +1,420 @@
+// A code typed as a Persian keyboard types it, with blanks around, into every box, grid cell and prompt of every
+// window the program registers, each saved the way its window saves; then every text of every table the databases
+// hold is read back from the databases themselves. Whatever way in a window writes by, no code column holds a digit
+// other than a Latin one or a blank at either end, no date column holds anything but "yy/mm/dd", no column of numbers
+// holds a text, and the typed code
+// is found only in columns that hold codes or free text by their own rows, never in a column that holds codes and
+// reads what is typed as free text.
+#include "app/program_windows.h"
+#include "builtin_values.h"
+#include "startup_support.h"
+
+#include "common/typed_date.h"
+#include "db/column_contents.h"
+#include "db/connections.h"
+#include "db/sample_data.h"
+#include "ui/amount_edit.h"
+#include "ui/app_style.h"
+#include "ui/cursor_table_model.h"
+#include "ui/data_grid.h"
+#include "ui/date_edit.h"
+#include "ui/grid_form.h"
+#include "ui/record_form.h"
+#include "ui/self_running_report.h"
+#include "ui/window_catalogue.h"
+#include "ui_test_support.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <iostream>
+
+#include <gtest/gtest.h>
+
+using namespace vartash;
+using namespace vartash::frame::testing;
+
+namespace {
+
+// What the walk types everywhere: a code in Persian digits with a blank on either side, and the code it reads as.
+const QString kTyped = QStringLiteral(" ۷۳۹۱۵ ");
+const QString kCode = QStringLiteral("73915");
+
+// The columns that hold free text though the walk's code may land in them and their rows do not show it (they are
+// empty in the sample), each with its reason. Any other column the code lands in holds codes: it is declared so.
+const QMap<QString, QString> &freeTextColumns() {
+    static const QMap<QString, QString> columns = {
+        {QStringLiteral("Message.text"), QStringLiteral("a message's text")},
+        {QStringLiteral("atbar_ablagi.tozihat"), QStringLiteral("notes")},
+        {QStringLiteral("gharardadha.adres"), QStringLiteral("a postal address")},
+        {QStringLiteral("gharardadha.modate_ajra"), QStringLiteral("a contract's duration, in words as typed")},
+        {QStringLiteral("gharardadha.minos"), QStringLiteral("a tender's terms as the register types them")},
+        {QStringLiteral("gharardadha.polos"), QStringLiteral("a tender's terms as the register types them")},
+        {QStringLiteral("gharardadha.or"), QStringLiteral("a tender's terms as the register types them")},
+        {QStringLiteral("gharardadha.rotbe"), QStringLiteral("a contractor's grade, a title")},
+        {QStringLiteral("gharardadha.onvan_nazer"), QStringLiteral("a supervisor's title")},
+        {QStringLiteral("gharardadha.onvan_vagozari"), QStringLiteral("a kind of award's title")},
+        {QStringLiteral("gharardadha.onvan_zemanatname"), QStringLiteral("a kind of guarantee's title")},
+        {QStringLiteral("rokesh_amani.onvan_bedehi"), QStringLiteral("a debt's title")},
+        {QStringLiteral("shahr.tel1"), QStringLiteral("a telephone number as it is written")},
+        {QStringLiteral("zir_form_sabt_hazina.kharaj_shomol"),
+         QStringLiteral("a reference searched as words (contains), not as a code")},
+    };
+    return columns;
+}
+
+// Stored rows kept in a shape older than their column's declaration, as the fixture stores them ("table.column: value";
+// none in the sample today): named, so that no other row of a declared column may hold another shape.
+const QStringList &olderShapes() {
+    static const QStringList rows = {};
+    return rows;
+}
+
+// Every text value of every column of every table of the databases, "table.column" to its values (a value once per
+// row holding it); the columns of numbers, as the databases give their types, are named in `numbers`.
+QMap<QString, QStringList> storedTexts(db::Connections &databases, QSet<QString> *numbers = nullptr) {
+    static const QRegularExpression numberType(QStringLiteral("^(INTEGER|BIGINT|DECIMAL|FLOAT)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QMap<QString, QStringList> texts;
+    for (const db::DatabaseRole role : {db::DatabaseRole::PerYear, db::DatabaseRole::Contracts,
+                                        db::DatabaseRole::Tracking, db::DatabaseRole::Review}) {
+        const QSqlDatabase db = databases.database(role);
+        if (!db.isOpen()) continue;
+        for (const QString &table : db.tables()) {
+            if (numbers) {
+                QSqlQuery columns(db);
+                columns.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+                while (columns.next())
+                    if (numberType.match(columns.value(2).toString()).hasMatch())
+                        numbers->insert(table + QLatin1Char('.') + columns.value(1).toString());
+            }
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) continue;
+            const QSqlRecord record = db.record(table);
+            while (query.next()) {
+                for (int i = 0; i < record.count(); ++i) {
+                    const QVariant value = query.value(i);
+                    if (value.typeId() == QMetaType::QString)
+                        texts[table + QLatin1Char('.') + record.fieldName(i)] << value.toString();
+                }
+            }
+        }
+    }
+    return texts;
+}
+
+// Whether a stored text is what the walk typed, read or not (a box shorter than the code keeps its start).
+bool holdsTypedCode(const QString &value) {
+    const QString read = db::codeAsStored(value);
+    if (read.size() >= 3 && kCode.startsWith(read)) return true;
+    for (const QChar c : value)
+        if (c.isDigit() && (c < u'0' || c > u'9')) return true;
+    return false;
+}
+
+// Whether the rows of a column hold free text by themselves: some value is no code and no date.
+bool rowsHoldFreeText(const QStringList &values) {
+    static const QRegularExpression codeOrDate(QStringLiteral("^[0-9]+([-/.][0-9]+)*$"));
+    for (const QString &value : values)
+        if (!value.trimmed().isEmpty() && !codeOrDate.match(value).hasMatch()) return true;
+    return false;
+}
+
+// A caption as the Arabic letters spell it, whichever keyboard wrote it.
+QString spelled(QString caption) {
+    caption.replace(u'ی', u'ي').replace(u'ک', u'ك').remove(u'&');
+    return caption.trimmed();
+}
+
+const QString kWalkingClerk = QStringLiteral("علي رضايي");
+
+class TypedCodeWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        answers.inputAnswer = [this](QInputDialog *prompt) -> std::optional<QString> {
+            if (prompt->textEchoMode() == QLineEdit::Password) return vartash::testing::confirmationCode();
+            if (promptsLeft <= 0) return std::nullopt;
+            --promptsLeft;
+            ++prompts;
+            return kTyped;
+        };
+        ASSERT_TRUE(env.start());
+        env.addUser(kWalkingClerk, QStringLiteral("p1")); // a clerk who may write
+        ASSERT_TRUE(env.signInAs(kWalkingClerk, QStringLiteral("p1")));
+        ui::applyApplicationStyle(*qApp);
+        registerProgramWindows(registry, env.session);
+        QString error;
+        ASSERT_TRUE(db::loadSampleData(*env.session.databases, &error)) << error.toStdString();
+    }
+
+    // The window's save: the record form's or grid form's save command, else its F2 key; a window with neither
+    // writes on Enter, already pressed.
+    static void save(QWidget *window) {
+        if (auto *form = qobject_cast<ui::RecordForm *>(window)) {
+            if (form->mode() == ui::RecordForm::Mode::Edit) form->run(ui::RecordForm::Command::Save);
+        } else if (auto *grid = qobject_cast<ui::GridForm *>(window)) {
+            grid->run(ui::GridForm::Command::Save);
+        } else {
+            for (QAction *action : window->findChildren<QAction *>())
+                if (action->shortcut() == QKeySequence(Qt::Key_F2) && action->isEnabled()) {
+                    action->trigger();
+                    break;
+                }
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // Whether the window still holds a row being typed (its save was refused).
+    static bool stillTyping(QWidget *window) {
+        if (auto *form = qobject_cast<ui::RecordForm *>(window)) return form->mode() == ui::RecordForm::Mode::Edit;
+        if (auto *grid = qobject_cast<ui::GridForm *>(window))
+            return grid->recordCursor() && grid->recordCursor()->state() != db::RecordCursor::State::Browse;
+        return false;
+    }
+
+    // The line edits of the window a user types into (a date or amount box takes no code: it refuses one).
+    static QList<QPointer<QLineEdit>> typableBoxes(QWidget *window) {
+        QList<QPointer<QLineEdit>> boxes;
+        for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+            if (box->window() != window || qobject_cast<QAbstractItemView *>(box->parentWidget())) continue;
+            if (box->parentWidget() && qobject_cast<QAbstractItemView *>(box->parentWidget()->parentWidget()))
+                continue; // a grid's cell editor
+            if (qobject_cast<ui::PersianDateEdit *>(box) || qobject_cast<ui::AmountEdit *>(box)) continue;
+            if (box->echoMode() != QLineEdit::Normal) continue;
+            boxes << box;
+        }
+        return boxes;
+    }
+
+    static bool typable(const QLineEdit *box) {
+        return box && box->isVisible() && box->isEnabled() && !box->isReadOnly();
+    }
+
+    // Types the code into a box as a user does, over what it shows, and presses Enter.
+    void typeInto(QLineEdit *box) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        ui::testing::typeText(box, kTyped);
+        ++typedBoxes;
+        if (box) QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    // Puts a window into typing: a record form into edit, a window's own edit button or item (the grid windows'
+    // unlock) pressed.
+    static void beginEditing(QWidget *window) {
+        if (auto *form = qobject_cast<ui::RecordForm *>(window)) {
+            if (form->mode() != ui::RecordForm::Mode::Edit && form->isAvailable(ui::RecordForm::Command::Edit))
+                form->run(ui::RecordForm::Command::Edit);
+            return;
+        }
+        for (QPushButton *button : window->findChildren<QPushButton *>())
+            if (button->window() == window && button->isVisible() && button->isEnabled() &&
+                spelled(button->text()).startsWith(QStringLiteral("ويرايش"))) {
+                button->click();
+                QCoreApplication::processEvents();
+                return;
+            }
+    }
+
+    // Starts a new row the window's way: the record form's new command, or its «ركورد جديد» button.
+    static bool beginNewRow(QWidget *window) {
+        if (auto *form = qobject_cast<ui::RecordForm *>(window)) {
+            if (!form->isAvailable(ui::RecordForm::Command::New)) return false;
+            form->run(ui::RecordForm::Command::New);
+            return form->mode() == ui::RecordForm::Mode::Edit;
+        }
+        for (QPushButton *button : window->findChildren<QPushButton *>())
+            if (button->window() == window && button->isVisible() && button->isEnabled() &&
+                spelled(button->text()).startsWith(QStringLiteral("ركورد جديد"))) {
+                button->click();
+                QCoreApplication::processEvents();
+                return true;
+            }
+        return false;
+    }
+
+    // The grids of the window typed into the rows of a record cursor.
+    static QList<QPair<QTableView *, db::RecordCursor *>> cursorGrids(QWidget *window) {
+        QList<QPair<QTableView *, db::RecordCursor *>> grids;
+        for (QTableView *view : window->findChildren<QTableView *>()) {
+            if (view->window() != window || !view->isVisible()) continue;
+            auto *columns = qobject_cast<ui::GridColumnsModel *>(view->model());
+            auto *source = columns ? qobject_cast<ui::CursorTableModel *>(columns->sourceModel()) : nullptr;
+            if (source && source->recordCursor()) grids.append({view, source->recordCursor()});
+        }
+        return grids;
+    }
+
+    // Each cell of the current row of each grid, typed over and left with Tab, then saved; a refused cell is dropped.
+    void typeIntoCells(QWidget *window) {
+        for (const auto &[view, cursor] : cursorGrids(window)) {
+            if (!cursor->isOpen() || cursor->position() < 0) continue;
+            if (!(view->editTriggers() & QAbstractItemView::AnyKeyPressed)) continue;
+            const int row = view->currentIndex().isValid() ? view->currentIndex().row() : 0;
+            for (int column = 0; column < view->model()->columnCount(); ++column) {
+                if (view->isColumnHidden(column)) continue;
+                const QModelIndex cell = view->model()->index(row, column);
+                if (!cell.isValid() || !(view->model()->flags(cell) & Qt::ItemIsEditable)) continue;
+                view->setFocus();
+                view->scrollTo(cell);
+                view->setCurrentIndex(cell);
+                view->edit(cell);
+                auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+                if (!editor) continue;
+                editor->selectAll();
+                QTest::keyClick(editor, Qt::Key_Delete);
+                ui::testing::typeText(editor, kTyped);
+                ++typedCells;
+                QTest::keyClick(editor, Qt::Key_Tab);
+                save(window);
+                if (cursor->state() != db::RecordCursor::State::Browse) cursor->cancel();
+            }
+        }
+    }
+
+    // Types the code into every box, one at a time on the row the window stands on, saving after each; into every
+    // cell of its grids; and into every box of a new row, saved once.
+    void walk(QWidget *window) {
+        promptsLeft = 3;
+        answers.questionAnswer = QMessageBox::Yes;
+        QCoreApplication::processEvents();
+        beginEditing(window);
+        for (const QPointer<QLineEdit> &box : typableBoxes(window)) {
+            if (!window->isVisible()) break;
+            beginEditing(window);
+            if (!typable(box)) continue;
+            const QString before = box->text();
+            typeInto(box);
+            save(window);
+            // A refused box is put back, so that the next box is saved on its own.
+            if (auto *form = qobject_cast<ui::RecordForm *>(window);
+                form && box && form->mode() == ui::RecordForm::Mode::Edit && box->text() != before)
+                box->setText(before);
+        }
+        if (window->isVisible()) typeIntoCells(window);
+        if (window->isVisible() && beginNewRow(window)) {
+            QList<QPair<QPointer<QLineEdit>, QString>> typed; // each box typed into, and what it showed before
+            for (const QPointer<QLineEdit> &box : typableBoxes(window)) {
+                if (!typable(box) || !window->isVisible()) continue;
+                typed.append({box, box->text()});
+                typeInto(box);
+            }
+            // A save refused for one box is tried again without it: the box the refusal sent the user to (else the
+            // last one typed) gets back what it showed, until the row is stored or no typed box is left.
+            for (qsizetype tries = typed.size(); tries >= 0 && window->isVisible(); --tries) {
+                save(window);
+                if (!stillTyping(window) || typed.isEmpty()) break;
+                qsizetype refused = typed.size() - 1;
+                for (qsizetype i = 0; i < typed.size(); ++i)
+                    if (typed[i].first && typed[i].first == window->focusWidget()) refused = i;
+                if (typed[refused].first) typed[refused].first->setText(typed[refused].second);
+                typed.removeAt(refused);
+            }
+        }
+        // Left as the user leaves it: a window that writes as it closes writes; what it still refuses is dropped.
+        answers.questionAnswer = QMessageBox::Yes;
+        window->close();
+        QCoreApplication::processEvents();
+        if (window->isVisible()) {
+            answers.questionAnswer = QMessageBox::No;
+            window->close();
+            QCoreApplication::processEvents();
+        }
+        window->hide();
+    }
+
+    FrameEnvironment env;
+    ui::WindowRegistry registry;
+    // A confirmation-code prompt is given the code; any other prompt the typed code, a few times a window, so a
+    // prompt that asks again is left. Questions are answered yes while the walk types.
+    ModalCatcher answers;
+    int promptsLeft = 3;
+    int prompts = 0;
+    int typedBoxes = 0;
+    int typedCells = 0;
+};
+
+TEST_F(TypedCodeWalk, aCodeTypedIntoEveryBoxCellAndPromptIsStoredOnlyAsItsColumnHolds) {
+    const QMap<QString, QStringList> before = storedTexts(*env.session.databases);
+    QMap<QString, QStringList> writers; // "table.column" to the windows that wrote the typed code into it
+    int windows = 0;
+    for (const QString &name : registry.registeredNames()) {
+        if (name == QLatin1String("TForm1")) continue; // the main window has no boxes
+        if (!env.session.user.signedIn) {
+            ASSERT_TRUE(env.signInAs(kWalkingClerk, QStringLiteral("p1")));
+        }
+        QWidget *window = registry.window(name);
+        ASSERT_NE(window, nullptr) << name.toStdString();
+        if (qobject_cast<ui::SelfRunningReport *>(window)) continue; // no box; it computes on its own timer
+        if (registry.open(name) < 0 || !window->isVisible()) continue;
+        ++windows;
+        const QMap<QString, QStringList> held = storedTexts(*env.session.databases);
+        walk(window);
+        const QMap<QString, QStringList> now = storedTexts(*env.session.databases);
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            for (const QString &value : it.value())
+                if (!held.value(it.key()).contains(value) && (holdsTypedCode(value) || value != value.trimmed()))
+                    writers[it.key()] << name;
+    }
+    QSet<QString> numbers;
+    const QMap<QString, QStringList> after = storedTexts(*env.session.databases, &numbers);
+
+    QStringList arrived;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const QString &name = it.key();
+        const qsizetype dot = name.indexOf(QLatin1Char('.'));
+        const QString table = name.left(dot);
+        const QString column = name.mid(dot + 1);
+        const db::ColumnContents contents = db::columnContents(table, column);
+        for (const QString &value : it.value()) {
+            if (olderShapes().contains(name + QStringLiteral(": ") + value)) continue;
+            const std::string where = name.toStdString() + " holds «" + value.toStdString() + "», written by " +
+                                      writers.value(name).join(u", ").toStdString();
+            if (numbers.contains(name)) {
+                EXPECT_TRUE(value.isEmpty()) << where << ": a column of numbers holds a text";
+            } else if (contents == db::ColumnContents::Code) {
+                EXPECT_EQ(value, db::codeAsStored(value)) << where;
+            } else if (contents == db::ColumnContents::Date && !value.isEmpty()) {
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{2}/[0-9]{2}/[0-9]{2}$")).match(value).hasMatch())
+                    << where;
+            }
+        }
+        // Where the typed code landed, the column's rows before the walk hold free text, or it is declared a code,
+        // or named a free text above.
+        QStringList landed;
+        const QStringList &held = before.value(name);
+        for (const QString &value : it.value())
+            if (!held.contains(value) && holdsTypedCode(value)) landed << value;
+        if (landed.isEmpty()) continue;
+        arrived << name;
+        if (numbers.contains(name)) continue; // told above
+        if (contents == db::ColumnContents::Code || freeTextColumns().contains(name) || rowsHoldFreeText(held))
+            continue;
+        ADD_FAILURE() << name.toStdString() << " took the typed code as «" << landed.join(u"», «").toStdString()
+                      << "» (" << writers.value(name).join(u", ").toStdString()
+                      << "): its rows hold codes or nothing, and it is not declared a code";
+    }
+    std::cout << "walked " << windows << " windows, " << typedBoxes << " boxes, " << typedCells << " cells, " << prompts
+              << " prompts; the code landed in " << arrived.join(u", ").toStdString() << "\n";
+    // A free text named above that the walk no longer reaches is struck out, so that the list stays short.
+    for (auto it = freeTextColumns().cbegin(); it != freeTextColumns().cend(); ++it)
+        EXPECT_TRUE(arrived.contains(it.key())) << it.key().toStdString() << " no longer takes the typed code";
+    EXPECT_GT(windows, 100);
+}
+
+} // namespace
