@@ -462,20 +462,45 @@ TEST_F(WritingRuns, EveryRunThatWritesIsRefusedWithItsDatabasesUnchanged) {
     }
 }
 
-// Where only what a print adds up passes 64 bits (its totals, a grand total of a line), a run may show its print or
-// refuse it; one that refuses has written nothing.
-TEST_F(WritingRuns, ARunRefusedForWhatItsPrintAddsUpHasWrittenNothing) {
-    int refusedRuns = 0;
+// The runs that still write before they check what their print adds up, or print one chosen key whose totals this
+// year holds, so that they may show their print here. A run named here that refuses with nothing written fails the
+// test until it is taken off the list.
+const QSet<QString> &runsNotHeldToTheirTotals() {
+    static const QSet<QString> names = {
+        "a plan's sources by chapter", "contract remainders", "negative chapters", "project checks",
+        "yearly analysis", "plans by chapter", "projects by chapter", "treasury documents",
+        "county balance by chapter", "county absorption", "projects of a plan", "projects of a chapter",
+        "treasury absorption", "PMS projects", "company payments", "notified absorption", "petty cash",
+        "prepayment balance", "article list", "final contract list", "undelivered contracts", "prepayment debts",
+        "works handed over", "deposit refund sheet", "in-kind account", "consolidated review", "tender report",
+        "contract payment statement"};
+    return names;
+}
+
+// Where only what a print adds up passes 64 bits (its totals, a grand total of a line), every run is refused before
+// it writes, in the print's own headings (no column or expression of the engine), its databases byte for byte as
+// they were.
+TEST_F(WritingRuns, ARunWhosePrintAddsUpPast64BitsIsRefusedBeforeItWrites) {
+    static const QRegularExpression past64(QStringLiteral("بزرگترين عدد|بزرگترین عدد|18 رقم"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     for (const WritingRun &run : writingRuns()) {
         SCOPED_TRACE(run.name);
         open(PastRange::OverTheKeys);
         const std::vector<std::string> before = hashes();
         const QString refused = run.run(year);
-        if (refused.isEmpty()) continue;
-        ++refusedRuns;
-        EXPECT_EQ(hashes(), before) << refused.toStdString();
+        const bool unchanged = hashes() == before;
+        if (runsNotHeldToTheirTotals().contains(QLatin1String(run.name))) {
+            if (!refused.isEmpty()) {
+                EXPECT_TRUE(unchanged) << refused.toStdString();
+            }
+            EXPECT_FALSE(!refused.isEmpty() && unchanged && refused.contains(past64))
+                << "refuses its totals with nothing written: take it off the list";
+            continue;
+        }
+        EXPECT_TRUE(refused.contains(past64)) << "not refused for its totals: " << refused.toStdString();
+        EXPECT_FALSE(refused.contains(latin)) << "not in the print's words: " << refused.toStdString();
+        EXPECT_TRUE(unchanged) << refused.toStdString();
     }
-    EXPECT_GT(refusedRuns, 0);
 }
 
 TEST(WritingRunFiles, EveryRunThatWritesHasItsCase) {
