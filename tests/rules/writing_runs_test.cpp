@@ -462,18 +462,23 @@ TEST_F(WritingRuns, EveryRunThatWritesIsRefusedWithItsDatabasesUnchanged) {
     }
 }
 
-// The runs that still write before they check what their print adds up, or print one chosen key whose totals this
-// year holds, so that they may show their print here. A run named here that refuses with nothing written fails the
-// test until it is taken off the list.
-const QSet<QString> &runsNotHeldToTheirTotals() {
+// The runs that print one key the user chooses (a plan, a project, a contract), whose totals this year holds: they
+// show their print here, and their own tests hold their totals lines.
+const QSet<QString> &runsOfOneChosenKey() {
+    static const QSet<QString> names = {"a plan's sources by chapter"};
+    return names;
+}
+
+// The runs that still write before they check what their print adds up. A run named here that refuses with nothing
+// written fails the test until it is taken off the list.
+const QSet<QString> &runsStillWritingBeforeTheirTotals() {
     static const QSet<QString> names = {
-        "a plan's sources by chapter", "contract remainders", "negative chapters", "project checks",
-        "yearly analysis", "plans by chapter", "projects by chapter", "treasury documents",
-        "county balance by chapter", "county absorption", "projects of a plan", "projects of a chapter",
-        "treasury absorption", "PMS projects", "company payments", "notified absorption", "petty cash",
-        "prepayment balance", "article list", "final contract list", "undelivered contracts", "prepayment debts",
-        "works handed over", "deposit refund sheet", "in-kind account", "consolidated review", "tender report",
-        "contract payment statement"};
+        "contract remainders", "negative chapters", "project checks", "yearly analysis", "plans by chapter",
+        "projects by chapter", "treasury documents", "county balance by chapter", "county absorption",
+        "projects of a plan", "projects of a chapter", "treasury absorption", "PMS projects", "company payments",
+        "notified absorption", "petty cash", "prepayment balance", "article list", "final contract list",
+        "undelivered contracts", "prepayment debts", "works handed over", "deposit refund sheet", "in-kind account",
+        "consolidated review", "tender report", "contract payment statement"};
     return names;
 }
 
@@ -489,7 +494,11 @@ TEST_F(WritingRuns, ARunWhosePrintAddsUpPast64BitsIsRefusedBeforeItWrites) {
         const std::vector<std::string> before = hashes();
         const QString refused = run.run(year);
         const bool unchanged = hashes() == before;
-        if (runsNotHeldToTheirTotals().contains(QLatin1String(run.name))) {
+        if (runsOfOneChosenKey().contains(QLatin1String(run.name))) {
+            EXPECT_EQ(refused, QString());
+            continue;
+        }
+        if (runsStillWritingBeforeTheirTotals().contains(QLatin1String(run.name))) {
             if (!refused.isEmpty()) {
                 EXPECT_TRUE(unchanged) << refused.toStdString();
             }
