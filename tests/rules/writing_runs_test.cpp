@@ -473,7 +473,7 @@ const QSet<QString> &runsOfOneChosenKey() {
 // written fails the test until it is taken off the list.
 const QSet<QString> &runsStillWritingBeforeTheirTotals() {
     static const QSet<QString> names = {
-        "contract remainders", "negative chapters", "project checks", "yearly analysis", "plans by chapter",
+        "contract remainders", "negative chapters", "project checks", "yearly analysis",
         "projects by chapter", "treasury documents", "county balance by chapter", "county absorption",
         "projects of a plan", "projects of a chapter", "treasury absorption", "PMS projects", "company payments",
         "notified absorption", "petty cash", "prepayment balance", "article list", "final contract list",
