@@ -469,12 +469,18 @@ const QSet<QString> &runsOfOneChosenKey() {
     return names;
 }
 
+// The runs whose print adds nothing up: its lines are the rows as written.
+const QSet<QString> &runsWhosePrintAddsNothingUp() {
+    static const QSet<QString> names = {"projects by chapter"};
+    return names;
+}
+
 // The runs that still write before they check what their print adds up. A run named here that refuses with nothing
 // written fails the test until it is taken off the list.
 const QSet<QString> &runsStillWritingBeforeTheirTotals() {
     static const QSet<QString> names = {
         "contract remainders", "negative chapters", "project checks", "yearly analysis",
-        "projects by chapter", "treasury documents", "county balance by chapter", "county absorption",
+        "county balance by chapter", "county absorption",
         "projects of a plan", "projects of a chapter", "treasury absorption", "PMS projects", "company payments",
         "notified absorption", "petty cash", "prepayment balance", "article list", "final contract list",
         "undelivered contracts", "prepayment debts", "works handed over", "deposit refund sheet", "in-kind account",
@@ -494,7 +500,8 @@ TEST_F(WritingRuns, ARunWhosePrintAddsUpPast64BitsIsRefusedBeforeItWrites) {
         const std::vector<std::string> before = hashes();
         const QString refused = run.run(year);
         const bool unchanged = hashes() == before;
-        if (runsOfOneChosenKey().contains(QLatin1String(run.name))) {
+        if (runsOfOneChosenKey().contains(QLatin1String(run.name)) ||
+            runsWhosePrintAddsNothingUp().contains(QLatin1String(run.name))) {
             EXPECT_EQ(refused, QString());
             continue;
         }
