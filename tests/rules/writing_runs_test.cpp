@@ -465,7 +465,7 @@ TEST_F(WritingRuns, EveryRunThatWritesIsRefusedWithItsDatabasesUnchanged) {
 // The runs that print one key the user chooses (a plan, a project, a contract), whose totals this year holds: they
 // show their print here, and their own tests hold their totals lines.
 const QSet<QString> &runsOfOneChosenKey() {
-    static const QSet<QString> names = {"a plan's sources by chapter"};
+    static const QSet<QString> names = {"a plan's sources by chapter", "projects of a plan", "projects of a chapter"};
     return names;
 }
 
@@ -479,9 +479,8 @@ const QSet<QString> &runsWhosePrintAddsNothingUp() {
 // written fails the test until it is taken off the list.
 const QSet<QString> &runsStillWritingBeforeTheirTotals() {
     static const QSet<QString> names = {
-        "contract remainders", "negative chapters", "project checks", "yearly analysis",
-        "county balance by chapter", "county absorption",
-        "projects of a plan", "projects of a chapter", "treasury absorption", "PMS projects", "company payments",
+        "contract remainders", "negative chapters", "project checks", "yearly analysis", "county absorption",
+        "treasury absorption", "PMS projects", "company payments",
         "notified absorption", "petty cash", "prepayment balance", "article list", "final contract list",
         "undelivered contracts", "prepayment debts", "works handed over", "deposit refund sheet", "in-kind account",
         "consolidated review", "tender report", "contract payment statement"};
