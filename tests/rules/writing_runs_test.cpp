@@ -479,7 +479,7 @@ const QSet<QString> &runsWhosePrintAddsNothingUp() {
 // written fails the test until it is taken off the list.
 const QSet<QString> &runsStillWritingBeforeTheirTotals() {
     static const QSet<QString> names = {
-        "contract remainders", "negative chapters", "project checks", "yearly analysis", "county absorption",
+        "contract remainders", "negative chapters", "project checks", "yearly analysis",
         "treasury absorption", "PMS projects", "company payments",
         "notified absorption", "petty cash", "prepayment balance", "article list", "final contract list",
         "undelivered contracts", "prepayment debts", "works handed over", "deposit refund sheet", "in-kind account",
