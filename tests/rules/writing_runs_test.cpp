@@ -480,7 +480,7 @@ const QSet<QString> &runsWhosePrintAddsNothingUp() {
 const QSet<QString> &runsStillWritingBeforeTheirTotals() {
     static const QSet<QString> names = {
         "contract remainders", "negative chapters", "project checks", "yearly analysis",
-        "treasury absorption", "PMS projects", "company payments",
+        "PMS projects", "company payments",
         "notified absorption", "petty cash", "prepayment balance", "article list", "final contract list",
         "undelivered contracts", "prepayment debts", "works handed over", "deposit refund sheet", "in-kind account",
         "consolidated review", "tender report", "contract payment statement"};
