@@ -134,6 +134,15 @@ QList<WritingRun> writingRuns() {
               [](const Year &y, QString *e) {
                   return ProjectChecksRules::run(y.perYear, CheckMode::NegativeChapter, kNoDates, {}, e).has_value();
               }),
+        rules("project checks, negative credit", {"reports/analysis/project_checks_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  return ProjectChecksRules::run(y.perYear, CheckMode::NegativeCredit, kNoDates, {}, e).has_value();
+              }),
+        rules("project checks, negative allocation", {"reports/analysis/project_checks_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  return ProjectChecksRules::run(y.perYear, CheckMode::NegativeAllocation, kNoDates, {}, e)
+                      .has_value();
+              }),
         rules("yearly analysis", {"reports/analysis/yearly_analysis_rules.cpp"},
               [project](const Year &y, QString *e) {
                   YearlyAnalysisRequest request;
@@ -462,16 +471,20 @@ TEST_F(WritingRuns, EveryRunThatWritesIsRefusedWithItsDatabasesUnchanged) {
     }
 }
 
-// The runs that print one key the user chooses (a plan, a project, a contract), whose totals this year holds: they
-// show their print here, and their own tests hold their totals lines.
+// The runs whose print's totals this year holds, so that they show their print here: they print one key the user
+// chooses (a plan, a project, a contract), or count fewer of the year's lines (the project checks count two of the
+// eight codes). Their own tests hold their totals lines.
 const QSet<QString> &runsOfOneChosenKey() {
-    static const QSet<QString> names = {"a plan's sources by chapter", "projects of a plan", "projects of a chapter"};
+    static const QSet<QString> names = {"a plan's sources by chapter", "projects of a plan", "projects of a chapter",
+                                        "project checks, negative credit", "project checks, negative allocation"};
     return names;
 }
 
-// The runs whose print adds nothing up: its lines are the rows as written.
+// The runs whose print adds nothing up (its lines are the rows as written), or that print nothing (the negative
+// chapters of the project checks, which the negative chapters' own print shows).
 const QSet<QString> &runsWhosePrintAddsNothingUp() {
-    static const QSet<QString> names = {"projects by chapter"};
+    static const QSet<QString> names = {"projects by chapter", "negative chapters", "yearly analysis",
+                                        "project checks"};
     return names;
 }
 
@@ -479,7 +492,7 @@ const QSet<QString> &runsWhosePrintAddsNothingUp() {
 // written fails the test until it is taken off the list.
 const QSet<QString> &runsStillWritingBeforeTheirTotals() {
     static const QSet<QString> names = {
-        "contract remainders", "negative chapters", "project checks", "yearly analysis",
+        "contract remainders",
         "PMS projects", "company payments",
         "notified absorption", "petty cash", "prepayment balance", "article list", "final contract list",
         "undelivered contracts", "prepayment debts", "works handed over", "deposit refund sheet", "in-kind account",
