@@ -13,6 +13,8 @@
 #include "contracts/review/tender_report_rules.h"
 #include "covers/payment_statement/contract_payment_statement.h"
 #include "db/condition.h"
+#include "absorption/absorption.h"
+#include "expenses/fund_request/fund_request_rules.h"
 #include "expenses/petty_cash/petty_cash_rules.h"
 #include "expenses/prepayment_balance/prepayment_balance_rules.h"
 #include "notifications/notified_absorption/notified_absorption_rules.h"
@@ -88,6 +90,12 @@ template <class Result> QString refusalOf(const Result &result) {
 }
 
 const ReportDates kNoDates;
+
+// Whether a window's write-back was taken; its error in *error when not.
+bool written(const absorption::WriteBackResult &result, QString *error) {
+    if (!result.ok()) *error = result.error;
+    return result.ok();
+}
 
 QList<WritingRun> writingRuns() {
     using namespace reports;
@@ -220,12 +228,24 @@ QList<WritingRun> writingRuns() {
               [](const Year &y, QString *e) {
                   return notifications::NotifiedAbsorptionRules::run(y.perYear, kNoDates, {}, e).has_value();
               }),
-        rules(
-            "petty cash", {"expenses/petty_cash/petty_cash_rules.cpp"},
-            [](const Year &y, QString *e) { return expenses::PettyCashRules::run(y.perYear, {}, {}, e).has_value(); }),
-        rules("prepayment balance", {"expenses/prepayment_balance/prepayment_balance_rules.cpp"},
+        // These three windows write what their rules computed, as their cases do after the rules.
+        rules("petty cash", {"expenses/petty_cash/petty_cash_rules.cpp", "expenses/petty_cash/petty_cash_window.cpp"},
               [](const Year &y, QString *e) {
-                  return expenses::PrepaymentBalanceRules::run(y.perYear, y.contracts, {}, {}, e).has_value();
+                  const auto run = expenses::PettyCashRules::run(y.perYear, {}, {}, e);
+                  return run && written(absorption::writeBack(y.perYear, "zir_form_sabt_hazina", run->writes), e);
+              }),
+        rules("prepayment balance",
+              {"expenses/prepayment_balance/prepayment_balance_rules.cpp",
+               "expenses/prepayment_balance/prepayment_balance_window.cpp"},
+              [](const Year &y, QString *e) {
+                  const auto run = expenses::PrepaymentBalanceRules::run(y.perYear, y.contracts, {}, {}, e);
+                  return run && written(absorption::writeBack(y.contracts, "gharardadha", run->writes), e);
+              }),
+        rules("fund request",
+              {"expenses/fund_request/fund_request_rules.cpp", "expenses/fund_request/fund_request_window.cpp"},
+              [](const Year &y, QString *e) {
+                  const auto run = expenses::FundRequestRules::run(y.perYear, 1, e);
+                  return run && run->plans > 0 && written(absorption::writeBack(y.perYear, "sabt_takhsis", run->writes), e);
               }),
         {"article list",
          {"contracts/contract_lists.cpp", "contracts/contract_report.cpp"},
@@ -286,7 +306,7 @@ QList<WritingRun> writingRuns() {
     };
 }
 
-// The files of the rules side of the subsystems that print, which call a write of the data layer (or a shared
+// The files of the subsystems that print, rules and windows alike, which call a write of the data layer (or a shared
 // writer built on one) and prepare a print or a list: each is a run that writes, or a writer such runs share.
 QStringList writingRunFiles() {
     static const QRegularExpression writes(
@@ -295,7 +315,7 @@ QStringList writingRunFiles() {
                        R"("\s*(UPDATE|INSERT|DELETE)\s)"));
     static const QRegularExpression prints(
         QStringLiteral(R"(\b(ReportProgress|ReportDataset|ReportData|ContractProgress|ReportDates)\b)"));
-    static const QRegularExpression windowSide(QStringLiteral(R"(_(window|windows|registration)\.cpp$)"));
+    static const QRegularExpression registration(QStringLiteral(R"(_registration\.cpp$)"));
     const QString src = QStringLiteral(VARTASH_SOURCE_DIR "/src/");
     QStringList found;
     for (const char *folder : {"reports", "notifications", "expenses", "contracts", "covers", "absorption"}) {
@@ -303,7 +323,7 @@ QStringList writingRunFiles() {
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (windowSide.match(path).hasMatch()) continue;
+            if (registration.match(path).hasMatch()) continue;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) continue;
             const QString text = QString::fromUtf8(file.readAll());
@@ -409,6 +429,9 @@ protected:
             QList<QPair<QString, QVariant>> projectCredit = credit;
             projectCredit << QPair<QString, QVariant>{"proje", project}
                           << QPair<QString, QVariant>{"shahrstan", county};
+            // A plan has received none of its allocation: the fund request asks for all of it.
+            for (auto &[column, value] : credit)
+                if (column == QLatin1String("jam_daryafti")) value = 0;
             for (int copy = 0; copy < copies; ++copy) {
                 insert(year.perYear, QStringLiteral("sabt_takhsis"), credit);
                 insert(year.perYear, QStringLiteral("atbar_ablagi"), projectCredit);
@@ -472,11 +495,12 @@ TEST_F(WritingRuns, EveryRunThatWritesIsRefusedWithItsDatabasesUnchanged) {
 }
 
 // The runs whose print's totals this year holds, so that they show their print here: they print one key the user
-// chooses (a plan, a project, a contract), or count fewer of the year's lines (the project checks count two of the
+// chooses (a plan, a project, a contract, the source a fund request asks for), or count fewer of the year's lines (the project checks count two of the
 // eight codes). Their own tests hold their totals lines.
 const QSet<QString> &runsOfOneChosenKey() {
     static const QSet<QString> names = {"a plan's sources by chapter", "projects of a plan", "projects of a chapter",
-                                        "project checks, negative credit", "project checks, negative allocation"};
+                                        "project checks, negative credit", "project checks, negative allocation",
+                                        "fund request"};
     return names;
 }
 
