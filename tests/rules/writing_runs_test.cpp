@@ -517,7 +517,7 @@ const QSet<QString> &runsWhosePrintAddsNothingUp() {
 const QSet<QString> &runsStillWritingBeforeTheirTotals() {
     static const QSet<QString> names = {
         "contract remainders",
-        "PMS projects", "company payments",
+        "PMS projects",
         "notified absorption", "petty cash", "prepayment balance", "article list", "final contract list",
         "undelivered contracts", "prepayment debts", "works handed over", "deposit refund sheet", "in-kind account",
         "consolidated review", "tender report", "contract payment statement"};
