@@ -148,8 +148,7 @@ QList<WritingRun> writingRuns() {
               }),
         rules("project checks, negative allocation", {"reports/analysis/project_checks_rules.cpp"},
               [](const Year &y, QString *e) {
-                  return ProjectChecksRules::run(y.perYear, CheckMode::NegativeAllocation, kNoDates, {}, e)
-                      .has_value();
+                  return ProjectChecksRules::run(y.perYear, CheckMode::NegativeAllocation, kNoDates, {}, e).has_value();
               }),
         rules("yearly analysis", {"reports/analysis/yearly_analysis_rules.cpp"},
               [project](const Year &y, QString *e) {
@@ -245,7 +244,8 @@ QList<WritingRun> writingRuns() {
               {"expenses/fund_request/fund_request_rules.cpp", "expenses/fund_request/fund_request_window.cpp"},
               [](const Year &y, QString *e) {
                   const auto run = expenses::FundRequestRules::run(y.perYear, 1, e);
-                  return run && run->plans > 0 && written(absorption::writeBack(y.perYear, "sabt_takhsis", run->writes), e);
+                  return run && run->plans > 0 &&
+                         written(absorption::writeBack(y.perYear, "sabt_takhsis", run->writes), e);
               }),
         {"article list",
          {"contracts/contract_lists.cpp", "contracts/contract_report.cpp"},
@@ -495,12 +495,16 @@ TEST_F(WritingRuns, EveryRunThatWritesIsRefusedWithItsDatabasesUnchanged) {
 }
 
 // The runs whose print's totals this year holds, so that they show their print here: they print one key the user
-// chooses (a plan, a project, a contract, the source a fund request asks for), or count fewer of the year's lines (the project checks count two of the
-// eight codes). Their own tests hold their totals lines.
-const QSet<QString> &runsOfOneChosenKey() {
-    static const QSet<QString> names = {"a plan's sources by chapter", "projects of a plan", "projects of a chapter",
-                                        "project checks, negative credit", "project checks, negative allocation",
-                                        "fund request"};
+// chooses (a plan, a project, the source a fund request asks for), or count fewer of the year's lines (the project
+// checks and PMS projects count some of the eight codes). Their own tests hold their totals lines.
+const QSet<QString> &runsWhoseTotalsThisYearHolds() {
+    static const QSet<QString> names = {"a plan's sources by chapter",
+                                        "projects of a plan",
+                                        "projects of a chapter",
+                                        "project checks, negative credit",
+                                        "project checks, negative allocation",
+                                        "fund request",
+                                        "PMS projects"};
     return names;
 }
 
@@ -515,12 +519,20 @@ const QSet<QString> &runsWhosePrintAddsNothingUp() {
 // The runs that still write before they check what their print adds up. A run named here that refuses with nothing
 // written fails the test until it is taken off the list.
 const QSet<QString> &runsStillWritingBeforeTheirTotals() {
-    static const QSet<QString> names = {
-        "contract remainders",
-        "PMS projects",
-        "notified absorption", "petty cash", "prepayment balance", "article list", "final contract list",
-        "undelivered contracts", "prepayment debts", "works handed over", "deposit refund sheet", "in-kind account",
-        "consolidated review", "tender report", "contract payment statement"};
+    static const QSet<QString> names = {"contract remainders",
+                                        "notified absorption",
+                                        "petty cash",
+                                        "prepayment balance",
+                                        "article list",
+                                        "final contract list",
+                                        "undelivered contracts",
+                                        "prepayment debts",
+                                        "works handed over",
+                                        "deposit refund sheet",
+                                        "in-kind account",
+                                        "consolidated review",
+                                        "tender report",
+                                        "contract payment statement"};
     return names;
 }
 
@@ -536,7 +548,7 @@ TEST_F(WritingRuns, ARunWhosePrintAddsUpPast64BitsIsRefusedBeforeItWrites) {
         const std::vector<std::string> before = hashes();
         const QString refused = run.run(year);
         const bool unchanged = hashes() == before;
-        if (runsOfOneChosenKey().contains(QLatin1String(run.name)) ||
+        if (runsWhoseTotalsThisYearHolds().contains(QLatin1String(run.name)) ||
             runsWhosePrintAddsNothingUp().contains(QLatin1String(run.name))) {
             EXPECT_EQ(refused, QString());
             continue;

@@ -36,15 +36,13 @@ std::optional<QVector<PlanRowFigures>> PlansInSourceRules::run(const QSqlDatabas
     lines.selection = db::Condition::equals(QStringLiteral("manb"), typedCode);
     lines.variants = PaidVariant::A | PaidVariant::B;
     const auto keep = [rows](const PlanRowFigures &row) { return rows == Rows::All || row.jamAtabr != 0; };
-    auto result = computePlanRows(db, db::Condition::equals(QStringLiteral("cod_manb"), typedCode), keep, lines,
-                                  progress, error,
-                                  [](QVector<PlanRowFigures> printed) {
-                                      orderBySortKey(printed);
-                                      return printed;
-                                  },
-                                  [print](const QVector<PlanRowFigures> &computed) {
-                                      return printRefusals(computed, print);
-                                  });
+    auto result = computePlanRows(
+        db, db::Condition::equals(QStringLiteral("cod_manb"), typedCode), keep, lines, progress, error,
+        [](QVector<PlanRowFigures> printed) {
+            orderBySortKey(printed);
+            return printed;
+        },
+        [print](const QVector<PlanRowFigures> &computed) { return printRefusals(computed, print); });
     if (result) orderBySortKey(*result);
     return result;
 }

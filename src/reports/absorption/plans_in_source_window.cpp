@@ -83,11 +83,16 @@ PlansInSourceRules::Print PlansInSourceWindow::chosenPrint() const {
 QString PlansInSourceWindow::chosenTemplate() const {
     using Print = PlansInSourceRules::Print;
     switch (chosenPrint()) {
-    case Print::Spreadsheet: return QStringLiteral("plans_in_source_spreadsheet");
-    case Print::Treasury: return QStringLiteral("plans_in_source_treasury");
-    case Print::OfCredit: return QStringLiteral("plans_in_source_credit");
-    case Print::OfAllocation: return QStringLiteral("plans_in_source_allocation");
-    case Print::OfReceived: break;
+    case Print::Spreadsheet:
+        return QStringLiteral("plans_in_source_spreadsheet");
+    case Print::Treasury:
+        return QStringLiteral("plans_in_source_treasury");
+    case Print::OfCredit:
+        return QStringLiteral("plans_in_source_credit");
+    case Print::OfAllocation:
+        return QStringLiteral("plans_in_source_allocation");
+    case Print::OfReceived:
+        break;
     }
     return QStringLiteral("plans_in_source_received");
 }

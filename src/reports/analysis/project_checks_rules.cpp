@@ -269,14 +269,14 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
         const QString allocation = multiSource ? QStringLiteral("jam_tajhsis") : QStringLiteral("takhsis");
         const QString received = multiSource ? QStringLiteral("jam_daryafti") : QStringLiteral("daryafti");
         const QString paid = QStringLiteral("jam_pardakht");
-        const QList<RefusedKey> refused = totalsPastRange(
-            print,
-            {{credit, QStringLiteral("اعتبار")},
-             {allocation, QStringLiteral("تخصيص")},
-             {received, QStringLiteral("دريافتي")},
-             {paid, QStringLiteral("جمع پرداختي")}},
-            multiSource ? credit : allocation, paid,
-            multiSource ? QStringLiteral("مانده از اعتبار") : QStringLiteral("مانده از تخصيص"));
+        const QList<RefusedKey> refused =
+            totalsPastRange(print,
+                            {{credit, QStringLiteral("اعتبار")},
+                             {allocation, QStringLiteral("تخصيص")},
+                             {received, QStringLiteral("دريافتي")},
+                             {paid, QStringLiteral("جمع پرداختي")}},
+                            multiSource ? credit : allocation, paid,
+                            multiSource ? QStringLiteral("مانده از اعتبار") : QStringLiteral("مانده از تخصيص"));
         if (!refused.isEmpty()) {
             if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
             return std::nullopt;

@@ -89,9 +89,9 @@ QList<RefusedKey> totalsPastRange(const QVector<PlanChapterRow> &rows, PlansByCh
         if (slot.counted < 0) continue; // 40100 and 50100 are not printed
         const AmountSum &sum = chapterSums[size_t(i)];
         if (!sum.fits())
-            totals.figures << figureAt((paid ? QStringLiteral("هزينه در فصل %1") : QStringLiteral("اعتبار در فصل %1"))
-                                           .arg(slot.chapter),
-                                       sum.wide());
+            totals.figures << figureAt(
+                (paid ? QStringLiteral("هزينه در فصل %1") : QStringLiteral("اعتبار در فصل %1")).arg(slot.chapter),
+                sum.wide());
         const bool stepFits = totalPaid.add(sum.wide()).fits();
         totalFits = totalFits && sum.fits() && stepFits;
     }

@@ -136,9 +136,9 @@ std::optional<QVector<TreasuryDocumentsRow>> TreasuryDocumentsRules::run(const Q
     for (const TreasuryDocumentsRow &row : std::as_const(printed)) total.add(row.total);
     if (!total.fits()) {
         if (error)
-            *error = refusalText(RefusedBecause::Past64Bits,
-                                 {{{{QString(), QStringLiteral("جمع")}},
-                                   {figureAt(QStringLiteral("جمع پرداختي"), total.wide())}}});
+            *error = refusalText(
+                RefusedBecause::Past64Bits,
+                {{{{QString(), QStringLiteral("جمع")}}, {figureAt(QStringLiteral("جمع پرداختي"), total.wide())}}});
         return std::nullopt;
     }
     if (!writeFigures(db, table, writes, error)) return std::nullopt;

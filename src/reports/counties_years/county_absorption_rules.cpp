@@ -304,8 +304,8 @@ namespace {
 const std::array<QString, 12> &lineFigureCaptions() {
     static const std::array<QString, 12> captions = {
         QStringLiteral("اعتبار"),          QStringLiteral("تخصيص"),          QStringLiteral("دريافتي"),
-        QStringLiteral("تنخواه گردان"),     QStringLiteral("پيش پرداخت"),      QStringLiteral("علي الحساب"),
-        QStringLiteral("هزينه قطعي"),      QStringLiteral("جمع پرداختي"),     QStringLiteral("مانده"),
+        QStringLiteral("تنخواه گردان"),    QStringLiteral("پيش پرداخت"),     QStringLiteral("علي الحساب"),
+        QStringLiteral("هزينه قطعي"),      QStringLiteral("جمع پرداختي"),    QStringLiteral("مانده"),
         QStringLiteral("مانده از اعتبار"), QStringLiteral("مانده از تخصيص"), QStringLiteral("مانده از دريافتي")};
     return captions;
 }

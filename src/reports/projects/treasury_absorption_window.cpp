@@ -25,9 +25,9 @@ std::optional<ui::ReportPrint> TreasuryAbsorptionWindow::compute(const ui::Repor
     QString error;
     const QString edition = m_edition.editionId ? m_edition.editionId() : QString();
     const bool form = edition == TreasuryAbsorptionRules::treasuryEdition();
-    const auto rows =
-        TreasuryAbsorptionRules::run(context().perYear(), typed, progress, &error,
-                                     form ? TreasuryAbsorptionRules::Print::Form : TreasuryAbsorptionRules::Print::General);
+    const auto rows = TreasuryAbsorptionRules::run(context().perYear(), typed, progress, &error,
+                                                   form ? TreasuryAbsorptionRules::Print::Form
+                                                        : TreasuryAbsorptionRules::Print::General);
     if (!rows) {
         showDatabaseError(error);
         return std::nullopt;

@@ -186,7 +186,8 @@ TEST_F(ProjectChecks, ATotalsLinePast64BitsIsRefusedBeforeAnythingIsWritten) {
         QStringList figures;
     } cases[] = {
         {CheckMode::MultiSource, true, {QStringLiteral("اعتبار ") + nine, QStringLiteral("مانده از اعتبار ") + nine}},
-        {CheckMode::NegativeCredit, false,
+        {CheckMode::NegativeCredit,
+         false,
          {QStringLiteral("جمع پرداختي ") + nine, QStringLiteral("مانده از تخصيص (\u2066-9,900")}},
         {CheckMode::NegativeAllocation, false, {QStringLiteral("جمع پرداختي ") + nine}},
     };

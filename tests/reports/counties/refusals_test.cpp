@@ -202,7 +202,8 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
          },
          {QStringLiteral("«جمع»")},
          QStringLiteral("منبع اعتباري"),
-         QStringLiteral("فصل 10300 (\u20669,900,000,000,000,000,000\u2069) و جمع (\u20669,900,000,000,000,000,000\u2069)")},
+         QStringLiteral(
+             "فصل 10300 (\u20669,900,000,000,000,000,000\u2069) و جمع (\u20669,900,000,000,000,000,000\u2069)")},
         {"county balances: remainders past 64 bits, counties as the print lists them",
          [](Refusals &t) {
              for (qint64 code : {9, 2}) {

@@ -369,7 +369,8 @@ TEST(CountyAbsorptionPrint, GroupsAndTotalsPast64BitsAreRefused) {
          false},
         {"the flat layout's totals line", {credit, credit}, flat, {QStringLiteral("اعتبار ") + ten}, true},
         {"the representatives' totals line over counties",
-         {credit, [&] {
+         {credit,
+          [&] {
               CountyCreditRow other = credit;
               other.shahrstan = "ب";
               return other;

@@ -101,9 +101,14 @@ TEST_F(TreasuryAbsorption, SumsAPrintCannotShowRefuseTheRunBeforeItWrites) {
         QStringList named;
         bool totals;
     } cases[] = {
-        {"the form's totals line", QStringLiteral("zorib"), {{3, half}, {4, half}},
-         {QStringLiteral("اعتبار (\u206610,000,000,000,000,000,000\u2069)")}, true},
-        {"the general print's footers", QStringLiteral("vorn"), {{3, half}, {3, half}, {4, -half}, {4, -half}},
+        {"the form's totals line",
+         QStringLiteral("zorib"),
+         {{3, half}, {4, half}},
+         {QStringLiteral("اعتبار (\u206610,000,000,000,000,000,000\u2069)")},
+         true},
+        {"the general print's footers",
+         QStringLiteral("vorn"),
+         {{3, half}, {3, half}, {4, -half}, {4, -half}},
          {QStringLiteral("در كد منبع «3» «منبع 3» طرح «100»"), QStringLiteral("كد منبع «4» «منبع 4»"),
           QStringLiteral("-10,000,000,000,000,000,000")},
          false},
@@ -113,7 +118,8 @@ TEST_F(TreasuryAbsorption, SumsAPrintCannotShowRefuseTheRunBeforeItWrites) {
         emptyTables({"atbar_ablagi"});
         QList<qint64> ids;
         for (const auto &[source, credit] : c.rows)
-            ids << addRow(QStringLiteral("100"), QStringLiteral("P%1").arg(ids.size()), QString::number(source), credit);
+            ids << addRow(QStringLiteral("100"), QStringLiteral("P%1").arg(ids.size()), QString::number(source),
+                          credit);
         TreasuryAbsorptionWindow window(context, edition(c.edition));
         window.show();
         printed.clear();
@@ -137,7 +143,8 @@ TEST_F(TreasuryAbsorption, TheFormRatiosOfSumsWhoseProductsPass64BitsAreExact) {
     const qint64 four = Q_INT64_C(4000000000000000000);
     addRow(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("3"), four, four, four);
     addRow(QStringLiteral("200"), QStringLiteral("P2"), QStringLiteral("4"), four, four, four);
-    addProjectLine(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("3"), 18, four / 4 - 100'000'000'000'000'000);
+    addProjectLine(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("3"), 18,
+                   four / 4 - 100'000'000'000'000'000);
     TreasuryAbsorptionWindow window(context, edition(QStringLiteral("zorib")));
     window.show();
     answerMessage();
