@@ -333,13 +333,8 @@ TEST(CountyAbsorptionPrint, FiguresPast64BitsAreRefused) {
 // print though the totals line, where another source offsets it, holds; the flat layout's totals line likewise.
 TEST(CountyAbsorptionPrint, GroupsAndTotalsPast64BitsAreRefused) {
     const qint64 half = 5'000'000'000'000'000'000;
-    CountyCreditRow received;
-    received.proje = "p1";
-    received.barname = "7";
-    received.shahrstan = "الف";
-    received.cod_manb = "1";
-    received.onvan_manb = "ملي";
-    received.jam_daryafti = half;
+    const CountyCreditRow received{
+        .barname = "7", .proje = "p1", .shahrstan = "الف", .cod_manb = "1", .onvan_manb = "ملي", .jam_daryafti = half};
     CountyCreditRow owed = received;
     owed.proje = "p2";
     owed.cod_manb = "2";
