@@ -496,7 +496,8 @@ TEST_F(WritingRuns, EveryRunThatWritesIsRefusedWithItsDatabasesUnchanged) {
 
 // The runs whose print's totals this year holds, so that they show their print here: they print one key the user
 // chooses (a plan, a project, the source a fund request asks for), or count fewer of the year's lines (the project
-// checks, PMS projects and petty cash count some of the eight codes). Their own tests hold their totals lines.
+// checks, PMS projects, petty cash and the prepayment balance count some of the eight codes). Their own tests hold
+// their totals lines.
 const QSet<QString> &runsWhoseTotalsThisYearHolds() {
     static const QSet<QString> names = {"a plan's sources by chapter",
                                         "projects of a plan",
@@ -505,7 +506,8 @@ const QSet<QString> &runsWhoseTotalsThisYearHolds() {
                                         "project checks, negative allocation",
                                         "fund request",
                                         "PMS projects",
-                                        "petty cash"};
+                                        "petty cash",
+                                        "prepayment balance"};
     return names;
 }
 
@@ -520,11 +522,10 @@ const QSet<QString> &runsWhosePrintAddsNothingUp() {
 // The runs that still write before they check what their print adds up. A run named here that refuses with nothing
 // written fails the test until it is taken off the list.
 const QSet<QString> &runsStillWritingBeforeTheirTotals() {
-    static const QSet<QString> names = {
-        "contract remainders",       "notified absorption",   "prepayment balance",  "article list",
-        "final contract list",       "undelivered contracts", "prepayment debts",    "works handed over",
-        "deposit refund sheet",      "in-kind account",       "consolidated review", "tender report",
-        "contract payment statement"};
+    static const QSet<QString> names = {"contract remainders", "notified absorption",   "article list",
+                                        "final contract list", "undelivered contracts", "prepayment debts",
+                                        "works handed over",   "deposit refund sheet",  "in-kind account",
+                                        "consolidated review", "tender report",         "contract payment statement"};
     return names;
 }
 
