@@ -161,3 +161,20 @@ TEST_F(PrepaymentBalanceWindowTest, ABalancePastTheRangeIsRefusedAndNothingWritt
         EXPECT_EQ(balances(c), (QStringList{"", "", "stale"}));
     }
 }
+
+// Contracts whose balances each fit but whose totals line passes 64 bits are refused before any balance is written.
+TEST_F(PrepaymentBalanceWindowTest, ATotalsLinePast64BitsIsRefusedAndNothingWritten) {
+    constexpr qint64 five = 5'000'000'000'000'000'000;
+    const qint64 g8 = contract("G8", "1", "T1", "P");
+    const qint64 g9 = contract("G9", "1", "T1", "P");
+    for (const char *number : {"G8", "G9"})
+        line(12, five, {{QStringLiteral("gharardad"), QString::fromLatin1(number)}});
+    set("CheckBox1", "Edit1", QStringLiteral("1"));
+    answerMessage();
+    accept(*window);
+    EXPECT_TRUE(printed.empty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("مانده پيش پرداخت جاري در «جمع»")))
+        << messages.first().toStdString();
+    for (const qint64 id : {g8, g9}) EXPECT_EQ(balances(id), (QStringList{"", "", "stale"}));
+}

@@ -13,6 +13,8 @@
 #include "contracts/review/tender_report_rules.h"
 #include "covers/payment_statement/contract_payment_statement.h"
 #include "db/condition.h"
+#include "absorption/absorption.h"
+#include "expenses/fund_request/fund_request_rules.h"
 #include "expenses/petty_cash/petty_cash_rules.h"
 #include "expenses/prepayment_balance/prepayment_balance_rules.h"
 #include "notifications/notified_absorption/notified_absorption_rules.h"
@@ -89,6 +91,12 @@ template <class Result> QString refusalOf(const Result &result) {
 
 const ReportDates kNoDates;
 
+// Whether a window's write-back was taken; its error in *error when not.
+bool written(const absorption::WriteBackResult &result, QString *error) {
+    if (!result.ok()) *error = result.error;
+    return result.ok();
+}
+
 QList<WritingRun> writingRuns() {
     using namespace reports;
     using namespace reports::analysis;
@@ -133,6 +141,14 @@ QList<WritingRun> writingRuns() {
         rules("project checks", {"reports/analysis/project_checks_rules.cpp"},
               [](const Year &y, QString *e) {
                   return ProjectChecksRules::run(y.perYear, CheckMode::NegativeChapter, kNoDates, {}, e).has_value();
+              }),
+        rules("project checks, negative credit", {"reports/analysis/project_checks_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  return ProjectChecksRules::run(y.perYear, CheckMode::NegativeCredit, kNoDates, {}, e).has_value();
+              }),
+        rules("project checks, negative allocation", {"reports/analysis/project_checks_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  return ProjectChecksRules::run(y.perYear, CheckMode::NegativeAllocation, kNoDates, {}, e).has_value();
               }),
         rules("yearly analysis", {"reports/analysis/yearly_analysis_rules.cpp"},
               [project](const Year &y, QString *e) {
@@ -211,12 +227,25 @@ QList<WritingRun> writingRuns() {
               [](const Year &y, QString *e) {
                   return notifications::NotifiedAbsorptionRules::run(y.perYear, kNoDates, {}, e).has_value();
               }),
-        rules(
-            "petty cash", {"expenses/petty_cash/petty_cash_rules.cpp"},
-            [](const Year &y, QString *e) { return expenses::PettyCashRules::run(y.perYear, {}, {}, e).has_value(); }),
-        rules("prepayment balance", {"expenses/prepayment_balance/prepayment_balance_rules.cpp"},
+        // These three windows write what their rules computed, as their cases do after the rules.
+        rules("petty cash", {"expenses/petty_cash/petty_cash_rules.cpp", "expenses/petty_cash/petty_cash_window.cpp"},
               [](const Year &y, QString *e) {
-                  return expenses::PrepaymentBalanceRules::run(y.perYear, y.contracts, {}, {}, e).has_value();
+                  const auto run = expenses::PettyCashRules::run(y.perYear, {}, {}, e);
+                  return run && written(absorption::writeBack(y.perYear, "zir_form_sabt_hazina", run->writes), e);
+              }),
+        rules("prepayment balance",
+              {"expenses/prepayment_balance/prepayment_balance_rules.cpp",
+               "expenses/prepayment_balance/prepayment_balance_window.cpp"},
+              [](const Year &y, QString *e) {
+                  const auto run = expenses::PrepaymentBalanceRules::run(y.perYear, y.contracts, {}, {}, e);
+                  return run && written(absorption::writeBack(y.contracts, "gharardadha", run->writes), e);
+              }),
+        rules("fund request",
+              {"expenses/fund_request/fund_request_rules.cpp", "expenses/fund_request/fund_request_window.cpp"},
+              [](const Year &y, QString *e) {
+                  const auto run = expenses::FundRequestRules::run(y.perYear, 1, e);
+                  return run && run->plans > 0 &&
+                         written(absorption::writeBack(y.perYear, "sabt_takhsis", run->writes), e);
               }),
         {"article list",
          {"contracts/contract_lists.cpp", "contracts/contract_report.cpp"},
@@ -277,7 +306,7 @@ QList<WritingRun> writingRuns() {
     };
 }
 
-// The files of the rules side of the subsystems that print, which call a write of the data layer (or a shared
+// The files of the subsystems that print, rules and windows alike, which call a write of the data layer (or a shared
 // writer built on one) and prepare a print or a list: each is a run that writes, or a writer such runs share.
 QStringList writingRunFiles() {
     static const QRegularExpression writes(
@@ -286,7 +315,7 @@ QStringList writingRunFiles() {
                        R"("\s*(UPDATE|INSERT|DELETE)\s)"));
     static const QRegularExpression prints(
         QStringLiteral(R"(\b(ReportProgress|ReportDataset|ReportData|ContractProgress|ReportDates)\b)"));
-    static const QRegularExpression windowSide(QStringLiteral(R"(_(window|windows|registration)\.cpp$)"));
+    static const QRegularExpression registration(QStringLiteral(R"(_registration\.cpp$)"));
     const QString src = QStringLiteral(VARTASH_SOURCE_DIR "/src/");
     QStringList found;
     for (const char *folder : {"reports", "notifications", "expenses", "contracts", "covers", "absorption"}) {
@@ -294,7 +323,7 @@ QStringList writingRunFiles() {
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (windowSide.match(path).hasMatch()) continue;
+            if (registration.match(path).hasMatch()) continue;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly)) continue;
             const QString text = QString::fromUtf8(file.readAll());
@@ -400,6 +429,9 @@ protected:
             QList<QPair<QString, QVariant>> projectCredit = credit;
             projectCredit << QPair<QString, QVariant>{"proje", project}
                           << QPair<QString, QVariant>{"shahrstan", county};
+            // A plan has received none of its allocation: the fund request asks for all of it.
+            for (auto &[column, value] : credit)
+                if (column == QLatin1String("jam_daryafti")) value = 0;
             for (int copy = 0; copy < copies; ++copy) {
                 insert(year.perYear, QStringLiteral("sabt_takhsis"), credit);
                 insert(year.perYear, QStringLiteral("atbar_ablagi"), projectCredit);
@@ -462,20 +494,70 @@ TEST_F(WritingRuns, EveryRunThatWritesIsRefusedWithItsDatabasesUnchanged) {
     }
 }
 
-// Where only what a print adds up passes 64 bits (its totals, a grand total of a line), a run may show its print or
-// refuse it; one that refuses has written nothing.
-TEST_F(WritingRuns, ARunRefusedForWhatItsPrintAddsUpHasWrittenNothing) {
-    int refusedRuns = 0;
+// The runs whose print's totals this year holds, so that they show their print here: they print one key the user
+// chooses (a plan, a project, the source a fund request asks for), or count fewer of the year's lines (the project
+// checks, PMS projects, petty cash and the prepayment balance count some of the eight codes). Their own tests hold
+// their totals lines.
+const QSet<QString> &runsWhoseTotalsThisYearHolds() {
+    static const QSet<QString> names = {"a plan's sources by chapter",
+                                        "projects of a plan",
+                                        "projects of a chapter",
+                                        "project checks, negative credit",
+                                        "project checks, negative allocation",
+                                        "fund request",
+                                        "PMS projects",
+                                        "petty cash",
+                                        "prepayment balance"};
+    return names;
+}
+
+// The runs whose print adds nothing up (its lines are the rows as written), or that print nothing (the negative
+// chapters of the project checks, which the negative chapters' own print shows).
+const QSet<QString> &runsWhosePrintAddsNothingUp() {
+    static const QSet<QString> names = {"projects by chapter", "negative chapters", "yearly analysis",
+                                        "project checks"};
+    return names;
+}
+
+// The runs that still write before they check what their print adds up. A run named here that refuses with nothing
+// written fails the test until it is taken off the list.
+const QSet<QString> &runsStillWritingBeforeTheirTotals() {
+    static const QSet<QString> names = {"contract remainders", "notified absorption",   "article list",
+                                        "final contract list", "undelivered contracts", "prepayment debts",
+                                        "works handed over",   "deposit refund sheet",  "in-kind account",
+                                        "consolidated review", "tender report",         "contract payment statement"};
+    return names;
+}
+
+// Where only what a print adds up passes 64 bits (its totals, a grand total of a line), every run is refused before
+// it writes, in the print's own headings (no column or expression of the engine), its databases byte for byte as
+// they were.
+TEST_F(WritingRuns, ARunWhosePrintAddsUpPast64BitsIsRefusedBeforeItWrites) {
+    static const QRegularExpression past64(QStringLiteral("بزرگترين عدد|بزرگترین عدد|18 رقم"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     for (const WritingRun &run : writingRuns()) {
         SCOPED_TRACE(run.name);
         open(PastRange::OverTheKeys);
         const std::vector<std::string> before = hashes();
         const QString refused = run.run(year);
-        if (refused.isEmpty()) continue;
-        ++refusedRuns;
-        EXPECT_EQ(hashes(), before) << refused.toStdString();
+        const bool unchanged = hashes() == before;
+        if (runsWhoseTotalsThisYearHolds().contains(QLatin1String(run.name)) ||
+            runsWhosePrintAddsNothingUp().contains(QLatin1String(run.name))) {
+            EXPECT_EQ(refused, QString());
+            continue;
+        }
+        if (runsStillWritingBeforeTheirTotals().contains(QLatin1String(run.name))) {
+            if (!refused.isEmpty()) {
+                EXPECT_TRUE(unchanged) << refused.toStdString();
+            }
+            EXPECT_FALSE(!refused.isEmpty() && unchanged && refused.contains(past64))
+                << "refuses its totals with nothing written: take it off the list";
+            continue;
+        }
+        EXPECT_TRUE(refused.contains(past64)) << "not refused for its totals: " << refused.toStdString();
+        EXPECT_FALSE(refused.contains(latin)) << "not in the print's words: " << refused.toStdString();
+        EXPECT_TRUE(unchanged) << refused.toStdString();
     }
-    EXPECT_GT(refusedRuns, 0);
 }
 
 TEST(WritingRunFiles, EveryRunThatWritesHasItsCase) {

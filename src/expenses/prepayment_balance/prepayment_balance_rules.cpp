@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <array>
 
 namespace vartash::expenses {
 
@@ -155,9 +156,23 @@ std::optional<PrepaymentRun> PrepaymentBalanceRules::run(const QSqlDatabase &per
     QStringList printedColumns = kPrintedColumns;
     printedColumns << QStringLiteral("t") << QStringLiteral("t2") << QStringLiteral("t3");
     run.printed = report::ReportDataset(printedColumns);
+    std::array<AmountSum, 3> totals; // the print's totals line: prior years, current, both
     for (qsizetype i = 0; i < shown.size(); ++i)
-        if (i + 1 == shown.size() || shown.at(i + 1)->garardad != shown.at(i)->garardad)
+        if (i + 1 == shown.size() || shown.at(i + 1)->garardad != shown.at(i)->garardad) {
             run.printed.addRow(shown.at(i)->printed);
+            const PrepaymentBalance &balance = shown.at(i)->balance;
+            totals[0].add(balance.priorYears);
+            totals[1].add(balance.current);
+            totals[2].add(balance.total().wide());
+        }
+    // What the totals line adds up is checked before the window writes anything.
+    for (const auto &[figure, sum] :
+         {std::pair{texts::kPrepaymentPriorYears, totals[0]}, std::pair{texts::kPrepaymentCurrent, totals[1]},
+          std::pair{texts::kPrepaymentTotal, totals[2]}}) {
+        if (sum.fits()) continue;
+        if (error) *error = amountOutOfRangeText(figure, texts::kPrepaymentTotalsLine, sum);
+        return std::nullopt;
+    }
     return run;
 }
 

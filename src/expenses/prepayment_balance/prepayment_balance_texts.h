@@ -16,6 +16,7 @@ inline const QString kPrepaymentNoSource = QStringLiteral("لطفا منبع ر�
 inline const QString kPrepaymentPriorYears = QStringLiteral("مانده پيش پرداخت سنواتي");
 inline const QString kPrepaymentCurrent = QStringLiteral("مانده پيش پرداخت جاري");
 inline const QString kPrepaymentTotal = QStringLiteral("جمع مانده پيش پرداخت");
+inline const QString kPrepaymentTotalsLine = QStringLiteral("جمع");
 inline const QString kContractsCreated = QStringLiteral("قراردادهای جديد ايجاد شد");
 inline const QString kProjectPrepaymentNotComputed =
     QStringLiteral("مانده پيش پرداخت براساس پروژه محاسبه نمي شود؛ مانده را براساس قرارداد بگيريد");

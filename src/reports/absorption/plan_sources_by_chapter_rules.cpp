@@ -91,8 +91,33 @@ std::optional<QVector<SourceChapterFigures>> PlanSourcesByChapterRules::run(cons
         if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
         return std::nullopt;
     }
+    // What the print adds up, too, before anything is written.
+    if (const QList<RefusedKey> refused = printRefusals(sources); !refused.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
+        return std::nullopt;
+    }
     if (!writeFigures(db, QStringLiteral("Manb"), writes, error)) return std::nullopt;
     return sources;
+}
+
+QList<RefusedKey> PlanSourcesByChapterRules::printRefusals(const QVector<SourceChapterFigures> &sources) {
+    std::array<AmountSum, kPrintedChapters> columns;
+    for (const SourceChapterFigures &source : sources)
+        for (size_t i = 0; i < columns.size(); ++i) columns[i].add(source.chapters[i]);
+    RefusedKey totals{{{QString(), QStringLiteral("جمع")}}, {}};
+    // The chapters' sums, then their total added up left to right as the print has it: past 64 bits when any step
+    // of it is. (A source's own total holds eight chapters that each fit their column, so it fits.)
+    AmountSum total;
+    bool totalFits = true;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (!columns[i].fits())
+            totals.figures << figureAt(QStringLiteral("فصل %1").arg(chapterColumns().at(qsizetype(i)).mid(2)),
+                                       columns[i].wide());
+        const bool stepFits = total.add(columns[i].wide()).fits();
+        totalFits = totalFits && columns[i].fits() && stepFits;
+    }
+    if (!totalFits) totals.figures << figureAt(QStringLiteral("جمع"), total.wide());
+    return totals.figures.isEmpty() ? QList<RefusedKey>() : QList<RefusedKey>{totals};
 }
 
 report::ReportDataset PlanSourcesByChapterRules::printRows(const QVector<SourceChapterFigures> &sources) {

@@ -2,6 +2,7 @@
 // plan's project credit rows in that source.
 #pragma once
 
+#include "common/refusal_text.h"
 #include "report/report_data.h"
 
 #include <QSqlDatabase>
@@ -29,6 +30,9 @@ public:
     // Computes every source for the plan number as typed and writes the chapter columns in one transaction.
     static std::optional<QVector<SourceChapterFigures>> run(const QSqlDatabase &db, const QString &plan,
                                                             QString *error);
+    // What the totals line ("جمع") of the print over `sources` could not show: each chapter's sum and their total
+    // where one passes 64 bits, in the print's headings; empty when it shows them all. Checked before writing.
+    static QList<RefusedKey> printRefusals(const QVector<SourceChapterFigures> &sources);
     static report::ReportDataset printRows(const QVector<SourceChapterFigures> &sources);
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/paid_amount_rule.h"
+#include "common/refusal_text.h"
 #include "report/report_data.h"
 #include "common/report_run.h"
 
@@ -44,9 +45,19 @@ public:
     // the found code, never by the typed text.
     static std::optional<Source> findSource(const QSqlDatabase &db, const QString &typedCode, QString *error);
 
-    // Refreshes every plan sort key, computes the source's plan rows and writes them, all in one transaction.
+    // The five prints: the remainder of credit, of allocation or of received, the treasury's layout and its
+    // spreadsheet (which adds nothing up).
+    enum class Print { OfCredit, OfAllocation, OfReceived, Treasury, Spreadsheet };
+
+    // Refreshes every plan sort key, computes the source's plan rows and writes them, all in one transaction. What
+    // `print` adds up on its totals line is checked before anything is written: past 64 bits, nothing is written and
+    // the refusal names the figures as the print heads them.
     static std::optional<QVector<PlanRowFigures>> run(const QSqlDatabase &db, const QString &typedCode, Rows rows,
-                                                      const ReportProgress &progress, QString *error);
+                                                      const ReportProgress &progress, QString *error,
+                                                      Print print = Print::OfReceived);
+
+    // The figures of `print`'s totals line ("جمع") over `rows` that pass 64 bits; empty when it shows them all.
+    static QList<RefusedKey> printRefusals(const QVector<PlanRowFigures> &rows, Print print);
 };
 
 } // namespace vartash::reports

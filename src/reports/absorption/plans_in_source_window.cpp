@@ -72,12 +72,28 @@ void PlansInSourceWindow::mousePressEvent(QMouseEvent *event) {
     ui::ReportWindow::mousePressEvent(event);
 }
 
+PlansInSourceRules::Print PlansInSourceWindow::chosenPrint() const {
+    using Print = PlansInSourceRules::Print;
+    if (m_treasury->isChecked()) return m_spreadsheet->isChecked() ? Print::Spreadsheet : Print::Treasury;
+    if (m_ofCredit->isChecked()) return Print::OfCredit;
+    if (m_ofAllocation->isChecked()) return Print::OfAllocation;
+    return Print::OfReceived;
+}
+
 QString PlansInSourceWindow::chosenTemplate() const {
-    if (m_treasury->isChecked())
-        return m_spreadsheet->isChecked() ? QStringLiteral("plans_in_source_spreadsheet")
-                                          : QStringLiteral("plans_in_source_treasury");
-    if (m_ofCredit->isChecked()) return QStringLiteral("plans_in_source_credit");
-    if (m_ofAllocation->isChecked()) return QStringLiteral("plans_in_source_allocation");
+    using Print = PlansInSourceRules::Print;
+    switch (chosenPrint()) {
+    case Print::Spreadsheet:
+        return QStringLiteral("plans_in_source_spreadsheet");
+    case Print::Treasury:
+        return QStringLiteral("plans_in_source_treasury");
+    case Print::OfCredit:
+        return QStringLiteral("plans_in_source_credit");
+    case Print::OfAllocation:
+        return QStringLiteral("plans_in_source_allocation");
+    case Print::OfReceived:
+        break;
+    }
     return QStringLiteral("plans_in_source_received");
 }
 
@@ -97,7 +113,7 @@ std::optional<ui::ReportPrint> PlansInSourceWindow::compute(const ui::ReportProg
     const auto rows = PlansInSourceRules::run(db, plainAmount(source->code),
                                               m_allRows->isChecked() ? PlansInSourceRules::Rows::All
                                                                      : PlansInSourceRules::Rows::WithCredit,
-                                              progress, &error);
+                                              progress, &error, chosenPrint());
     if (!rows) {
         showDatabaseError(error);
         return std::nullopt;

@@ -18,6 +18,7 @@ public:
     explicit PlansInSourceWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
     // The template the options choose (file name without ".json").
+    PlansInSourceRules::Print chosenPrint() const;
     QString chosenTemplate() const;
 
 protected:

@@ -58,6 +58,22 @@ struct ProjectSums {
     qint64 firstId = 0;
 };
 
+// The figures of a check's totals line ("جمع") over its printed rows that pass 64 bits, as the print heads them: the
+// sum of each column (dataset name and heading), then the remainder of `base` less `paid`, its heading `left`.
+QList<RefusedKey> totalsPastRange(const report::ReportDataset &print, const QList<QPair<QString, QString>> &summed,
+                                  const QString &base, const QString &paid, const QString &left) {
+    QHash<QString, AmountSum> sums;
+    for (int r = 0; r < print.rowCount(); ++r)
+        for (const auto &[column, caption] : summed) sums[column].add(amountFromVariant(print.value(r, column)));
+    RefusedKey totals{{{QString(), QStringLiteral("جمع")}}, {}};
+    for (const auto &[column, caption] : summed)
+        if (!sums[column].fits()) totals.figures << figureAt(caption, sums[column].wide());
+    const WideAmount remainder = sums[base].wide() - sums[paid].wide();
+    if (!sums[base].fits() || !sums[paid].fits() || !fitsIn64Bits(remainder))
+        totals.figures << figureAt(left, remainder);
+    return totals.figures.isEmpty() ? QList<RefusedKey>() : QList<RefusedKey>{totals};
+}
+
 } // namespace
 
 std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase &db, CheckMode mode,
@@ -245,6 +261,26 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
         writes << creditWrite << projectWrite;
     } else {
         writes << creditWrite;
+    }
+    // What the print adds up, before anything is written.
+    if (mode != CheckMode::NegativeChapter) {
+        const bool multiSource = mode == CheckMode::MultiSource;
+        const QString credit = multiSource ? QStringLiteral("jam_atabr") : QStringLiteral("atbar");
+        const QString allocation = multiSource ? QStringLiteral("jam_tajhsis") : QStringLiteral("takhsis");
+        const QString received = multiSource ? QStringLiteral("jam_daryafti") : QStringLiteral("daryafti");
+        const QString paid = QStringLiteral("jam_pardakht");
+        const QList<RefusedKey> refused =
+            totalsPastRange(print,
+                            {{credit, QStringLiteral("اعتبار")},
+                             {allocation, QStringLiteral("تخصيص")},
+                             {received, QStringLiteral("دريافتي")},
+                             {paid, QStringLiteral("جمع پرداختي")}},
+                            multiSource ? credit : allocation, paid,
+                            multiSource ? QStringLiteral("مانده از اعتبار") : QStringLiteral("مانده از تخصيص"));
+        if (!refused.isEmpty()) {
+            if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
+            return std::nullopt;
+        }
     }
     if (!writeTables(db, writes, error)) return std::nullopt;
     return print;

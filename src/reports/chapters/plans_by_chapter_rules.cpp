@@ -63,6 +63,42 @@ absorption::WriteBackRow clearedSlots() {
     return clear;
 }
 
+// The figures of the totals line ("جمع") of the print over `rows` (those it shows) that pass 64 bits, as it heads
+// them: credit and allocation, and each chapter's credit, or its paid sum and the eight paid sums added up left to
+// right (past 64 bits when any step of it is).
+QList<RefusedKey> totalsPastRange(const QVector<PlanChapterRow> &rows, PlansByChapterRules::Mode mode) {
+    const bool paid = mode == PlansByChapterRules::Mode::Paid;
+    AmountSum credit, allocation;
+    std::array<AmountSum, 10> chapterSums; // by slot, in chapter order
+    const QList<ChapterSlot> &chapterSlotList = chapterSlots();
+    for (const PlanChapterRow &row : rows) {
+        if (row.jamAtabr <= 0) continue;
+        credit.add(row.jamAtabr);
+        allocation.add(row.jamTajhsis);
+        for (qsizetype i = 0; i < chapterSlotList.size(); ++i)
+            chapterSums[size_t(i)].add(paid ? row.figures.slot(chapterSlotList[i]) : row.atbar[size_t(i)]);
+    }
+    RefusedKey totals{{{QString(), QStringLiteral("جمع")}}, {}};
+    if (!credit.fits())
+        totals.figures << figureAt(paid ? QStringLiteral("اعتبار") : QStringLiteral("جمع اعتبار"), credit.wide());
+    if (!allocation.fits()) totals.figures << figureAt(QStringLiteral("تخصيص"), allocation.wide());
+    AmountSum totalPaid;
+    bool totalFits = true;
+    for (qsizetype i = 0; i < chapterSlotList.size(); ++i) {
+        const ChapterSlot &slot = chapterSlotList[i];
+        if (slot.counted < 0) continue; // 40100 and 50100 are not printed
+        const AmountSum &sum = chapterSums[size_t(i)];
+        if (!sum.fits())
+            totals.figures << figureAt(
+                (paid ? QStringLiteral("هزينه در فصل %1") : QStringLiteral("اعتبار در فصل %1")).arg(slot.chapter),
+                sum.wide());
+        const bool stepFits = totalPaid.add(sum.wide()).fits();
+        totalFits = totalFits && sum.fits() && stepFits;
+    }
+    if (paid && !totalFits) totals.figures << figureAt(QStringLiteral("جمع پرداختي"), totalPaid.wide());
+    return totals.figures.isEmpty() ? QList<RefusedKey>() : QList<RefusedKey>{totals};
+}
+
 } // namespace
 
 report::ReportDataset planChapterDataset(const QVector<PlanChapterRow> &rows) {
@@ -170,6 +206,11 @@ std::optional<QVector<PlanChapterRow>> PlansByChapterRules::run(const QSqlDataba
             if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
             return std::nullopt;
         }
+    }
+    // What the print adds up, too, before anything is written.
+    if (const QList<RefusedKey> refused = totalsPastRange(rows, mode); !refused.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
+        return std::nullopt;
     }
     for (const FigureWrite &sort : *sortWrites)
         writes.append({db::Condition::equals(QStringLiteral("ID"), sort.id), sort.values});

@@ -131,6 +131,16 @@ std::optional<QVector<TreasuryDocumentsRow>> TreasuryDocumentsRules::run(const Q
         if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
         return std::nullopt;
     }
+    // The print's totals line adds up the rows it shows, before anything is written.
+    AmountSum total;
+    for (const TreasuryDocumentsRow &row : std::as_const(printed)) total.add(row.total);
+    if (!total.fits()) {
+        if (error)
+            *error = refusalText(
+                RefusedBecause::Past64Bits,
+                {{{{QString(), QStringLiteral("جمع")}}, {figureAt(QStringLiteral("جمع پرداختي"), total.wide())}}});
+        return std::nullopt;
+    }
     if (!writeFigures(db, table, writes, error)) return std::nullopt;
     return printed;
 }

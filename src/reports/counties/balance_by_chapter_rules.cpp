@@ -204,6 +204,23 @@ std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const Q
         *error = refusalText(RefusedBecause::PastColumn, wide);
         return std::nullopt;
     }
+    // The print's totals line adds up every county's remainders, before anything is written.
+    AmountSum totalJam;
+    QVector<AmountSum> totalChapters(balanceChapters().size());
+    for (const CountyBalance &balance : std::as_const(result)) {
+        totalJam.add(balance.jam);
+        for (qsizetype c = 0; c < balance.chapters.size(); ++c) totalChapters[c].add(balance.chapters[c]);
+    }
+    RefusedKey totals{{{QString(), QStringLiteral("جمع")}}, {}};
+    if (!totalJam.fits()) totals.figures << figureAt(QStringLiteral("مانده در كل"), totalJam.wide());
+    for (qsizetype c = 0; c < totalChapters.size(); ++c)
+        if (!totalChapters[c].fits())
+            totals.figures << figureAt(QStringLiteral("مانده فصل %1").arg(balanceChapters().at(c).code),
+                                       totalChapters[c].wide());
+    if (!totals.figures.isEmpty()) {
+        *error = refusalText(RefusedBecause::Past64Bits, {totals});
+        return std::nullopt;
+    }
     if (!writeFigures(db, QStringLiteral("shahr"), writes, error)) return std::nullopt;
     return result;
 }

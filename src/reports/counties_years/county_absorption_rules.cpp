@@ -298,6 +298,87 @@ std::optional<CountyTemplateChoice> CountyAbsorptionRules::chooseTemplate(const 
     return choice;
 }
 
+namespace {
+
+// The figures a line of the county prints carries, as the templates head them, in the order printRows() adds them.
+const std::array<QString, 12> &lineFigureCaptions() {
+    static const std::array<QString, 12> captions = {
+        QStringLiteral("اعتبار"),          QStringLiteral("تخصيص"),          QStringLiteral("دريافتي"),
+        QStringLiteral("تنخواه گردان"),    QStringLiteral("پيش پرداخت"),     QStringLiteral("علي الحساب"),
+        QStringLiteral("هزينه قطعي"),      QStringLiteral("جمع پرداختي"),    QStringLiteral("مانده"),
+        QStringLiteral("مانده از اعتبار"), QStringLiteral("مانده از تخصيص"), QStringLiteral("مانده از دريافتي")};
+    return captions;
+}
+
+// What the group footers and the totals line of the family's template add up over the printed lines, past 64 bits:
+// every group (by source, county and plan, as the template nests them) in print order, then the totals line.
+template <class Line>
+QList<RefusedKey> groupsPastRange(const QVector<Line> &lines, const QVector<std::array<WideAmount, 12>> &printed,
+                                  CountyTemplateFamily family) {
+    // The figures each template sums: the flat layouts their own remainders, every other the chosen remainder.
+    QList<size_t> summed = {0, 1, 2, 3, 4, 5, 6, 7};
+    if (family == CountyTemplateFamily::FlatProjects)
+        summed << 9;
+    else if (family == CountyTemplateFamily::FlatUngrouped)
+        summed << 9 << 10 << 11;
+    else
+        summed << 8;
+    // The groups as the template nests them, each by the text column it breaks on.
+    enum Part { Source, County, Plan };
+    QList<Part> levels;
+    if (family == CountyTemplateFamily::ByCounties) levels = {Source, County, Plan};
+    if (family == CountyTemplateFamily::SingleCounty) levels = {Source, Plan};
+    if (family == CountyTemplateFamily::RepresentativesBySource) levels = {Source};
+    const auto keyText = [](const Line &line, Part part) {
+        return line.keys.at(part == Source ? 5 : part == County ? 4 : 0).toString();
+    };
+    const auto groupKey = [&](const Line &line, qsizetype level) {
+        RefusedKey key;
+        for (qsizetype l = 0; l <= level; ++l) {
+            const Part part = levels.at(l);
+            if (part == Source)
+                key.parts << QPair<QString, QString>{QStringLiteral("كد منبع"), keyText(line, Source)}
+                          << QPair<QString, QString>{QString(), line.keys.at(6).toString()};
+            else
+                key.parts << QPair<QString, QString>{part == County ? QStringLiteral("شهرستان") : QStringLiteral("طرح"),
+                                                     keyText(line, part)};
+        }
+        return key;
+    };
+    const auto past = [&](const std::array<AmountSum, 12> &sums, RefusedKey key, QList<RefusedKey> &into) {
+        for (const size_t i : summed)
+            if (!sums[i].fits()) key.figures << figureAt(lineFigureCaptions()[i], sums[i].wide());
+        if (!key.figures.isEmpty()) into << key;
+    };
+    QList<RefusedKey> refused;
+    QVector<std::array<AmountSum, 12>> open(levels.size());
+    std::array<AmountSum, 12> totals;
+    // A group closes when its key or an outer one changes, inner groups first; the footers come in that order.
+    const auto closeFrom = [&](qsizetype level, qsizetype lastLine) {
+        for (qsizetype l = levels.size() - 1; l >= level; --l) {
+            past(open[l], groupKey(lines[lastLine], l), refused);
+            open[l] = {};
+        }
+    };
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        if (k > 0)
+            for (qsizetype l = 0; l < levels.size(); ++l)
+                if (keyText(lines[k], levels[l]) != keyText(lines[k - 1], levels[l])) {
+                    closeFrom(l, k - 1);
+                    break;
+                }
+        for (const size_t i : summed) {
+            for (auto &group : open) group[i].add(printed[k][i]);
+            totals[i].add(printed[k][i]);
+        }
+    }
+    if (!lines.isEmpty()) closeFrom(0, lines.size() - 1);
+    past(totals, RefusedKey{{{QString(), QStringLiteral("جمع")}}, {}}, refused);
+    return refused;
+}
+
+} // namespace
+
 std::optional<report::ReportDataset> CountyAbsorptionRules::printRows(const QVector<CountyCreditRow> &rows,
                                                                       const CountyTemplateChoice &choice,
                                                                       QString *error) {
@@ -353,6 +434,9 @@ std::optional<report::ReportDataset> CountyAbsorptionRules::printRows(const QVec
         line.h_g.add(r->paid.h_g);
         line.jam.add(r->jamPardakht);
     }
+    // Each line's figures as printed, for the sums of the groups and the totals line.
+    QVector<std::array<WideAmount, 12>> printed;
+    printed.reserve(lines.size());
     for (const Line &l : lines) {
         const AmountSum &base = choice.basis == RemainderBasis::Credit       ? l.atbar
                                 : choice.basis == RemainderBasis::Allocation ? l.takhsis
@@ -380,8 +464,12 @@ std::optional<report::ReportDataset> CountyAbsorptionRules::printRows(const QVec
                 named.figures << figureAt(figure, sum.wide());
         }
         if (!named.figures.isEmpty()) addRefused(refused, named);
+        std::array<WideAmount, 12> wide{};
+        for (size_t i = 0; i < wide.size(); ++i) wide[i] = figures[i].second.wide();
+        printed.append(wide);
         out.addRow(values);
     }
+    if (refused.isEmpty()) refused = groupsPastRange(lines, printed, choice.family);
     if (!refused.isEmpty()) {
         if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
         return std::nullopt;

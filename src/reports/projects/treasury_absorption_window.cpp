@@ -23,15 +23,18 @@ TreasuryAbsorptionWindow::TreasuryAbsorptionWindow(ui::WindowContext context, Tr
 std::optional<ui::ReportPrint> TreasuryAbsorptionWindow::compute(const ui::ReportProgress &progress) {
     const ui::ReportDates typed = dates();
     QString error;
-    const auto rows = TreasuryAbsorptionRules::run(context().perYear(), typed, progress, &error);
+    const QString edition = m_edition.editionId ? m_edition.editionId() : QString();
+    const bool form = edition == TreasuryAbsorptionRules::treasuryEdition();
+    const auto rows = TreasuryAbsorptionRules::run(context().perYear(), typed, progress, &error,
+                                                   form ? TreasuryAbsorptionRules::Print::Form
+                                                        : TreasuryAbsorptionRules::Print::General);
     if (!rows) {
         showDatabaseError(error);
         return std::nullopt;
     }
     QVariantMap parameters{{QStringLiteral("t"), ui::printedDate(typed.from)},
                            {QStringLiteral("t2"), ui::printedDate(typed.to)}};
-    const QString edition = m_edition.editionId ? m_edition.editionId() : QString();
-    if (edition != TreasuryAbsorptionRules::treasuryEdition())
+    if (!form)
         return makePrint(projectTemplate(QStringLiteral("treasury_general")), projectRowsDataset(*rows), parameters);
 
     // The rows' totals are added exactly and only their ratios are printed, so no sum is ever cut.

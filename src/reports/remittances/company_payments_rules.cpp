@@ -262,6 +262,20 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
         return std::nullopt;
     }
     rows.resize(kept);
+    // The print's totals line over the rows it lists, before the run stores any.
+    AmountSum documents, projectsPaid;
+    for (const CompanyPaymentRow &row : std::as_const(rows))
+        if (row.mablagh_sanad > 0) {
+            documents.add(row.mablagh_sanad);
+            projectsPaid.add(row.mablagh_proje);
+        }
+    RefusedKey totals{{{QString(), QStringLiteral("جمع")}}, {}};
+    if (!documents.fits()) totals.figures << figureAt(texts::kCompanyDocumentAmount, documents.wide());
+    if (!projectsPaid.fits()) totals.figures << figureAt(texts::kCompanyProjectPaid, projectsPaid.wide());
+    if (!totals.figures.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, {totals});
+        return std::nullopt;
+    }
     return rows;
 }
 

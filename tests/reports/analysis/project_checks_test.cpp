@@ -161,6 +161,50 @@ TEST_F(ProjectChecks, NegativeRemaindersAreStrictAndPrintTheAllocationRemainder)
     EXPECT_EQ(parameter("t3"), QStringLiteral("ليست پروژ هاي مانده تخصيص منفي"));
 }
 
+// Rows whose figures each fit but whose totals line passes 64 bits refuse each printing check before it writes a
+// credit row or a project, naming the sums as its print heads them.
+TEST_F(ProjectChecks, ATotalsLinePast64BitsIsRefusedBeforeAnythingIsWritten) {
+    const qint64 ninth = 900'000'000'000'000'000;
+    // Eleven projects of two sources each, or of one source paid past its allocation.
+    const auto projects = [&](bool twoSources) {
+        for (int p = 1; p <= 11; ++p) {
+            const QString code = QStringLiteral("P%1").arg(p);
+            listProject(code);
+            if (twoSources) {
+                creditRow(code, "1", {{"jam_atabr", ninth}});
+                creditRow(code, "2");
+            } else {
+                creditRow(code, "1");
+                line({{"proje", code}, {"manb", "1"}, {"barname", "1"}, {"cod", 1}, {"mablag", ninth}});
+            }
+        }
+    };
+    const QString nine = QStringLiteral("(\u20669,900,000,000,000,000,000\u2069)");
+    const struct {
+        CheckMode mode;
+        bool twoSources;
+        QStringList figures;
+    } cases[] = {
+        {CheckMode::MultiSource, true, {QStringLiteral("اعتبار ") + nine, QStringLiteral("مانده از اعتبار ") + nine}},
+        {CheckMode::NegativeCredit,
+         false,
+         {QStringLiteral("جمع پرداختي ") + nine, QStringLiteral("مانده از تخصيص (\u2066-9,900")}},
+        {CheckMode::NegativeAllocation, false, {QStringLiteral("جمع پرداختي ") + nine}},
+    };
+    const auto written = [&] { return QList{tableRows("atbar_ablagi"), tableRows("list_proje")}; };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        emptyTables({"atbar_ablagi", "list_proje", "zir_form_sabt_hazina"});
+        projects(c.twoSources);
+        const auto before = written();
+        QString error;
+        EXPECT_FALSE(ProjectChecksRules::run(db, c.mode, {}, {}, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("در «جمع»"))) << error.toStdString();
+        for (const QString &figure : c.figures) EXPECT_TRUE(error.contains(figure)) << error.toStdString();
+        EXPECT_EQ(written(), before);
+    }
+}
+
 TEST_F(ProjectChecks, ChapterModeRunsTheNegativeChaptersBeforeRecomputing) {
     const qint64 row = creditRow("P1", "1");
     line({{"proje", "P1"}, {"manb", "1"}, {"cod", 1}, {"mablag", 10}});

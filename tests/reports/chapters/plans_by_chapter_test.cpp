@@ -226,3 +226,40 @@ TEST_F(PlansByChapter, EveryRefusedPlanIsNamedInPrintOrder) {
         EXPECT_EQ(tableRows(QStringLiteral("sabt_takhsis")), before);
     }
 }
+
+// Eleven plans whose credit and chapter payments each fit, but whose totals line passes 64 bits: each run is refused
+// before it writes a slot or a sort key, naming the totals line's figures as its print heads them.
+TEST_F(PlansByChapter, ATotalsLinePast64BitsIsRefusedBeforeAnythingIsWritten) {
+    const QString nine = QStringLiteral("(\u20669,900,000,000,000,000,000\u2069)");
+    const struct {
+        PlansByChapterRules::Mode mode;
+        QStringList figures;
+    } cases[] = {
+        {PlansByChapterRules::Mode::Credit,
+         {QStringLiteral("جمع اعتبار ") + nine, QStringLiteral("اعتبار در فصل 10200 ") + nine}},
+        {PlansByChapterRules::Mode::Paid,
+         {QStringLiteral("اعتبار ") + nine, QStringLiteral("هزينه در فصل 10200 ") + nine,
+          QStringLiteral("جمع پرداختي ") + nine}},
+    };
+    for (int plan = 1; plan <= 11; ++plan) {
+        const QString number = QStringLiteral("%1ض1").arg(12 - plan);
+        const qint64 id = addPlanRow(number, QStringLiteral("1"), reports::testing::kHalfPastColumn);
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("UPDATE sabt_takhsis SET atbar2 = ? WHERE ID = ?"));
+        query.addBindValue(reports::testing::kHalfPastColumn);
+        query.addBindValue(id);
+        ASSERT_TRUE(query.exec());
+        line(number, QStringLiteral("1"), "10200", 18, reports::testing::kHalfPastColumn);
+    }
+    const auto before = tableRows(QStringLiteral("sabt_takhsis"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode == PlansByChapterRules::Mode::Paid ? "paid" : "credit");
+        QString error;
+        EXPECT_FALSE(PlansByChapterRules::run(db, QStringLiteral("1"), c.mode, {}, &error));
+        expectNamedInOrder(error, {QStringLiteral("«جمع»")});
+        for (const QString &figure : c.figures) EXPECT_TRUE(error.contains(figure)) << error.toStdString();
+        EXPECT_EQ(error.count(u'('), c.figures.size()) << error.toStdString();
+        EXPECT_FALSE(error.contains(QRegularExpression(QStringLiteral("[A-Za-z_]")))) << error.toStdString();
+        EXPECT_EQ(tableRows(QStringLiteral("sabt_takhsis")), before);
+    }
+}

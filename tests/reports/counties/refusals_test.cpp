@@ -187,6 +187,23 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
           QStringLiteral("منبع اعتباري «منبع 100»")},
          QStringLiteral("منبع اعتباري"),
          QStringLiteral("فصل 10300 (\u20661,800,000,000,000,000,000\u2069)")},
+        {"a plan's sources by chapter: only the totals line passes 64 bits",
+         [](Refusals &t) {
+             for (qint64 code = 1; code <= 11; ++code) {
+                 t.addSource(code, QStringLiteral("منبع %1").arg(code));
+                 t.insert(QStringLiteral("atbar_ablagi"), {{"barname", QStringLiteral("7")},
+                                                           {"cod_manb", QString::number(code)},
+                                                           {"atbar3", kHalfPastColumn}});
+             }
+         },
+         [](Refusals &t) {
+             QString error;
+             return PlanSourcesByChapterRules::run(t.db, QStringLiteral("7"), &error) ? QString() : error;
+         },
+         {QStringLiteral("«جمع»")},
+         QStringLiteral("منبع اعتباري"),
+         QStringLiteral(
+             "فصل 10300 (\u20669,900,000,000,000,000,000\u2069) و جمع (\u20669,900,000,000,000,000,000\u2069)")},
         {"county balances: remainders past 64 bits, counties as the print lists them",
          [](Refusals &t) {
              for (qint64 code : {9, 2}) {

@@ -329,6 +329,62 @@ TEST(CountyAbsorptionPrint, FiguresPast64BitsAreRefused) {
         EXPECT_TRUE(error.contains(part)) << error.toStdString();
 }
 
+// The group footers and the totals line add the printed lines up exactly: a source's footer past 64 bits stops the
+// print though the totals line, where another source offsets it, holds; the flat layout's totals line likewise.
+TEST(CountyAbsorptionPrint, GroupsAndTotalsPast64BitsAreRefused) {
+    const qint64 half = 5'000'000'000'000'000'000;
+    const CountyCreditRow received{
+        .barname = "7", .proje = "p1", .shahrstan = "الف", .cod_manb = "1", .onvan_manb = "ملي", .jam_daryafti = half};
+    CountyCreditRow owed = received;
+    owed.proje = "p2";
+    owed.cod_manb = "2";
+    owed.onvan_manb = "استاني";
+    owed.jam_daryafti = -half;
+    CountyCreditRow credit = received;
+    credit.jam_daryafti = 0;
+    credit.jam_atabr = half;
+    CountyTemplateChoice byCounties; // grouped by source, county and plan
+    CountyTemplateChoice flat;
+    flat.family = CountyTemplateFamily::FlatProjects;
+    CountyTemplateChoice representatives;
+    representatives.family = CountyTemplateFamily::Representatives;
+    const QString ten = QStringLiteral("(\u206610,000,000,000,000,000,000\u2069)");
+    const struct {
+        const char *name;
+        QVector<CountyCreditRow> rows;
+        CountyTemplateChoice choice;
+        QStringList named;
+        bool totals; // the totals line is named
+    } cases[] = {
+        {"each source's footer, inner groups first",
+         {received, received, owed, owed},
+         byCounties,
+         {QStringLiteral("كد منبع «1» «ملي» شهرستان «الف» طرح «7»"), QStringLiteral("كد منبع «1» «ملي» شهرستان «الف»"),
+          QStringLiteral("دريافتي ") + ten, QStringLiteral("كد منبع «2» «استاني»"), QStringLiteral("-10,000")},
+         false},
+        {"the flat layout's totals line", {credit, credit}, flat, {QStringLiteral("اعتبار ") + ten}, true},
+        {"the representatives' totals line over counties",
+         {credit,
+          [&] {
+              CountyCreditRow other = credit;
+              other.shahrstan = "ب";
+              return other;
+          }()},
+         representatives,
+         {QStringLiteral("اعتبار ") + ten},
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(CountyAbsorptionRules::printRows(c.rows, c.choice, &error));
+        for (const QString &part : c.named) EXPECT_TRUE(error.contains(part)) << error.toStdString();
+        EXPECT_EQ(error.contains(QStringLiteral("«جمع»")), c.totals) << error.toStdString();
+    }
+    QString error;
+    EXPECT_TRUE(CountyAbsorptionRules::printRows({received, owed}, byCounties, &error)) << error.toStdString();
+}
+
 // Project rows whose payments cannot be kept are all named, by project number and source as the prints show them, in
 // the order the rows are printed (by source, county, project), and nothing is written.
 TEST_F(CountyAbsorption, EveryRefusedProjectRowIsNamedInPrintOrder) {

@@ -89,21 +89,70 @@ TEST_F(TreasuryAbsorption, TheTreasuryFormShowsTheLastPlanOfASourceAndTheSumsOfB
     EXPECT_EQ(printed.size(), 1u);
 }
 
-// The form's ratios are of the rows' sums, added exactly: credit rows whose sum passes 64 bits (it used to wrap to the
-// other sign) give the true ratio.
-TEST_F(TreasuryAbsorption, TheFormRatiosOfSumsPast64BitsAreExact) {
-    const qint64 nine = Q_INT64_C(9000000000000000000);
-    addRow(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("3"), nine, nine, nine);
-    addRow(QStringLiteral("200"), QStringLiteral("P2"), QStringLiteral("4"), nine, nine, nine);
-    addProjectLine(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("3"), 18, nine / 10); // 18 digits
+// What a print adds up past 64 bits, a footer's or the totals line's, refuses the run before it writes a row, naming
+// the sums as that print heads them: the form's totals line of credit alone; the general print's footers of a plan
+// and of its source, whose rows the other source's offset in the totals line.
+TEST_F(TreasuryAbsorption, SumsAPrintCannotShowRefuseTheRunBeforeItWrites) {
+    const qint64 half = Q_INT64_C(5000000000000000000);
+    const struct {
+        const char *name;
+        QString edition;
+        QList<std::array<qint64, 2>> rows; // source and credit of each row of plan 100
+        QStringList named;
+        bool totals;
+    } cases[] = {
+        {"the form's totals line",
+         QStringLiteral("zorib"),
+         {{3, half}, {4, half}},
+         {QStringLiteral("اعتبار (\u206610,000,000,000,000,000,000\u2069)")},
+         true},
+        {"the general print's footers",
+         QStringLiteral("vorn"),
+         {{3, half}, {3, half}, {4, -half}, {4, -half}},
+         {QStringLiteral("در كد منبع «3» «منبع 3» طرح «100»"), QStringLiteral("كد منبع «4» «منبع 4»"),
+          QStringLiteral("-10,000,000,000,000,000,000")},
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyTables({"atbar_ablagi"});
+        QList<qint64> ids;
+        for (const auto &[source, credit] : c.rows)
+            ids << addRow(QStringLiteral("100"), QStringLiteral("P%1").arg(ids.size()), QString::number(source),
+                          credit);
+        TreasuryAbsorptionWindow window(context, edition(c.edition));
+        window.show();
+        printed.clear();
+        messages.clear();
+        answerMessage();
+        runDates(window, false);
+        EXPECT_TRUE(printed.empty());
+        ASSERT_EQ(messages.size(), 1);
+        for (const QString &part : c.named) EXPECT_TRUE(messages[0].contains(part)) << messages[0].toStdString();
+        EXPECT_EQ(messages[0].contains(QStringLiteral("«جمع»")), c.totals) << messages[0].toStdString();
+        for (const qint64 id : ids) {
+            EXPECT_TRUE(stored(id, QStringLiteral("jam_pardakht")).isNull());
+            EXPECT_TRUE(stored(id, QStringLiteral("sort")).isNull());
+        }
+    }
+}
+
+// The form's ratios are of the rows' sums, worked out exactly: paid × 10000 of sums that fit 64 bits passes them (it
+// used to wrap to the other sign), and the ratio is still true.
+TEST_F(TreasuryAbsorption, TheFormRatiosOfSumsWhoseProductsPass64BitsAreExact) {
+    const qint64 four = Q_INT64_C(4000000000000000000);
+    addRow(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("3"), four, four, four);
+    addRow(QStringLiteral("200"), QStringLiteral("P2"), QStringLiteral("4"), four, four, four);
+    addProjectLine(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("3"), 18,
+                   four / 4 - 100'000'000'000'000'000);
     TreasuryAbsorptionWindow window(context, edition(QStringLiteral("zorib")));
     window.show();
     answerMessage();
     runDates(window, false);
     ASSERT_EQ(printed.size(), 1u) << messages.join(u'\n').toStdString();
     for (const char *ratio : {"ratio_credit", "ratio_allocation", "ratio_received"})
-        EXPECT_EQ(parameter(QString::fromLatin1(ratio)), QStringLiteral("5")) << ratio;
-    const WideAmount wide = nine;
+        EXPECT_EQ(parameter(QString::fromLatin1(ratio)), QStringLiteral("11/25")) << ratio;
+    const WideAmount wide = Q_INT64_C(9000000000000000000);
     EXPECT_EQ(TreasuryAbsorptionRules::ratio(3 * wide, 2 * wide), QStringLiteral("150"));
 }
 
