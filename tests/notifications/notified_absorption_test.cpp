@@ -2,6 +2,7 @@
 // plan and project, and the engine against a line-by-line evaluation of the three passes.
 #include "common/legacy_numbering.h"
 #include "notifications/notification_texts.h"
+#include "notifications/notified_absorption/notified_absorption_rules.h"
 #include "notifications/notified_absorption/notified_absorption_window.h"
 #include "notifications_fixture.h"
 #include "report/report_layout.h"
@@ -183,4 +184,67 @@ TEST_F(NotifiedAbsorption, LastLineWithoutPlanGivesZerosAndEngineMatchesALineByL
               walk(QStringLiteral("manb"), QStringLiteral("2")));
     EXPECT_EQ(paid(QStringLiteral("Manb"), QStringLiteral("Cod = 3")),
               walk(QStringLiteral("manb"), QStringLiteral("3")));
+}
+
+// Whatever refuses the run (a key's payments past 64 bits, a figure wider than its column, a footer or the totals
+// line past 64 bits) refuses it before any row is written, naming the key as the print heads it.
+TEST_F(NotifiedAbsorption, ARefusalNamesThePrintsKeyAndNothingIsWritten) {
+    insert(QStringLiteral("Tarh"), {{"tarh", QStringLiteral("B")}, {"cod", QStringLiteral("2")}});
+    insert(QStringLiteral("list_proje"), {{"cod_proje", QStringLiteral("P2")}, {"tarh", QStringLiteral("B")}});
+    constexpr qint64 half = 5'000'000'000'000'000'000; // two of them pass 64 bits
+    constexpr qint64 wide = 600'000'000'000'000'000;   // two of them pass the 18 digits of a column
+    struct Case {
+        const char *name;
+        std::function<void()> fill;
+        QString named;   // the key as the refusal names it
+        QString figure;  // the heading of the refused figure
+        QString because; // past 64 bits or past the column
+    };
+    const QString past64 = QStringLiteral("بزرگترين عدد"), pastColumn = QStringLiteral("18 رقم");
+    const QList<Case> cases = {
+        {"a project's payments",
+         [&] {
+             notify(QStringLiteral("A"), QStringLiteral("P1"), 1, 0);
+             line(QStringLiteral("A"), QStringLiteral("P1"), QStringLiteral("2"), 1, half);
+             line(QStringLiteral("A"), QStringLiteral("P1"), QStringLiteral("2"), 1, half);
+         },
+         QStringLiteral("شماره پروژه «P1»"), QStringLiteral("پرداختي"), past64},
+        {"a written figure",
+         [&] {
+             notify(QStringLiteral("A"), QStringLiteral("P1"), 1, 0);
+             line(QStringLiteral("A"), QStringLiteral("P1"), QStringLiteral("2"), 1, wide);
+             line(QStringLiteral("A"), QStringLiteral("P1"), QStringLiteral("2"), 1, wide);
+         },
+         QStringLiteral("شماره طرح «A» شماره پروژه «P1»"), QStringLiteral("هزينه قطعي"), pastColumn},
+        {"a plan's footer",
+         [&] {
+             notify(QStringLiteral("A"), QStringLiteral("P1"), half, 0);
+             notify(QStringLiteral("A"), QStringLiteral("X9"), half, 0);
+         },
+         QStringLiteral("در شماره طرح «A»؛"), QStringLiteral("اعتبار"), past64},
+        {"the totals line",
+         [&] {
+             notify(QStringLiteral("A"), QStringLiteral("P1"), 0, half);
+             notify(QStringLiteral("B"), QStringLiteral("P2"), 0, half);
+         },
+         QStringLiteral("«جمع»"), QStringLiteral("دريافتي"), past64},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        value(QStringLiteral("DELETE FROM zir_form_ablagh"));
+        value(QStringLiteral("DELETE FROM zir_form_sabt_hazina"));
+        c.fill();
+        QString error;
+        EXPECT_FALSE(NotifiedAbsorptionRules::run(db, {}, {}, &error));
+        EXPECT_TRUE(error.contains(c.named)) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.figure)) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.because)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("چيزي ثبت نشد"))) << error.toStdString();
+        for (const char *table : {"list_proje", "Tarh", "Manb"})
+            EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE t_p IS NOT NULL OR jam_pardakht IS NOT NULL")
+                                .arg(QLatin1String(table)))
+                          .toInt(),
+                      0)
+                << table;
+    }
 }

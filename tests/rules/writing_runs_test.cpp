@@ -522,10 +522,10 @@ const QSet<QString> &runsWhosePrintAddsNothingUp() {
 // The runs that still write before they check what their print adds up. A run named here that refuses with nothing
 // written fails the test until it is taken off the list.
 const QSet<QString> &runsStillWritingBeforeTheirTotals() {
-    static const QSet<QString> names = {"contract remainders", "notified absorption",   "article list",
-                                        "final contract list", "undelivered contracts", "prepayment debts",
-                                        "works handed over",   "deposit refund sheet",  "in-kind account",
-                                        "consolidated review", "tender report",         "contract payment statement"};
+    static const QSet<QString> names = {
+        "contract remainders", "article list",      "final contract list",       "undelivered contracts",
+        "prepayment debts",    "works handed over", "deposit refund sheet",      "in-kind account",
+        "consolidated review", "tender report",     "contract payment statement"};
     return names;
 }
 

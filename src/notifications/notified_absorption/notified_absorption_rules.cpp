@@ -3,8 +3,10 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "common/legacy_numbering.h"
+#include "common/refusal_text.h"
 #include "db/condition.h"
 #include "db/transaction.h"
+#include "reports/absorption/line_figures.h"
 
 #include <QHash>
 #include <QSet>
@@ -134,11 +136,24 @@ std::optional<Passes> runPasses(const QSqlDatabase &db, const QVector<NotifiedRo
     passes.byPlan = pass(u"barname"_s, plans);
     if (progress) progress(3, 5);
     passes.bySource = pass(u"manb"_s, sources);
-    for (const absorption::AbsorptionResult *result : {&passes.byProject, &passes.byPlan, &passes.bySource}) {
-        if (!result->ok()) {
+    // A key whose payments pass 64 bits is named as the print heads it; any other fault is the driver's.
+    QList<RefusedKey> refused;
+    const QList<QPair<const absorption::AbsorptionResult *, QString>> named = {
+        {&passes.byProject, QStringLiteral("شماره پروژه")},
+        {&passes.byPlan, QStringLiteral("شماره طرح")},
+        {&passes.bySource, QStringLiteral("منبع")}};
+    for (const auto &[result, caption] : named) {
+        if (result->ok()) continue;
+        if (result->overflowedKeys().isEmpty()) {
             *error = result->error();
             return std::nullopt;
         }
+        for (const Key &key : result->overflowedKeys())
+            addRefused(refused, {{{caption, key.text(0)}}, {QStringLiteral("پرداختي")}});
+    }
+    if (!refused.isEmpty()) {
+        *error = refusalText(RefusedBecause::Past64Bits, refused);
+        return std::nullopt;
     }
     return passes;
 }
@@ -146,15 +161,27 @@ std::optional<Passes> runPasses(const QSqlDatabase &db, const QVector<NotifiedRo
 // The rows to write, one per target row; a row named by several notifications takes the last one's figures.
 class Writes {
 public:
+    // `named` is the row as a refusal names it.
     void add(const QString &table, const QString &key, const Condition &where,
-             const QList<QPair<QString, QVariant>> &values) {
+             const QList<QPair<QString, QVariant>> &values, const RefusedKey &named) {
         const QString id = table + QChar(0x1E) + key;
         if (const auto it = m_index.constFind(id); it != m_index.cend()) {
             m_rows[*it].values = values;
             return;
         }
         m_index.insert(id, int(m_rows.size()));
-        m_rows.append({table, where, values});
+        m_rows.append({table, where, values, named});
+    }
+    // The figures wider than their column, each row named as the print heads it; empty when all fit.
+    QList<RefusedKey> pastColumns() const {
+        QList<RefusedKey> refused;
+        for (const Row &row : m_rows) {
+            const QList<RefusedKey> wide =
+                reports::figuresPastColumns(row.table, {reports::FigureWrite{0, row.values}},
+                                            reports::absorptionColumnCaptions(), [&](qsizetype) { return row.named; });
+            for (const RefusedKey &key : wide) addRefused(refused, key);
+        }
+        return refused;
     }
     // All in one transaction; the rows changed, or nullopt with *error (nothing written then).
     std::optional<int> write(const QSqlDatabase &db, QString *error) const {
@@ -177,10 +204,57 @@ private:
         QString table;
         Condition where;
         QList<QPair<QString, QVariant>> values;
+        RefusedKey named;
     };
     QList<Row> m_rows;
     QHash<QString, int> m_index;
 };
+
+RefusedKey projectKeyOf(const NotifiedRow &row) {
+    return {{{QStringLiteral("شماره طرح"), row.plan}, {QStringLiteral("شماره پروژه"), row.project}}, {}};
+}
+
+// What the print adds up past 64 bits: the footer of each project and of each plan (credit, shown again as
+// allocation, received, and the remainder of credit after the payments of the footer's last row), then the totals
+// line with the source's payments; in the order the print closes them.
+QList<RefusedKey> printedSumsPastRange(const QVector<NotifiedRow> &rows) {
+    struct Group {
+        AmountSum credit, received;
+    };
+    const auto paidOf = [](const std::optional<PaidAmounts> &paid, const NotifiedRow &row) -> qint64 {
+        return paid && !row.plan.isEmpty() ? paid->jam_pardakht() : 0;
+    };
+    QList<RefusedKey> refused;
+    const auto past = [&](const Group &group, qint64 paid, RefusedKey key) {
+        if (!group.credit.fits()) key.figures << figureAt(QStringLiteral("اعتبار"), group.credit.wide());
+        if (!group.received.fits()) key.figures << figureAt(QStringLiteral("دريافتي"), group.received.wide());
+        const WideAmount remainder = group.credit.wide() - WideAmount(paid);
+        if (key.figures.isEmpty() && !fitsIn64Bits(remainder))
+            key.figures << figureAt(QStringLiteral("مانده از تخصيص"), remainder);
+        if (!key.figures.isEmpty()) refused << key;
+    };
+    Group plan, project, totals;
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        const NotifiedRow &row = rows[k];
+        for (Group *group : {&plan, &project, &totals}) {
+            group->credit.add(row.credit);
+            group->received.add(row.received);
+        }
+        const bool last = k + 1 == rows.size();
+        const bool planCloses = last || rows[k + 1].plan != row.plan;
+        if (planCloses || rows[k + 1].project != row.project) {
+            past(project, paidOf(row.projectPaid, row), projectKeyOf(row));
+            project = {};
+        }
+        if (planCloses) {
+            past(plan, paidOf(row.planPaid, row), {{{QStringLiteral("شماره طرح"), row.plan}}, {}});
+            plan = {};
+        }
+    }
+    if (!rows.isEmpty())
+        past(totals, paidOf(rows.last().sourcePaid, rows.last()), {{{QString(), QStringLiteral("جمع")}}, {}});
+    return refused;
+}
 
 } // namespace
 
@@ -229,22 +303,33 @@ std::optional<NotifiedRun> NotifiedAbsorptionRules::run(const QSqlDatabase &db, 
             row.projectPaid = figuresOf(passes->byProject.at(Key{row.project}));
             writes.add(u"list_proje"_s, projectKey,
                        Condition::equals(u"cod_proje"_s, row.project) && Condition::equals(u"tarh"_s, row.plan),
-                       paidValues(*row.projectPaid, withTotal));
+                       paidValues(*row.projectPaid, withTotal), projectKeyOf(row));
             if (plans->contains(pair(row.plan, row.source))) {
                 row.planPaid = figuresOf(passes->byPlan.at(Key{row.plan}));
                 writes.add(u"Tarh"_s, pair(row.plan, row.source),
                            Condition::equals(u"tarh"_s, row.plan) && Condition::equals(u"cod"_s, row.source),
-                           paidValues(*row.planPaid, withTotal));
+                           paidValues(*row.planPaid, withTotal),
+                           {{{QStringLiteral("شماره طرح"), row.plan}, {QStringLiteral("منبع"), row.source}}, {}});
             }
             bool ok = false;
             const qint64 number = row.source.trimmed().toLongLong(&ok);
             if (ok && sources->contains(QString::number(number))) {
                 row.sourcePaid = figuresOf(passes->bySource.at(Key{row.source}));
                 writes.add(u"Manb"_s, QString::number(number), Condition::equals(u"Cod"_s, QVariant::fromValue(number)),
-                           paidValues(*row.sourcePaid, withTotal));
+                           paidValues(*row.sourcePaid, withTotal), {{{QStringLiteral("منبع"), row.source}}, {}});
             }
         }
         run.rows << row;
+    }
+    // Everything that can refuse the run, before anything is written: a figure wider than its column, then what the
+    // print adds up.
+    if (const QList<RefusedKey> wide = writes.pastColumns(); !wide.isEmpty()) {
+        *error = refusalText(RefusedBecause::PastColumn, wide);
+        return std::nullopt;
+    }
+    if (const QList<RefusedKey> past = printedSumsPastRange(run.rows); !past.isEmpty()) {
+        *error = refusalText(RefusedBecause::Past64Bits, past);
+        return std::nullopt;
     }
     const std::optional<int> changed = writes.write(db, error);
     if (!changed) return std::nullopt;

@@ -38,7 +38,8 @@ struct NotifiedRun {
 class NotifiedAbsorptionRules {
 public:
     // Computes every notification and writes the project, plan and source rows in one transaction; nullopt with
-    // *error on a database error (nothing written then).
+    // *error on a database error, or when a key's payments, a written figure's column or what the print adds up
+    // refuses the run, which is checked before anything is written (nothing written then).
     static std::optional<NotifiedRun> run(const QSqlDatabase &db, const ReportDates &dates,
                                           const ReportProgress &progress, QString *error);
     // The rows as the template reads them.
