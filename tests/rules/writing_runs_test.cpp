@@ -395,6 +395,8 @@ protected:
         const bool oneKey = range == PastRange::OnOneKey;
         const QVariant amount = oneKey ? kHalfPast64Bits : kShareOfPast64Bits;
         const int keys = oneKey ? 1 : kKeysPast64Bits, copies = oneKey ? 2 : 1;
+        // A contract comes to what its eight lines do, within its column; the contracts together pass 64 bits.
+        const QVariant contractAmount = oneKey ? kHalfPast64Bits : kShareOfPast64Bits * 8;
         const QString source = QStringLiteral("1"), chapter = QStringLiteral("10200");
         insert(year.perYear, QStringLiteral("masolin"),
                {{"nam_dasgah1", QStringLiteral("اداره كل")}, {"date", QStringLiteral("05/03/10")}});
@@ -466,7 +468,7 @@ protected:
                             {"proje", project},
                             {"barname", plan},
                             {"manb", source},
-                            {"jam_kol", amount},
+                            {"jam_kol", contractAmount},
                             {"mizan_motalebat", amount},
                             {"onvan_vazeyat_proje", QString::fromUtf8(status)},
                             {"onvan_sharkat", QStringLiteral("شركت")},
@@ -523,9 +525,9 @@ const QSet<QString> &runsWhosePrintAddsNothingUp() {
 // written fails the test until it is taken off the list.
 const QSet<QString> &runsStillWritingBeforeTheirTotals() {
     static const QSet<QString> names = {
-        "contract remainders", "article list",      "final contract list",       "undelivered contracts",
-        "prepayment debts",    "works handed over", "deposit refund sheet",      "in-kind account",
-        "consolidated review", "tender report",     "contract payment statement"};
+        "article list",      "final contract list",       "undelivered contracts", "prepayment debts",
+        "works handed over", "deposit refund sheet",      "in-kind account",       "consolidated review",
+        "tender report",     "contract payment statement"};
     return names;
 }
 

@@ -103,6 +103,8 @@ inline const QString kContractAmount = QStringLiteral("مبلغ كل پيمان"
 inline const QString kWorkDone = QStringLiteral("كاركرد");
 inline const QString kContractRemainder = QStringLiteral("مانده از پيمان");
 inline const QString kSumColon = QStringLiteral("جمع :");
+// A page footer's running total, named by the contract it has reached.
+inline const QString kRunningTotalUpTo = QStringLiteral("جمع تا شماره قرارداد");
 inline const QString kReport15_5 = QStringLiteral("شماره گزارش : 15/5");
 inline const QString kTitleAll = QStringLiteral(": ريز قراردادهاي طرح بصورت کلی");
 inline const QString kTitleWithout4846 = QStringLiteral(": ريز قراردادهاي طرح - بغير از ماده 48و46");

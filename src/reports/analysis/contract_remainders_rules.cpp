@@ -4,6 +4,7 @@
 #include "common/amount.h"
 #include "common/yearly_analysis_rule.h"
 #include "db/dialect.h"
+#include "db/schema.h"
 #include "db/transaction.h"
 #include "reports/analysis/analysis_texts.h"
 #include "common/refusal_text.h"
@@ -90,6 +91,36 @@ bool article(const ContractLine &line) {
 
 bool fullyPaid(const ContractLine &line) {
     return line.settlement == texts::kFullyPaid;
+}
+
+// The totals each page's footer carries, which run on from the first printed line: each figure named at the first
+// contract where it passes 64 bits, as a page may end there.
+QList<RefusedKey> runningTotalsPastRange(RemainderOption option, const report::ReportDataset &rows) {
+    struct Running {
+        QString column, caption;
+        AmountSum sum = {};
+        bool named = false;
+    };
+    QList<Running> totals;
+    if (option == RemainderOption::Claims)
+        totals = {{QStringLiteral("mizan_motalebat"), texts::kOptionClaims}}; // as the claims print heads it
+    else
+        totals = {{QStringLiteral("jam_kol"), texts::kContractAmount},
+                  {QStringLiteral("jam_gh"), texts::kWorkDone},
+                  {QStringLiteral("mande"), texts::kContractRemainder}};
+    QList<RefusedKey> refused;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        RefusedKey key{{{texts::kRunningTotalUpTo, rows.value(r, QStringLiteral("gharardad")).toString()}}, {}};
+        for (Running &total : totals) {
+            total.sum.add(amountFromVariant(rows.value(r, total.column)));
+            if (!total.named && !total.sum.fits()) {
+                key.figures << figureAt(total.caption, total.sum.wide());
+                total.named = true;
+            }
+        }
+        if (!key.figures.isEmpty()) refused << key;
+    }
+    return refused;
 }
 
 } // namespace
@@ -190,7 +221,22 @@ std::optional<QList<ContractLine>> ContractRemaindersRules::run(const QSqlDataba
         line.claims = amountFromVariant(row.value(3));
         if (progress) progress(++done, out.size());
     }
-    // The work done is written only once the print has been found to show every remainder.
+    // The work done is written only once it fits its column and the print has been found to show every remainder
+    // and every running total.
+    if (computesWork) {
+        const db::Table *table = db::findTable(QStringLiteral("zir_form_sabt_hazina"));
+        const db::Column *column = table ? table->column(QStringLiteral("jam_gh")) : nullptr;
+        const int digits = column ? column->width : kAmountColumnDigits;
+        QList<RefusedKey> wide;
+        for (const ContractLine &line : std::as_const(out))
+            if (!fitsAmountColumn(line.jamGh, digits))
+                addRefused(wide, {{{texts::kProjectShort, line.proje}, {texts::kContractNumber, line.gharardad}},
+                                  {figureAt(texts::kWorkDone, line.jamGh)}});
+        if (!wide.isEmpty()) {
+            if (error) *error = refusalText(RefusedBecause::PastColumn, wide, true, digits);
+            return std::nullopt;
+        }
+    }
     if (!dataset(request.option, out, error)) return std::nullopt;
     if (computesWork && !out.isEmpty() && !writeWorkDone(db, selected, out, error)) return std::nullopt;
     return out;
@@ -231,6 +277,7 @@ ContractRemaindersRules::dataset(RemainderOption option, const QList<ContractLin
         rows.addRow(QVariantList{line.proje, line.onvanProje, line.gharardad, line.sherkat, line.barname, line.jamKol,
                                  line.jamGh, *mande.value(), line.claims});
     }
+    if (pastRange.isEmpty()) pastRange = runningTotalsPastRange(option, rows);
     if (!pastRange.isEmpty()) {
         if (error) *error = refusalText(RefusedBecause::Past64Bits, pastRange);
         return std::nullopt;

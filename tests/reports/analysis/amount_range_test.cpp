@@ -221,6 +221,67 @@ TEST_F(AnalysisAmountRange, ContractsWhoseWorkDonePasses64BitsAreNamedInPrintOrd
     }
 }
 
+// What else can refuse the remainders stops them before any line is written: a contract's work done wider than its
+// column, and a running total of a page footer past 64 bits, named by the contract the total has reached.
+TEST_F(AnalysisAmountRange, TheRemaindersCheckTheirColumnAndRunningTotalsBeforeWriting) {
+    const auto contract = [this](const char *number, qint64 amount, qint64 claims) {
+        insert("gharardadha", {{"garardad", number}, {"jam_kol", amount}, {"mizan_motalebat", claims}});
+    };
+    const struct {
+        const char *name;
+        std::function<void()> fill;
+        RemainderOption option;
+        QString named;
+        const char *because;
+    } cases[] = {
+        {"a contract's amounts",
+         [&] {
+             contract("1", kHalfPast64Bits, 0);
+             contract("2", kHalfPast64Bits, 0);
+             contract("3", kHalfPast64Bits, 0);
+         },
+         RemainderOption::All,
+         QStringLiteral("مبلغ كل پيمان (\u206610,000,000,000,000,000,000\u2069) در جمع تا شماره قرارداد «2»"),
+         "بزرگترين عدد"},
+        {"the claims",
+         [&] {
+             contract("1", 0, kHalfPast64Bits);
+             contract("2", 0, kHalfPast64Bits);
+         },
+         RemainderOption::Claims,
+         QStringLiteral("میزان مطالبات (\u206610,000,000,000,000,000,000\u2069) در جمع تا شماره قرارداد «2»"),
+         "بزرگترين عدد"},
+        {"a work done past its column",
+         [&] {
+             line({{"gharardad", "3"},
+                   {"proje", "1"},
+                   {"cod", 1},
+                   {"mablag", qint64(600'000'000'000'000'000)},
+                   {"barname", "1"}});
+         },
+         RemainderOption::All,
+         QStringLiteral("كاركرد (\u20661,200,000,000,000,000,000\u2069) در پروژه «1» شماره قرارداد «3»"), "18 رقم"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        value(QStringLiteral("DELETE FROM gharardadha"));
+        value(QStringLiteral("DELETE FROM zir_form_sabt_hazina"));
+        for (const char *number : {"1", "2", "3"})
+            line({{"gharardad", number},
+                  {"proje", "1"},
+                  {"cod", 1},
+                  {"mablag", qint64(600'000'000'000'000'000)},
+                  {"barname", "1"}});
+        c.fill();
+        QString error;
+        EXPECT_FALSE(ContractRemaindersRules::run(db, db, {.option = c.option}, {}, &error));
+        expectReportsWords(error, {c.named});
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.because))) << error.toStdString();
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM zir_form_sabt_hazina WHERE jam_gh IS NOT NULL")).toInt(),
+                  0);
+    }
+}
+
 // An analysis by contract whose sums pass 64 bits is refused naming the project and the contract as its print and
 // window name them, with the row as the last run left it.
 TEST_F(AnalysisAmountRange, AYearlyAnalysisPast64BitsNamesTheProjectAndContract) {
