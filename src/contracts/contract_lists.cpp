@@ -117,12 +117,14 @@ ArticleListRun runArticleList(const QSqlDatabase &contracts, const QSqlDatabase 
                           u"m_1peyman"_s,        u"m_1peyman2"_s,    u"m_1peyman3"_s, u"azafekar"_s,
                           u"azafekar2"_s,        u"azafekar3"_s};
     request.measures = {absorption::Measure::codes(prepaymentBalanceRule())};
-    request.columns = {{u"pish"_s, [](const QVariantMap &, const absorption::KeyFigures &figures) {
+    request.columns = {{u"pish"_s,
+                        [](const QVariantMap &, const absorption::KeyFigures &figures) {
                             // Both balances, each line counted in every entry it matches.
                             const absorption::MeasureFigures m = figures.measures.value(0);
                             return absorption::storedAmount(
                                 cappedSum({m.category(PriorYearsPrepayment), m.category(CurrentPrepayment)}));
-                        }}};
+                        },
+                        texts::kArticleListPrepaymentCaption}};
     const ContractReportResult result = runContractReport(contracts, perYear, request, progress);
     ArticleListRun run;
     run.error = result.error;

@@ -1,6 +1,10 @@
 #include "contracts/contract_report.h"
 
+#include "common/amount.h"
+#include "common/refusal_text.h"
+#include "contracts/contract_texts.h"
 #include "db/dialect.h"
+#include "db/schema.h"
 #include "db/transaction.h"
 
 #include <QSqlError>
@@ -44,6 +48,35 @@ QVariant rowId(const QVariantMap &row) {
     return it == row.cend() ? QVariant() : *it;
 }
 
+// Puts the computed columns into every row, as they are to be written.
+void computeColumns(const QList<ContractColumn> &columns, ContractReportResult &result) {
+    for (QVariantMap &row : result.rows) {
+        const absorption::KeyFigures figures = result.figuresOf(contractNumberOf(row));
+        for (const ContractColumn &c : columns) row.insert(c.column, c.value(row, figures));
+    }
+}
+
+// The computed figures wider than their amount column, each contract named once in the rows' order; empty when all
+// fit.
+QString figuresPastColumns(const QList<ContractColumn> &columns, const QList<QVariantMap> &rows) {
+    const db::Table *table = db::findTable(u"gharardadha"_s);
+    if (!table) return {};
+    QList<RefusedKey> refused;
+    for (const QVariantMap &row : rows) {
+        RefusedKey key{{{texts::kColContract, contractNumberOf(row)}}, {}};
+        for (const ContractColumn &c : columns) {
+            const db::Column *column = table->column(c.column);
+            const QVariant value = row.value(c.column);
+            if (!column || !column->isAmount() || value.isNull()) continue;
+            const std::optional<qint64> amount = tryParseAmount(value.toString());
+            if (amount && !fitsAmountColumn(*amount, column->width))
+                key.figures << figureAt(c.caption.isEmpty() ? texts::kComputedFigure : c.caption, *amount);
+        }
+        if (!key.figures.isEmpty()) addRefused(refused, key);
+    }
+    return refused.isEmpty() ? QString() : refusalText(RefusedBecause::PastColumn, refused);
+}
+
 // Writes the computed columns of every row in one transaction, through one prepared statement.
 QString writeColumns(const QSqlDatabase &db, const QList<ContractColumn> &columns, ContractReportResult &result) {
     QStringList assignments;
@@ -55,13 +88,8 @@ QString writeColumns(const QSqlDatabase &db, const QList<ContractColumn> &column
             db::quoteIdentifier(db, u"gharardadha"_s), assignments.join(u", "_s), db::quoteIdentifier(db, u"ID"_s))))
         return update.lastError().text();
     int written = 0;
-    for (QVariantMap &row : result.rows) {
-        const absorption::KeyFigures figures = result.figuresOf(contractNumberOf(row));
-        for (const ContractColumn &c : columns) {
-            const QVariant value = c.value(row, figures);
-            row.insert(c.column, value);
-            update.addBindValue(value);
-        }
+    for (const QVariantMap &row : std::as_const(result.rows)) {
+        for (const ContractColumn &c : columns) update.addBindValue(row.value(c.column));
         update.addBindValue(rowId(row));
         if (!update.exec()) return update.lastError().text(); // the transaction rolls back as it leaves scope
         written += update.numRowsAffected();
@@ -122,6 +150,14 @@ ContractReportResult runContractReport(const QSqlDatabase &contracts, const QSql
     }
     step(2);
 
+    // Everything that can refuse the run, before anything is written.
+    computeColumns(request.columns, result);
+    QString refused = figuresPastColumns(request.columns, result.rows);
+    if (refused.isEmpty() && request.printRefusal) refused = request.printRefusal(result.rows);
+    if (!refused.isEmpty()) {
+        result.error = refused;
+        return result;
+    }
     if (!request.columns.isEmpty()) {
         if (QString e = writeColumns(contracts, request.columns, result); !e.isEmpty()) {
             result.error = e;

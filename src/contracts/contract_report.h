@@ -34,6 +34,7 @@ using ContractProgress = std::function<void(qint64 done, qint64 total)>;
 struct ContractColumn {
     QString column;
     std::function<QVariant(const QVariantMap &row, const absorption::KeyFigures &figures)> value;
+    QString caption = {}; // the print's heading of the figure, for a refusal; the column is not printed when empty
 };
 
 struct ContractReportRequest {
@@ -45,6 +46,9 @@ struct ContractReportRequest {
     std::optional<absorption::DateWindow> dateWindow;
     QStringList edgeColumns;       // line columns read from each number's first and last line by `ID`
     QList<ContractColumn> columns; // written into every chosen row, after the computation
+    // What the print could not show of the rows as they would be written (its totals past 64 bits), as the refusal
+    // to give; checked after the columns' widths and before anything is written. None when empty.
+    std::function<QString(const QList<QVariantMap> &rows)> printRefusal;
 };
 
 struct ContractReportResult {
@@ -58,7 +62,9 @@ struct ContractReportResult {
     absorption::KeyFigures figuresOf(const QString &number) const;
 };
 
-// Reads the chosen rows, computes, writes. A row without a contract number meets the lines without one.
+// Reads the chosen rows, computes, checks that every computed figure fits its column and that the print can show
+// the rows, then writes; a refusal leaves every row as it was. A row without a contract number meets the lines
+// without one.
 ContractReportResult runContractReport(const QSqlDatabase &contracts, const QSqlDatabase &perYear,
                                        const ContractReportRequest &request, const ContractProgress &progress = {});
 

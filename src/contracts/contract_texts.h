@@ -137,4 +137,12 @@ inline const QString kCritSupervisor = QStringLiteral(": نام ناظر");
 inline const QString kCritHandover = QStringLiteral(": نوع واگذاری پروژه ");
 inline const QString kContractListTitle = QStringLiteral("ليست قراردادها");
 
+// The print headings of the figures the contract lists compute, for their refusals.
+inline const QString kArticleListPrepaymentCaption = QStringLiteral("مانده پیش پرداخت");
+inline const QString kWorksContractCaption = QStringLiteral("مبلغ قرارداد");
+inline const QString kWorksPaidSoFarCaption = QStringLiteral("مبلغ كل پرداخت شده تاكنون");
+inline const QString kTotalsLine = QStringLiteral("جمع");
+// A computed figure no print shows.
+inline const QString kComputedFigure = QStringLiteral("رقم محاسبه شده");
+
 } // namespace vartash::contracts::texts

@@ -145,6 +145,44 @@ TEST_F(HandoverLists, worksListSumsPaidSoFarWithinTheTypedDates) {
     EXPECT_TRUE(odd.rows.isEmpty());
 }
 
+// What can refuse a list stops it before any row is written, in the print's words: the works list's totals line past
+// 64 bits, and a computed figure wider than its column (the shared step of every contract list).
+TEST_F(HandoverLists, aRefusedListWritesNothing) {
+    constexpr qint64 half = 5'000'000'000'000'000'000; // two of them pass 64 bits
+    constexpr qint64 wide = 600'000'000'000'000'000;   // two of them pass the 18 digits of a column
+    const QList<QPair<QString, QVariant>> works = {{u"vagozari"_s, u"5"_s}, {u"onvan_paymankar"_s, u"پيمانكار"_s}};
+    const struct {
+        const char *name;
+        qint64 contractAmount, paid;
+        QString named;
+        QString because;
+    } cases[] = {
+        {"the contracts' amounts", half, 1, u"مبلغ قرارداد (\u206610,000,000,000,000,000,000\u2069) در «جمع»"_s,
+         u"بزرگترين عدد"_s},
+        {"a paid figure past its column", 1, wide,
+         u"مبلغ كل پرداخت شده تاكنون (\u20661,200,000,000,000,000,000\u2069) در شماره قرارداد «W1»"_s, u"18 رقم"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSqlQuery(contracts).exec(u"DELETE FROM gharardadha"_s);
+        QSqlQuery(year).exec(u"DELETE FROM zir_form_sabt_hazina"_s);
+        QList<qint64> ids;
+        for (const QString &number : {u"W1"_s, u"W2"_s}) {
+            QList<QPair<QString, QVariant>> values = works;
+            values << QPair<QString, QVariant>{u"m_1peyman"_s, c.contractAmount};
+            ids << row(number, QString(), u"90/05/01"_s, values);
+            line(number, 1, c.paid);
+            if (c.paid == wide && number == u"W1"_s) line(number, 1, c.paid);
+        }
+        const HandoverListRun run = runWorksList(contracts, year, u"90/01/01"_s, u"90/12/29"_s);
+        EXPECT_FALSE(run.ok());
+        EXPECT_TRUE(run.error.contains(c.named)) << run.error.toStdString();
+        EXPECT_TRUE(run.error.contains(c.because)) << run.error.toStdString();
+        EXPECT_TRUE(run.error.contains(u"چيزي ثبت نشد"_s)) << run.error.toStdString();
+        for (const qint64 id : ids) EXPECT_TRUE(stored(id, u"t_1"_s).isNull());
+    }
+}
+
 TEST(HandoverListTemplates, everyTemplateRendersItsTitleColumnsAndReportNumber) {
     report::ReportDataset masolin({u"nam_dasgah1"_s, u"nam_dasgah2"_s, u"date"_s, u"masol1"_s});
     masolin.addRow({u"اداره كل"_s, u"دفتر بودجه"_s, u"05/02/03"_s, u"امضا"_s});

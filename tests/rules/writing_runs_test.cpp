@@ -469,6 +469,7 @@ protected:
                             {"barname", plan},
                             {"manb", source},
                             {"jam_kol", contractAmount},
+                            {"m_1peyman", contractAmount},
                             {"mizan_motalebat", amount},
                             {"onvan_vazeyat_proje", QString::fromUtf8(status)},
                             {"onvan_sharkat", QStringLiteral("شركت")},
@@ -516,18 +517,17 @@ const QSet<QString> &runsWhoseTotalsThisYearHolds() {
 // The runs whose print adds nothing up (its lines are the rows as written), or that print nothing (the negative
 // chapters of the project checks, which the negative chapters' own print shows).
 const QSet<QString> &runsWhosePrintAddsNothingUp() {
-    static const QSet<QString> names = {"projects by chapter", "negative chapters", "yearly analysis",
-                                        "project checks"};
+    static const QSet<QString> names = {"projects by chapter",   "negative chapters", "yearly analysis",
+                                        "project checks",        "article list",      "final contract list",
+                                        "undelivered contracts", "prepayment debts",  "deposit refund sheet",
+                                        "consolidated review",   "tender report"};
     return names;
 }
 
 // The runs that still write before they check what their print adds up. A run named here that refuses with nothing
 // written fails the test until it is taken off the list.
 const QSet<QString> &runsStillWritingBeforeTheirTotals() {
-    static const QSet<QString> names = {
-        "article list",      "final contract list",       "undelivered contracts", "prepayment debts",
-        "works handed over", "deposit refund sheet",      "in-kind account",       "consolidated review",
-        "tender report",     "contract payment statement"};
+    static const QSet<QString> names = {"in-kind account", "contract payment statement"};
     return names;
 }
 

@@ -1,6 +1,7 @@
 #include "contracts/handover_lists/handover_lists_rules.h"
 
 #include "common/amount.h"
+#include "common/refusal_text.h"
 #include "contracts/contract_lists.h"
 #include "contracts/contract_texts.h"
 #include "contracts/handover_lists/handover_lists_texts.h"
@@ -38,6 +39,20 @@ HandoverListRun finish(const ContractReportResult &result, const std::function<b
         if (prints(row)) chosen << row;
     run.rows = lastRowOfEachContract(chosen);
     return run;
+}
+
+// The works list's lines: the contracts with a contractor, each with its whole contract amount.
+QList<QVariantMap> printedWorks(QList<QVariantMap> rows) {
+    QList<QVariantMap> printed;
+    for (QVariantMap &row : rows) {
+        if (row.value(u"onvan_paymankar"_s).toString().isEmpty()) continue;
+        QStringList amounts;
+        for (const char16_t *c : {u"m_1peyman", u"azafekar", u"m_1peyman2", u"azafekar2", u"m_1peyman3", u"azafekar3"})
+            amounts << row.value(QString::fromUtf16(c)).toString();
+        row.insert(u"jam_kol_peyman"_s, plainAmount(contractTotals(amounts).grand));
+        printed << row;
+    }
+    return printed;
 }
 
 } // namespace
@@ -151,21 +166,26 @@ HandoverListRun runWorksList(const QSqlDatabase &contracts, const QSqlDatabase &
                           u"m_1peyman"_s,       u"m_1peyman2"_s,       u"m_1peyman3"_s,  u"azafekar"_s,
                           u"azafekar2"_s,       u"azafekar3"_s};
     request.measures = {absorption::Measure::codes(paidSoFarRule())};
-    request.columns = {{u"t_1"_s, [](const QVariantMap &, const absorption::KeyFigures &figures) -> QVariant {
+    request.columns = {{u"t_1"_s,
+                        [](const QVariantMap &, const absorption::KeyFigures &figures) -> QVariant {
                             return absorption::storedAmount(figures.measures.value(0).category(0));
-                        }}};
+                        },
+                        texts::kWorksPaidSoFarCaption}};
+    // The totals line of the print, over the lines it shows, before anything is written.
+    request.printRefusal = [](const QList<QVariantMap> &rows) {
+        AmountSum contracted, paid;
+        for (const QVariantMap &row : printedWorks(lastRowOfEachContract(rows))) {
+            contracted.add(amountFromVariant(row.value(u"jam_kol_peyman"_s)));
+            paid.add(amountFromVariant(row.value(u"t_1"_s)));
+        }
+        RefusedKey totals{{{QString(), texts::kTotalsLine}}, {}};
+        if (!contracted.fits()) totals.figures << figureAt(texts::kWorksContractCaption, contracted.wide());
+        if (!paid.fits()) totals.figures << figureAt(texts::kWorksPaidSoFarCaption, paid.wide());
+        return totals.figures.isEmpty() ? QString() : refusalText(RefusedBecause::Past64Bits, {totals});
+    };
     const ContractReportResult result = runContractReport(contracts, perYear, request, progress);
     HandoverListRun run = finish(result, [](const QVariantMap &) { return true; });
-    QList<QVariantMap> printed;
-    for (QVariantMap &row : run.rows) {
-        if (row.value(u"onvan_paymankar"_s).toString().isEmpty()) continue;
-        QStringList amounts;
-        for (const char16_t *c : {u"m_1peyman", u"azafekar", u"m_1peyman2", u"azafekar2", u"m_1peyman3", u"azafekar3"})
-            amounts << row.value(QString::fromUtf16(c)).toString();
-        row.insert(u"jam_kol_peyman"_s, plainAmount(contractTotals(amounts).grand));
-        printed << row;
-    }
-    run.rows = printed;
+    run.rows = printedWorks(run.rows);
     return run;
 }
 
