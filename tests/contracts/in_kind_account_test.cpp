@@ -133,3 +133,40 @@ TEST_F(InKind, aRemainingDebtPastSixtyFourBitsIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(projectColumns(u"P1"_s), (QStringList{QString(), QString(), QString(), QString()}));
     EXPECT_EQ(projectColumns(u"P7"_s), (QStringList{QString(), QString(), QString(), QString()}));
 }
+
+// A figure wider than its column, and the print's totals line past 64 bits, refuse the run in the print's words
+// before any project row is written.
+TEST_F(InKind, aFigurePastItsColumnOrATotalPast64BitsIsRefusedBeforeWriting) {
+    const struct {
+        const char *name;
+        int projects;
+        int linesEach;
+        qint64 amount;
+        QString figure;
+        QString named;
+        QString because;
+    } cases[] = {
+        {"a debt past its column", 1, 2, 600'000'000'000'000'000,
+         u"مبلغ بدهي (\u20661,200,000,000,000,000,000\u2069)"_s, u"در شماره پروژه «Q0»"_s, u"18 رقم"_s},
+        {"the debts' total", 10, 1, 950'000'000'000'000'000, u"مبلغ بدهي (\u20669,500,000,000,000,001,000\u2069)"_s,
+         u"در «جمع»"_s, u"بزرگترين عدد"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSqlQuery(year).exec(u"DELETE FROM list_proje"_s);
+        QSqlQuery(year).exec(u"DELETE FROM zir_form_sabt_hazina"_s);
+        typicalYear();
+        for (int p = 0; p < c.projects; ++p) {
+            project(u"Q%1"_s.arg(p));
+            for (int l = 0; l < c.linesEach; ++l) inKindLine(u"Q%1"_s.arg(p), 158, c.amount);
+        }
+        const InKindAccount account = runInKindAccount(year, contracts, InKindRun::AllProjects);
+        EXPECT_TRUE(account.error.contains(c.figure)) << account.error.toStdString();
+        EXPECT_TRUE(account.error.contains(c.named)) << account.error.toStdString();
+        EXPECT_TRUE(account.error.contains(c.because)) << account.error.toStdString();
+        EXPECT_TRUE(account.rows.isEmpty());
+        for (const QString &code : {u"P1"_s, u"Q0"_s})
+            EXPECT_EQ(projectColumns(code), (QStringList{QString(), QString(), QString(), QString()}))
+                << code.toStdString();
+    }
+}

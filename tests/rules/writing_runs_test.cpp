@@ -499,8 +499,8 @@ TEST_F(WritingRuns, EveryRunThatWritesIsRefusedWithItsDatabasesUnchanged) {
 
 // The runs whose print's totals this year holds, so that they show their print here: they print one key the user
 // chooses (a plan, a project, the source a fund request asks for), or count fewer of the year's lines (the project
-// checks, PMS projects, petty cash and the prepayment balance count some of the eight codes). Their own tests hold
-// their totals lines.
+// checks, PMS projects, petty cash, the prepayment balance and the in-kind account count some of the eight codes).
+// Their own tests hold their totals lines.
 const QSet<QString> &runsWhoseTotalsThisYearHolds() {
     static const QSet<QString> names = {"a plan's sources by chapter",
                                         "projects of a plan",
@@ -510,7 +510,8 @@ const QSet<QString> &runsWhoseTotalsThisYearHolds() {
                                         "fund request",
                                         "PMS projects",
                                         "petty cash",
-                                        "prepayment balance"};
+                                        "prepayment balance",
+                                        "in-kind account"};
     return names;
 }
 
@@ -527,7 +528,7 @@ const QSet<QString> &runsWhosePrintAddsNothingUp() {
 // The runs that still write before they check what their print adds up. A run named here that refuses with nothing
 // written fails the test until it is taken off the list.
 const QSet<QString> &runsStillWritingBeforeTheirTotals() {
-    static const QSet<QString> names = {"in-kind account", "contract payment statement"};
+    static const QSet<QString> names = {"contract payment statement"};
     return names;
 }
 

@@ -3,9 +3,12 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "common/money_arithmetic.h"
+#include "common/refusal_text.h"
+#include "db/schema.h"
 
 #include <QSqlRecord>
 
+#include <array>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +46,49 @@ QString firstContracts(const QSqlDatabase &contracts, const QStringList &project
         if (!first->contains(project)) first->insert(project, {r.value(1), r.value(2)});
     }
     return {};
+}
+
+// The print's headings of the three figures, in the order of atbar, takhsis and daryafti.
+const std::array<QString, 3> &figureCaptions() {
+    static const std::array<QString, 3> captions = {u"مبلغ بدهي"_s, u"مبلغ تسويه"_s, u"مانده بدهي"_s};
+    return captions;
+}
+
+std::array<qint64, 3> figuresOf(const Project &p) {
+    return {p.debt, p.settled, p.remaining};
+}
+
+// The projects whose figures are wider than their columns of the project list, each named by its number as the
+// print heads it; empty when all fit.
+QString pastColumns(const std::map<QString, Project> &projects) {
+    const db::Table *table = db::findTable(u"list_proje"_s);
+    if (!table) return {};
+    const std::array<QString, 3> columns = {u"atbar"_s, u"takhsis"_s, u"daryafti"_s};
+    QList<RefusedKey> refused;
+    for (const auto &[code, p] : projects) {
+        RefusedKey key{{{u"شماره پروژه"_s, code}}, {}};
+        const std::array<qint64, 3> figures = figuresOf(p);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const db::Column *column = table->column(columns[i]);
+            if (column && !fitsAmountColumn(figures[i], column->width))
+                key.figures << figureAt(figureCaptions()[i], figures[i]);
+        }
+        if (!key.figures.isEmpty()) refused << key;
+    }
+    return refused.isEmpty() ? QString() : refusalText(RefusedBecause::PastColumn, refused);
+}
+
+// The print's totals line over the projects it lists, where a sum passes 64 bits; empty when it holds them all.
+QString totalsPastRange(const std::map<QString, Project> &projects, const QStringList &shown) {
+    std::array<AmountSum, 3> sums;
+    for (const QString &code : shown) {
+        const std::array<qint64, 3> figures = figuresOf(projects.at(code));
+        for (size_t i = 0; i < sums.size(); ++i) sums[i].add(figures[i]);
+    }
+    RefusedKey totals{{{QString(), u"جمع"_s}}, {}};
+    for (size_t i = 0; i < sums.size(); ++i)
+        if (!sums[i].fits()) totals.figures << figureAt(figureCaptions()[i], sums[i].wide());
+    return totals.figures.isEmpty() ? QString() : refusalText(RefusedBecause::Past64Bits, {totals});
 }
 
 } // namespace
@@ -104,6 +150,22 @@ InKindAccount runInKindAccount(const QSqlDatabase &perYear, const QSqlDatabase &
     }
     step(2);
 
+    QStringList shown;
+    for (const auto &[code, p] : projects) {
+        const bool listedByRun = run == InKindRun::AllProjects ? (p.debt > 0 || p.settled > 0) : p.remaining != 0;
+        if (listedByRun) shown << code;
+    }
+    // Everything that can refuse the run, before anything is written: a figure wider than its column, then the
+    // print's totals line over the projects it lists.
+    if (const QString refused = pastColumns(projects); !refused.isEmpty()) {
+        account.error = refused;
+        return account;
+    }
+    if (const QString refused = totalsPastRange(projects, shown); !refused.isEmpty()) {
+        account.error = refused;
+        return account;
+    }
+
     QList<absorption::WriteBackRow> writes;
     for (const auto &[code, p] : projects)
         writes.append({db::Condition::in(u"ID"_s, rowIds.value(code)),
@@ -119,11 +181,6 @@ InKindAccount runInKindAccount(const QSqlDatabase &perYear, const QSqlDatabase &
     account.projectsWritten = written.rowsChanged;
     step(3);
 
-    QStringList shown;
-    for (const auto &[code, p] : projects) {
-        const bool listedByRun = run == InKindRun::AllProjects ? (p.debt > 0 || p.settled > 0) : p.remaining != 0;
-        if (listedByRun) shown << code;
-    }
     QHash<QString, QPair<QVariant, QVariant>> first;
     if (!shown.isEmpty()) {
         if (QString e = firstContracts(contracts, shown, &first); !e.isEmpty()) {
