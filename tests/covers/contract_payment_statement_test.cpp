@@ -233,3 +233,52 @@ TEST_F(StatementTest, FiguresPastTheirColumnsAreRefusedByNameAndNothingIsStored)
         EXPECT_EQ(stored(large), u"//"_s);
     }
 }
+
+// The page footer's sums past 64 bits, as one page of every sheet shows them, refuse the run under «جمع كل» before any
+// cover is stored: ten nets that each fit their column, or two taxes withheld.
+TEST_F(StatementTest, FooterSumsPast64BitsAreRefusedAndNothingIsStored) {
+    const struct {
+        const char *name;
+        int sheets;
+        qint64 net, tax;
+        QString figure;
+    } cases[] = {
+        {"the nets", 10, 950'000'000'000'000'000, 90, u"مبلغ خالص پرداختي (\u20669,500,000,000,000,000,000\u2069)"_s},
+        {"the taxes withheld", 2, 1000, 5'000'000'000'000'000'000,
+         u"ماليات پرداختي (\u206610,000,000,000,000,000,000\u2069)"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSqlQuery(db).exec(u"DELETE FROM zir_form_sabt_hazina"_s);
+        QSqlQuery(db).exec(u"DELETE FROM rokesh_peymani"_s);
+        QList<qint64> ids;
+        for (int i = 0; i < c.sheets; ++i) {
+            const QString contract = u"G-%1"_s.arg(i), remittance = u"H-%1"_s.arg(i);
+            ids << sheet(contract, remittance, u"05/02/10"_s);
+            QSqlQuery(db).exec(
+                u"UPDATE rokesh_peymani SET \"5malyat\" = %1 WHERE ID = %2"_s.arg(c.tax).arg(ids.last()));
+            expense(contract, remittance, 1, c.net);
+        }
+        CoverContext context;
+        context.databaseOverride = ui::ownDatabases([this] { return db; });
+        context.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };
+        ContractPaymentStatementWindow window(context);
+        bool previewed = false;
+        window.previewReport = [&previewed](const report::ReportTemplate &, const report::ReportData &, QWidget *) {
+            previewed = true;
+        };
+        window.findChild<QLineEdit *>(u"Edit1"_s)->setText(u"05/01/01"_s);
+        window.findChild<QLineEdit *>(u"Edit2"_s)->setText(u"05/12/29"_s);
+        QString told;
+        ui::testing::whenModalShown([&told](QWidget *modal) {
+            told = qobject_cast<QMessageBox *>(modal)->text();
+            modal->close();
+        });
+        window.findChild<QPushButton *>(u"acceptButton"_s)->click();
+        EXPECT_FALSE(previewed);
+        EXPECT_TRUE(told.contains(c.figure)) << told.toStdString();
+        EXPECT_TRUE(told.contains(u"در «جمع كل»"_s)) << told.toStdString();
+        EXPECT_TRUE(told.contains(u"چيزي ثبت نشد"_s)) << told.toStdString();
+        for (const qint64 id : ids) EXPECT_EQ(stored(id), u"//"_s);
+    }
+}

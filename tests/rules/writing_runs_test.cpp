@@ -409,9 +409,11 @@ protected:
                           contract = QStringLiteral("1402-%1").arg(7 + k, 2, 10, QLatin1Char('0'));
             insert(year.perYear, QStringLiteral("Tarh"), {{"tarh", plan}, {"Nam", QStringLiteral("طرح")}});
             // A contractual cover of the contract's remittance.
-            insert(
-                year.perYear, QStringLiteral("rokesh_peymani"),
-                {{"garardad", contract}, {"havale", QString::number(5 + k)}, {"tarikh", QStringLiteral("05/02/01")}});
+            insert(year.perYear, QStringLiteral("rokesh_peymani"),
+                   {{"garardad", contract},
+                    {"havale", QString::number(5 + k)},
+                    {"tarikh", QStringLiteral("05/02/01")},
+                    {"5malyat", contractAmount}});
             insert(year.perYear, QStringLiteral("shahr"),
                    {{"Cod", k + 1}, {"Shahr", county}, {"goroh", k + 1}, {"onvan_goroh", QStringLiteral("گروه")}});
             insert(year.perYear, QStringLiteral("list_proje"),
@@ -525,13 +527,6 @@ const QSet<QString> &runsWhosePrintAddsNothingUp() {
     return names;
 }
 
-// The runs that still write before they check what their print adds up. A run named here that refuses with nothing
-// written fails the test until it is taken off the list.
-const QSet<QString> &runsStillWritingBeforeTheirTotals() {
-    static const QSet<QString> names = {"contract payment statement"};
-    return names;
-}
-
 // Where only what a print adds up passes 64 bits (its totals, a grand total of a line), every run is refused before
 // it writes, in the print's own headings (no column or expression of the engine), its databases byte for byte as
 // they were.
@@ -547,14 +542,6 @@ TEST_F(WritingRuns, ARunWhosePrintAddsUpPast64BitsIsRefusedBeforeItWrites) {
         if (runsWhoseTotalsThisYearHolds().contains(QLatin1String(run.name)) ||
             runsWhosePrintAddsNothingUp().contains(QLatin1String(run.name))) {
             EXPECT_EQ(refused, QString());
-            continue;
-        }
-        if (runsStillWritingBeforeTheirTotals().contains(QLatin1String(run.name))) {
-            if (!refused.isEmpty()) {
-                EXPECT_TRUE(unchanged) << refused.toStdString();
-            }
-            EXPECT_FALSE(!refused.isEmpty() && unchanged && refused.contains(past64))
-                << "refuses its totals with nothing written: take it off the list";
             continue;
         }
         EXPECT_TRUE(refused.contains(past64)) << "not refused for its totals: " << refused.toStdString();

@@ -3,6 +3,7 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "common/persian_date.h"
+#include "common/refusal_text.h"
 #include "covers/contractual_cover_print.h"
 #include "covers/cover_figure_check.h"
 #include "db/condition.h"
@@ -42,6 +43,25 @@ WideAmount shareOf(qint64 valueAddedBase, qint64 tenths) {
 
 const QStringList kContractPartyColumns = {u"onvan_sharkat"_s, u"sh_eghtesadi"_s, u"shenase_meli"_s, u"shahr"_s,
                                            u"khiyaban"_s,      u"tel"_s,          u"cod_posti"_s,    u"mozo"_s};
+
+// The page footer's sums over the sheets, named where one passes 64 bits; empty when it holds them all.
+QString footerPastRange(const QList<StatementSheet> &sheets) {
+    AmountSum net, vatAndLevy, total, tax;
+    for (const StatementSheet &s : sheets) {
+        net.add(s.net);
+        vatAndLevy.add(s.vat).add(s.levy);
+        total.add(s.vat).add(s.levy).add(s.net);
+        tax.add(s.taxWithheld);
+    }
+    RefusedKey footer{{{QString(), u"جمع كل"_s}}, {}};
+    const QList<QPair<QString, const AmountSum *>> figures = {{u"مبلغ خالص پرداختي"_s, &net},
+                                                              {u"ارزش افزوده و عوارض"_s, &vatAndLevy},
+                                                              {u"جمع كل"_s, &total},
+                                                              {u"ماليات پرداختي"_s, &tax}};
+    for (const auto &[caption, sum] : figures)
+        if (!sum->fits()) footer.figures << figureAt(caption, sum->wide());
+    return footer.figures.isEmpty() ? QString() : refusalText(RefusedBecause::Past64Bits, {footer});
+}
 
 } // namespace
 
@@ -129,6 +149,12 @@ StatementResult ContractPaymentStatement::compute(const QSqlDatabase &perYear, c
         s.net = f.category(Net);
         s.vat = qint64(vat);
         s.levy = qint64(levy);
+    }
+    // What the page footers add up, as one page holding every sheet would show it, before anything is written.
+    if (const QString refused = footerPastRange(out.sheets); !refused.isEmpty()) {
+        out.sheets.clear();
+        out.error = refused;
+        return out;
     }
 
     if (contracts.isValid() && contracts.isOpen()) {
