@@ -38,6 +38,27 @@ protected:
                                  {u"mablag"_s, amount}}),
                   0);
     }
+    // The window run over the year by a user who may write, refused: what it told, nothing previewed.
+    QString refusalOfTheWindow() {
+        CoverContext context;
+        context.databaseOverride = ui::ownDatabases([this] { return db; });
+        context.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };
+        ContractPaymentStatementWindow window(context);
+        bool previewed = false;
+        window.previewReport = [&previewed](const report::ReportTemplate &, const report::ReportData &, QWidget *) {
+            previewed = true;
+        };
+        window.findChild<QLineEdit *>(u"Edit1"_s)->setText(u"05/01/01"_s);
+        window.findChild<QLineEdit *>(u"Edit2"_s)->setText(u"05/12/29"_s);
+        QString told;
+        ui::testing::whenModalShown([&told](QWidget *modal) {
+            told = qobject_cast<QMessageBox *>(modal)->text();
+            modal->close();
+        });
+        window.findChild<QPushButton *>(u"acceptButton"_s)->click();
+        EXPECT_FALSE(previewed);
+        return told;
+    }
     QString stored(qint64 id) {
         QSqlQuery q(db);
         q.prepare(u"SELECT mablagh_khales, arzesh, arzesh_avarez FROM rokesh_peymani WHERE ID = ?"_s);
@@ -211,23 +232,7 @@ TEST_F(StatementTest, FiguresPastTheirColumnsAreRefusedByNameAndNothingIsStored)
         EXPECT_TRUE(r.error.contains(u"H-2"_s)) << r.error.toStdString();
 
         // The window says so and stores nothing, not even the sheet whose figures fit.
-        CoverContext context;
-        context.databaseOverride = ui::ownDatabases([this] { return db; });
-        context.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };
-        ContractPaymentStatementWindow window(context);
-        bool previewed = false;
-        window.previewReport = [&previewed](const report::ReportTemplate &, const report::ReportData &, QWidget *) {
-            previewed = true;
-        };
-        window.findChild<QLineEdit *>(u"Edit1"_s)->setText(u"05/01/01"_s);
-        window.findChild<QLineEdit *>(u"Edit2"_s)->setText(u"05/12/29"_s);
-        QString told;
-        ui::testing::whenModalShown([&told](QWidget *modal) {
-            told = qobject_cast<QMessageBox *>(modal)->text();
-            modal->close();
-        });
-        window.findChild<QPushButton *>(u"acceptButton"_s)->click();
-        EXPECT_FALSE(previewed);
+        const QString told = refusalOfTheWindow();
         EXPECT_EQ(told, r.error);
         EXPECT_EQ(stored(small), u"//"_s);
         EXPECT_EQ(stored(large), u"//"_s);
@@ -259,23 +264,7 @@ TEST_F(StatementTest, FooterSumsPast64BitsAreRefusedAndNothingIsStored) {
                 u"UPDATE rokesh_peymani SET \"5malyat\" = %1 WHERE ID = %2"_s.arg(c.tax).arg(ids.last()));
             expense(contract, remittance, 1, c.net);
         }
-        CoverContext context;
-        context.databaseOverride = ui::ownDatabases([this] { return db; });
-        context.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };
-        ContractPaymentStatementWindow window(context);
-        bool previewed = false;
-        window.previewReport = [&previewed](const report::ReportTemplate &, const report::ReportData &, QWidget *) {
-            previewed = true;
-        };
-        window.findChild<QLineEdit *>(u"Edit1"_s)->setText(u"05/01/01"_s);
-        window.findChild<QLineEdit *>(u"Edit2"_s)->setText(u"05/12/29"_s);
-        QString told;
-        ui::testing::whenModalShown([&told](QWidget *modal) {
-            told = qobject_cast<QMessageBox *>(modal)->text();
-            modal->close();
-        });
-        window.findChild<QPushButton *>(u"acceptButton"_s)->click();
-        EXPECT_FALSE(previewed);
+        const QString told = refusalOfTheWindow();
         EXPECT_TRUE(told.contains(c.figure)) << told.toStdString();
         EXPECT_TRUE(told.contains(u"در «جمع كل»"_s)) << told.toStdString();
         EXPECT_TRUE(told.contains(u"چيزي ثبت نشد"_s)) << told.toStdString();
