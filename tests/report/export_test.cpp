@@ -55,12 +55,6 @@ double difference(const QImage &a, const QImage &b) {
     return total / (size.width() * size.height());
 }
 
-const PageElement *findText(const ReportDocument &doc, int page, const QString &text) {
-    for (const PageElement &e : doc.pages.at(page).elements)
-        if (e.kind == PageElement::Text && e.text == text) return &e;
-    return nullptr;
-}
-
 // What a page picture holds once its compression is taken off, as plain RGB rows.
 QByteArray rawPixels(const QImage &image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);

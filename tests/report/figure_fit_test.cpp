@@ -330,9 +330,7 @@ TEST(FigureFit, digitsWithoutAFigureFormatPrintAsACode) {
         SCOPED_TRACE(c.what);
         const QString digits = toText(c.code);
         const ReportDocument document = layOutFigure(c.code, c.width, QString(), false, false);
-        const PageElement *cell = nullptr;
-        for (const PageElement &e : document.pages.first().elements)
-            if (e.kind == PageElement::Text && e.text == digits) cell = &e;
+        const PageElement *cell = findText(document, 0, digits);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->lines.join(QString()), digits);
         EXPECT_EQ(cell->font.family, QStringLiteral("Noto Naskh Arabic"));
@@ -364,9 +362,7 @@ TEST(FigureFit, aCodeTooWideAtTheSmallestSizePrintsAMarkerThePreviewNames) {
         SCOPED_TRACE(c.what);
         const QString digits = toText(c.code);
         const ReportDocument document = layOutFigure(c.code, c.width, QString(), false, false);
-        const PageElement *cell = nullptr;
-        for (const PageElement &e : document.pages.first().elements)
-            if (e.kind == PageElement::Text && e.text == digits) cell = &e;
+        const PageElement *cell = findText(document, 0, digits);
         ASSERT_NE(cell, nullptr);
         ASSERT_EQ(cell->lines.size(), 1);
         QStringList listed;

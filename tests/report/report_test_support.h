@@ -13,6 +13,13 @@
 
 namespace vartash::report::test {
 
+// The first text element of page `page` that prints `text`, or null.
+inline const PageElement *findText(const ReportDocument &doc, int page, const QString &text) {
+    for (const PageElement &e : doc.pages.at(page).elements)
+        if (e.kind == PageElement::Text && e.text == text) return &e;
+    return nullptr;
+}
+
 inline QString dataPath(const QString &name) {
     return QStringLiteral(VARTASH_TEST_DATA "/") + name;
 }
