@@ -18,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QLayout>
 #include <QTextStream>
@@ -27,6 +28,7 @@
 #include <ctime>
 #include <future>
 #include <memory>
+#include <optional>
 
 using namespace vartash;
 
@@ -39,33 +41,90 @@ struct Options {
     QStringList secretArguments;
 };
 
-Options parseOptions(const QCoreApplication &app) {
+// The program's options, in one parser for the run with a display and the answers given without one.
+struct CommandLine {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Vartash"));
-    parser.addHelpOption();
-    const QCommandLineOption home(QStringLiteral("home"),
-                                  QStringLiteral("Installation folder (id.txt, settings, data); default: the working "
-                                                 "folder."),
-                                  QStringLiteral("DIR"));
-    const QCommandLineOption sample(QStringLiteral("sample-data"),
-                                    QStringLiteral("Load the sample data set into the embedded databases."));
-    const QCommandLineOption setSecret(QStringLiteral("set-secret"),
-                                       QStringLiteral("Set a built-in secret of the settings from standard input."),
-                                       QStringLiteral("NAME"));
-    const QCommandLineOption plain(QStringLiteral("plain"), QStringLiteral("With --set-secret: store it unhashed."));
-    parser.addOptions({home, sample, setSecret, plain});
-    parser.process(app);
+    QCommandLineOption home{
+        QStringLiteral("home"),
+        QStringLiteral("Installation folder (id.txt, settings, data); default: the working folder."),
+        QStringLiteral("DIR")};
+    QCommandLineOption sample{QStringLiteral("sample-data"),
+                              QStringLiteral("Load the sample data set into the embedded databases.")};
+    QCommandLineOption setSecret{QStringLiteral("set-secret"),
+                                 QStringLiteral("Set a built-in secret of the settings from standard input."),
+                                 QStringLiteral("NAME")};
+    QCommandLineOption plain{QStringLiteral("plain"), QStringLiteral("With --set-secret: store it unhashed.")};
+
+    CommandLine() {
+        parser.setApplicationDescription(QStringLiteral("Vartash"));
+        parser.addHelpOption();
+        parser.addOptions({home, sample, setSecret, plain});
+    }
+};
+
+Options parseOptions(const QCoreApplication &app) {
+    CommandLine line;
+    line.parser.process(app);
 
     Options options;
-    options.home = parser.isSet(home) ? parser.value(home) : QDir::currentPath();
+    options.home = line.parser.isSet(line.home) ? line.parser.value(line.home) : QDir::currentPath();
     options.home = QDir(options.home).absolutePath();
-    options.sampleData = parser.isSet(sample);
-    if (parser.isSet(setSecret)) {
+    options.sampleData = line.parser.isSet(line.sample);
+    if (line.parser.isSet(line.setSecret)) {
         options.setSecret = true;
-        options.secretArguments << parser.value(setSecret);
-        if (parser.isSet(plain)) options.secretArguments << QStringLiteral("--plain");
+        options.secretArguments << line.parser.value(line.setSecret);
+        if (line.parser.isSet(line.plain)) options.secretArguments << QStringLiteral("--plain");
     }
     return options;
+}
+
+// The options Qt's windowing takes from the command line itself (QGuiApplication removes them before the program's
+// own parser reads the rest), written with one dash or two.
+bool isWindowingOption(const QString &name) {
+    static const QStringList names = {
+        QStringLiteral("platform"),      QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+        QStringLiteral("qmljsdebugger"), QStringLiteral("qwindowgeometry"),
+        QStringLiteral("geometry"),      QStringLiteral("qwindowicon"),
+        QStringLiteral("icon"),          QStringLiteral("qwindowtitle"),
+        QStringLiteral("title"),         QStringLiteral("display"),
+        QStringLiteral("name"),          QStringLiteral("style"),
+        QStringLiteral("stylesheet"),    QStringLiteral("reverse"),
+        QStringLiteral("session"),       QStringLiteral("widgetcount"),
+        QStringLiteral("nograb"),        QStringLiteral("dograb"),
+        QStringLiteral("testability"),   QStringLiteral("qwindowopacity"),
+    };
+    return names.contains(name);
+}
+
+QStringList argumentList(int argc, char *argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// Help and a wrong option are answered without a display, as on a server over ssh: the windowing would stop the
+// program for want of a display before the parser could answer. nullopt when the command line asks for a run.
+std::optional<int> answerWithoutDisplay(int argc, char *argv[]) {
+    CommandLine line;
+    // Qt's own one-dash options ("-platform") are words, not bundles of letters.
+    line.parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const bool parsed = line.parser.parse(argumentList(argc, argv));
+    QStringList wrong;
+    for (const QString &name : line.parser.unknownOptionNames())
+        if (!isWindowingOption(name)) wrong << name;
+    const bool help = line.parser.isSet(QStringLiteral("help")) || line.parser.isSet(QStringLiteral("help-all"));
+    if (!help && wrong.isEmpty() && (parsed || !line.parser.unknownOptionNames().isEmpty())) return std::nullopt;
+    QCoreApplication app(argc, argv);
+    if (help) line.parser.showHelp(0); // prints the options and ends the program
+    QTextStream err(stderr);
+    if (!wrong.isEmpty())
+        err << QStringLiteral("Unknown option: %1").arg(wrong.join(QStringLiteral(", "))) << '\n';
+    else
+        err << line.parser.errorText() << '\n';
+    err << QStringLiteral("%1 --help lists the options.").arg(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName())
+        << '\n';
+    return 1;
 }
 
 struct Prepared {
@@ -136,6 +195,7 @@ int main(int argc, char *argv[]) {
     // Page buffers of exports and printing stay in the heap for the whole run (see the function for why).
     report::keepPageBuffersInHeap();
     if (asksToSetSecret(argc, argv)) return setSecret(argc, argv);
+    if (const std::optional<int> answered = answerWithoutDisplay(argc, argv)) return *answered;
 
     QApplication app(argc, argv);
     // Only the name: a display name would be appended by Qt to every window title.
