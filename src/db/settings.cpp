@@ -101,6 +101,14 @@ struct SettingsText {
     QStringList keysTwice; // keys given more than once, as first written
     // Every key of the file with its letter case folded, to the key as written (escapes undone, "\" read as "/").
     QHash<QString, QString> keys;
+    // The group and key lines where they stand in the text (byte offsets; a line's end is before its CR LF or LF).
+    struct Line {
+        qsizetype start = 0, end = 0;
+        qsizetype value = -1; // a key line's value, after its "="
+        QString group;        // the group the line names or stands in ("" before any)
+        QString key;          // a key line's key, its group first
+    };
+    std::vector<Line> lines;
 };
 
 bool isBlank(char c) {
@@ -169,8 +177,10 @@ SettingsText readSettingsText(QByteArrayView bytes) {
         qsizetype end = bytes.indexOf('\n', at);
         if (end < 0) end = bytes.size();
         QByteArrayView line = bytes.sliced(at, end - at);
+        const qsizetype lineStart = at;
         at = end + 1;
         if (line.endsWith('\r')) line.chop(1);
+        const qsizetype lineEnd = lineStart + line.size();
         for (const char c : line) {
             if (c == '\r') return refuse(QStringLiteral("با نويسه CR تنها (بي LF) شكسته شده است"));
             if (uchar(c) < 0x20 && c != '\t') return refuse(QStringLiteral("نويسه كنترلي دارد"));
@@ -189,6 +199,7 @@ SettingsText readSettingsText(QByteArrayView bytes) {
             const QLatin1String written(name.data(), name.size());
             if (written.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
                 group.clear();
+                result.lines.push_back({lineStart, lineEnd, -1, QString(), QString()});
                 continue;
             }
             const std::optional<QString> decoded = written.compare(QLatin1String("%general"), Qt::CaseInsensitive) == 0
@@ -206,6 +217,7 @@ SettingsText readSettingsText(QByteArrayView bytes) {
                 return refuse(QStringLiteral("نام گروه با / آغاز يا تمام مي شود يا دو / پياپي دارد"));
             groups.insert(decoded->toCaseFolded(), groups.value(decoded->toCaseFolded(), {lineNumber, *decoded}));
             group = *decoded + QLatin1Char('/');
+            result.lines.push_back({lineStart, lineEnd, -1, *decoded, QString()});
             continue;
         }
         // The line as the settings' line reader takes it: a backslash keeps the next character from ending or
@@ -240,6 +252,8 @@ SettingsText readSettingsText(QByteArrayView bytes) {
             return refuse(QStringLiteral("كليد %1 را بيرون از گروه آن مي آورد؛ آن را زير گروه خودش بنويسيد")
                               .arg(leftToRight(*key)));
         const QString full = group + *key;
+        result.lines.push_back(
+            {lineStart, lineEnd, lineEnd - line.size() + equals + 1, group.chopped(group.isEmpty() ? 0 : 1), full});
         const QString folded = full.toCaseFolded();
         // A secret is one text. A hash pasted without its quotes (its parameters are comma separated) would read as
         // a list, that is as no value at all: no password would sign in and nothing would say why.
@@ -284,6 +298,61 @@ SettingsText readSettingsText(QByteArrayView bytes) {
     return result;
 }
 
+// The file as it is with the values set put in, each where it stands: `rewritten` is the same file as the settings
+// write it whole (they drop every comment and blank line and sort the keys), and only its lines for the `keys` set are
+// taken from it. A key the file holds keeps its line, its value replaced; a new key goes after the last key of its
+// group, and a new group at the end, as the settings would write them. Every other line (comments a hand edit put in,
+// blank lines, the order of the keys) stays as it is. nullopt where a key cannot be put so (one outside any group).
+std::optional<QByteArray> withValuesSet(const QByteArray &current, const QByteArray &rewritten,
+                                        const QStringList &keys) {
+    const SettingsText was = readSettingsText(current), made = readSettingsText(rewritten);
+    if (was.badLine != 0 || made.badLine != 0) return std::nullopt;
+    const QByteArray eol = current.contains("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    QByteArray text = current;
+    if (!text.isEmpty() && !text.endsWith('\n')) text += eol;
+    QHash<QString, const SettingsText::Line *> madeKeys, wasKeys;
+    QHash<QString, const SettingsText::Line *> madeGroups;
+    QHash<QString, qsizetype> groupEnds; // after the last line of each group of the file
+    for (const auto &line : made.lines)
+        if (line.value >= 0)
+            madeKeys.insert(line.key.toCaseFolded(), &line);
+        else
+            madeGroups.insert(line.group, &line);
+    for (const auto &line : was.lines) {
+        if (line.value >= 0) wasKeys.insert(line.key.toCaseFolded(), &line);
+        const qsizetype next = text.indexOf('\n', line.end);
+        groupEnds.insert(line.group, next < 0 ? text.size() : next + 1);
+    }
+    struct Edit {
+        qsizetype at, until;
+        QByteArray bytes;
+    };
+    std::vector<Edit> edits;
+    QMap<QString, QByteArray> newGroups;
+    for (const QString &key : keys) {
+        const SettingsText::Line *set = madeKeys.value(key.toCaseFolded());
+        if (!set) return std::nullopt;
+        if (const SettingsText::Line *held = wasKeys.value(key.toCaseFolded()))
+            edits.push_back({held->value, held->end, rewritten.sliced(set->value, set->end - set->value)});
+        else if (set->group.isEmpty())
+            return std::nullopt;
+        else if (groupEnds.contains(set->group))
+            edits.push_back({groupEnds.value(set->group), groupEnds.value(set->group),
+                             rewritten.sliced(set->start, set->end - set->start) + eol});
+        else
+            newGroups[set->group] += rewritten.sliced(set->start, set->end - set->start) + eol;
+    }
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.at > b.at; });
+    for (const Edit &edit : edits) text.replace(edit.at, edit.until - edit.at, edit.bytes);
+    for (auto it = newGroups.cbegin(); it != newGroups.cend(); ++it) {
+        const SettingsText::Line *header = madeGroups.value(it.key());
+        if (!header) return std::nullopt;
+        if (!text.isEmpty()) text += eol;
+        text += rewritten.sliced(header->start, header->end - header->start) + eol + *it;
+    }
+    return text;
+}
+
 // Whether settings text was saved as UTF-16, as some editors of Windows do ("Unicode"): with its byte order mark, or
 // without one where the first character is an ASCII one beside a NUL byte.
 bool looksLikeUtf16(const QByteArray &bytes) {
@@ -320,8 +389,12 @@ QString unreadableReason(const QString &path, QHash<QString, QString> *heldKeys 
             ::stat(QFile::encodeName(path).constData(), &st) == 0 ? userName(st.st_uid) : QStringLiteral("?");
         return unreadableMessage(path) +
                QStringLiteral("؛ برنامه اجازه خواندن آن را ندارد (دارنده فايل كاربر %1 است و برنامه با كاربر %2 اجرا "
-                              "مي شود). فايل آسيب نديده است: برنامه را با كاربري اجرا كنيد كه آن را مي خواند")
-                   .arg(leftToRight(owner), leftToRight(userName(::geteuid())));
+                              "مي شود). فايل آسيب نديده است: آن را از آن كاربر %2 كنيد (با كاربر %3: %4) يا برنامه "
+                              "را با كاربر %1 اجرا كنيد")
+                   .arg(leftToRight(owner), leftToRight(userName(::geteuid())), leftToRight(userName(0)),
+                        leftToRight(QStringLiteral("chown %1: %2")
+                                        .arg(userName(::geteuid()),
+                                             QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath()))));
     }
     refusal = Refusal::Damaged;
     if (!bytes) return unreadableMessage(path);
@@ -381,16 +454,17 @@ struct SecretInput {
 
 // Text given in UTF-16 without a byte order mark: read as UTF-8 it is no text or holds a control character or a
 // second line (a Persian letter is 0x06 beside another byte, a control character in UTF-8), while read as UTF-16 of
-// one byte order it is one line of text without any, every character of it below U+2100 (Latin and Arabic letters,
-// digits, the zero-width joiners and punctuation): the high byte of each unit is then a NUL, a control character or
-// a blank, which a UTF-8 text of letters never has at every other place.
+// one byte order it is one line of text without any, every character of it a Latin one (U+0000 to U+00FF), an Arabic
+// one (U+0600 to U+06FF: Persian letters and digits) or punctuation of U+2000 to U+20FF (the zero-width joiners):
+// the high byte of each unit is then a NUL, 0x06 or 0x20, which a UTF-8 text never has at every other place. A UTF-8
+// text with a TAB or an ESC in it has that byte there, and is told as the control character it holds.
 bool readsAsUtf16(QByteArray bytes) {
     if (bytes.size() % 2 != 0 && bytes.endsWith('\n')) bytes.chop(1);
     if (bytes.size() < 2 || bytes.size() % 2 != 0) return false;
     for (const auto encoding : {QStringDecoder::Utf16LE, QStringDecoder::Utf16BE}) {
         bool low = true;
         for (qsizetype i = encoding == QStringDecoder::Utf16LE ? 1 : 0; i < bytes.size(); i += 2)
-            low = low && uchar(bytes.at(i)) <= 0x20;
+            low = low && (bytes.at(i) == 0x00 || bytes.at(i) == 0x06 || bytes.at(i) == 0x20);
         if (!low) continue;
         QStringDecoder utf16(encoding, QStringDecoder::Flag::Stateless);
         QString text = utf16.decode(bytes);
@@ -468,7 +542,9 @@ SecretInput readSecretInput(QTextStream &in) {
             input.utf16 = true;
             return input;
         }
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // A byte order mark first is kept, not dropped: it is refused as the character it is, as anywhere else.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         text = utf8.decode(bytes);
         QStringView inside(text);
         if (inside.endsWith(QLatin1Char('\n'))) inside.chop(1);
@@ -576,8 +652,9 @@ InstallationSettings::InstallationSettings(const QString &homeDir, SettingsLock 
 void InstallationSettings::makeOwnerOnly() {
     struct stat st {};
     const QString target = QFileInfo(m_path).canonicalFilePath();
-    if (m_readError.isEmpty() && !target.isEmpty() && ::stat(QFile::encodeName(target).constData(), &st) == 0 &&
-        S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+    // The place is checked again right before: a mode is never changed on a file the program would not write.
+    if (m_readError.isEmpty() && !target.isEmpty() && placeProblem(m_path).isEmpty() &&
+        ::stat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
         ::chmod(QFile::encodeName(target).constData(), st.st_mode & 0700);
 }
 
@@ -768,12 +845,21 @@ bool InstallationSettings::sync() {
             *refused = QStringLiteral("از زماني كه خوانده شد برنامه ديگري آن را به فايلي تغيير داد كه خوانده نمي شود");
             return false;
         }
-        // The settings merge the values set here into the file as it is now, as they write it.
-        QSettings next(fresh, QSettings::IniFormat);
-        next.setAtomicSyncRequired(true);
-        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) next.setValue(it.key(), it.value());
-        next.sync();
-        return next.status() == QSettings::NoError;
+        // The settings merge the values set here into the file as it is now, as they write it; their lines for
+        // those values are then put into the file as it is, so that everything else in it stays where it stands.
+        {
+            QSettings next(fresh, QSettings::IniFormat);
+            next.setAtomicSyncRequired(true);
+            for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) next.setValue(it.key(), it.value());
+            next.sync();
+            if (next.status() != QSettings::NoError) return false;
+        }
+        // One too big to read is left to the measure of the write, which says so.
+        const std::optional<QByteArray> rewritten = readSettingsBytes(fresh);
+        if (!rewritten) return true;
+        const std::optional<QByteArray> kept = withValuesSet(current, *rewritten, m_pending.keys());
+        // Where the values cannot be put in so, the file is the settings' own whole rewrite.
+        return !kept || *kept == *rewritten || rewriteFileWhole(fresh, *kept);
     };
     const auto whole = [&](const QByteArray &, const QByteArray &bytes) {
         const SettingsText read = readSettingsText(bytes);

@@ -70,6 +70,11 @@ bool writeFileWhole(const QString &path, const QByteArray &bytes) {
         ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), bytes);
 }
 
+bool rewriteFileWhole(const QString &path, const QByteArray &bytes) {
+    return writeWholeAndClose(::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC),
+                              bytes);
+}
+
 // Whether the owner of the file at `path` (a link's target) made it read-only: its mode gives the owner no write.
 // This is the file's own word, so it holds for a user the system lets write anything (root) as well.
 bool readOnlyByMode(const QString &path) {
@@ -108,6 +113,10 @@ QString userName(uid_t uid) {
 
 namespace {
 
+QString shownPath(const QString &path) {
+    return leftToRight(QDir::toNativeSeparators(path));
+}
+
 // Why the folder that holds the settings file (or the file a link there points to) is not one to trust: a user other
 // than the one running the program (or root) owns it, or others may write in it and so put their own file or a link
 // in the settings' place (a sticky folder, as /tmp, lets each replace only his own files). Root may write in a
@@ -117,15 +126,43 @@ QString folderProblem(const QString &folder, uid_t *owner = nullptr) {
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
     if (owner) *owner = st.st_uid;
     const uid_t me = ::geteuid();
-    const QString shown = leftToRight(QDir::toNativeSeparators(folder));
+    const QString shown = shownPath(folder);
     if (me != 0 && st.st_uid != me && st.st_uid != 0)
         return QStringLiteral("پوشه آن %1 از آن كاربر %2 است، نه كاربري كه برنامه را اجرا مي كند (%3)")
             .arg(shown, leftToRight(userName(st.st_uid)), leftToRight(userName(me)));
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (st.st_mode & S_ISVTX) != 0) return {};
+    // Only the folder's owner can take the others' write away: a user in a folder of root's is told whom to ask.
+    if (st.st_uid != me)
         return QStringLiteral("كاربران ديگر مي توانند در پوشه آن %1 بنويسند و فايل يا پيوندي از خود به جاي آن "
-                              "بگذارند؛ اجازه نوشتن ديگران را از پوشه برداريد (%2)")
-            .arg(shown, leftToRight(QStringLiteral("chmod go-w")));
-    return {};
+                              "بگذارند. اين پوشه از آن كاربر %2 است و تنها او مي تواند اجازه نوشتن ديگران را از آن "
+                              "بردارد (%3)؛ پوشه نصب از آن يك كاربر است: پوشه اي از خود بدهيد (%4)")
+            .arg(shown, leftToRight(userName(st.st_uid)), leftToRight(QStringLiteral("chmod go-w")),
+                 leftToRight(QStringLiteral("mkdir -m 700")));
+    return QStringLiteral("كاربران ديگر مي توانند در پوشه آن %1 بنويسند و فايل يا پيوندي از خود به جاي آن "
+                          "بگذارند؛ اجازه نوشتن ديگران را از پوشه برداريد (%2)")
+        .arg(shown, leftToRight(QStringLiteral("chmod go-w")));
+}
+
+// Root's check of the folders above the one that holds the settings file (or a link's target), up to "/": each must
+// be root's or `owner`'s, and no one else may write in it, unless it is sticky (as /tmp). Otherwise another user
+// could put a folder of his own, with a link in it, in the place of one on the way. "" when all are so.
+QString foldersAboveProblem(const QString &folder, uid_t owner) {
+    QString at = QFileInfo(folder).canonicalFilePath();
+    if (at.isEmpty()) return {};
+    for (;;) {
+        at = QFileInfo(at).absolutePath();
+        struct stat st {};
+        if (::lstat(QFile::encodeName(at).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+        if (st.st_uid != 0 && st.st_uid != owner)
+            return QStringLiteral("پوشه %1 بالاي پوشه آن از آن كاربر %2 است كه مي تواند پوشه درون آن را با پوشه و "
+                                  "پيوندي از خود جا به جا كند؛ برنامه با كاربر %3 در چنين جايي نمي نويسد")
+                .arg(shownPath(at), leftToRight(userName(st.st_uid)), leftToRight(userName(0)));
+        if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)
+            return QStringLiteral("كاربران ديگر مي توانند در پوشه %1 بالاي پوشه آن بنويسند و پوشه درون آن را با "
+                                  "پوشه و پيوندي از خود جا به جا كنند؛ اجازه نوشتن ديگران را از آن پوشه برداريد (%2)")
+                .arg(shownPath(at), leftToRight(QStringLiteral("chmod go-w")));
+        if (at == QLatin1String("/")) return {};
+    }
 }
 
 } // namespace
@@ -133,24 +170,46 @@ QString folderProblem(const QString &folder, uid_t *owner = nullptr) {
 // Why the settings file at `path` (after its folder passed) is not one to trust: another user than the one running
 // the program (or root) owns it (root takes a file of the user who owns its folder), or others may write it. A link
 // is followed only when it is such a user's too, and taken only as the file it points to, held to the same rules
-// with its own folder. "" when it is safe or absent.
+// with its own folder. Root, whom the system lets write anything, goes further: every folder above is root's or the
+// folder owner's, and a link leads only to a file of the link's own owner, through folders only root or he may write,
+// up to "/". "" when it is safe or absent.
 QString placeProblem(const QString &path) {
     uid_t folderOwner = 0;
     const QString folder = QFileInfo(path).absolutePath();
     if (QString why = folderProblem(folder, &folderOwner); !why.isEmpty()) return why;
+    const uid_t me = ::geteuid();
+    if (me == 0)
+        if (QString why = foldersAboveProblem(folder, folderOwner); !why.isEmpty()) return why;
     struct stat st {};
     const QByteArray name = QFile::encodeName(path);
     if (::lstat(name.constData(), &st) != 0) return {};
-    const uid_t me = ::geteuid();
     const bool trusted = st.st_uid == me || st.st_uid == 0 || (me == 0 && st.st_uid == folderOwner);
-    const QString shown = leftToRight(QDir::toNativeSeparators(path));
+    const QString shown = shownPath(path);
     if ((S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)) && !trusted)
         return QStringLiteral("%1 %2 از آن كاربر %3 است كه پوشه آن از آن او نيست")
             .arg(S_ISLNK(st.st_mode) ? QStringLiteral("پيوند") : QStringLiteral("فايل"), shown,
                  leftToRight(userName(st.st_uid)));
     if (S_ISLNK(st.st_mode)) {
         const QString target = QFileInfo(path).canonicalFilePath();
-        return target.isEmpty() ? QString() : placeProblem(target);
+        if (target.isEmpty()) return {};
+        struct stat pointed {};
+        if (me == 0 && ::stat(QFile::encodeName(target).constData(), &pointed) == 0 && S_ISREG(pointed.st_mode)) {
+            if (pointed.st_uid != st.st_uid)
+                return QStringLiteral("پيوند %1 از آن كاربر %2 است و به فايل %3 مي رسد كه از آن او نيست (از آن كاربر "
+                                      "%4 است)؛ برنامه با كاربر %5 از پيوندي جز به فايل دارنده خود آن نمي گذرد")
+                    .arg(shown, leftToRight(userName(st.st_uid)), shownPath(target),
+                         leftToRight(userName(pointed.st_uid)), leftToRight(userName(0)));
+            const QString targetFolder = QFileInfo(target).absolutePath();
+            struct stat holder {};
+            if (::stat(QFile::encodeName(targetFolder).constData(), &holder) == 0 && holder.st_uid != 0 &&
+                holder.st_uid != st.st_uid)
+                return QStringLiteral("پيوند %1 به فايل %2 مي رسد كه پوشه آن از آن كاربر %3 است، نه دارنده پيوند "
+                                      "(كاربر %4)")
+                    .arg(shown, shownPath(target), leftToRight(userName(holder.st_uid)),
+                         leftToRight(userName(st.st_uid)));
+            if (QString why = foldersAboveProblem(targetFolder, st.st_uid); !why.isEmpty()) return why;
+        }
+        return placeProblem(target);
     }
     if (!S_ISREG(st.st_mode)) return {};
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
@@ -192,45 +251,103 @@ QString lockedFolder(const QString &path) {
     return QFileInfo(target.isEmpty() ? info.absoluteFilePath() : target).absolutePath();
 }
 
-// The lock is on the folder itself: nothing is left behind, and every user who may write the file may open it.
-int openLockedFolder(const QString &settingsPath) {
-    return ::open(QFile::encodeName(lockedFolder(settingsPath)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// The owner and group root gives a file it makes in a user's folder: the folder's, as an existing file's are kept, so
+// that the user's next start reads it. False where the file stays its maker's (root's own folder, or not root).
+bool ownerOfNewFile(const QString &folder, uid_t *uid, gid_t *gid) {
+    struct stat st {};
+    if (::geteuid() != 0 || ::stat(QFile::encodeName(folder).constData(), &st) != 0 || st.st_uid == 0) return false;
+    *uid = st.st_uid;
+    *gid = st.st_gid;
+    return true;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace
 
-std::unique_ptr<SettingsLock> SettingsLock::take(const QString &settingsPath, QString *why) {
-    const int fd = openLockedFolder(settingsPath);
-    // A folder the program may not open is one it cannot write in either: the write says so.
-    if (fd < 0) return std::unique_ptr<SettingsLock>(new SettingsLock(-1));
+// The lock is a file beside the settings file that only its owner may open (mode 600, made for the writer's while
+// it writes and removed after): a user who may only read the folder cannot hold it, as he could a lock on the folder.
+// A writer that finds it made takes it in turn; one that gets a lock file its holder has removed since takes the next.
+std::unique_ptr<SettingsLock> SettingsLock::take(const QString &settingsPath, QString *why, bool wait) {
+    const QString folder = lockedFolder(settingsPath);
+    const QString settingsName =
+        QFileInfo(QFileInfo(settingsPath).exists() ? QFileInfo(settingsPath).canonicalFilePath() : settingsPath)
+            .fileName();
+    const QString lockPath = QDir(folder).absoluteFilePath(QLatin1Char('.') + settingsName + QStringLiteral(".lock"));
+    const QByteArray lockName = QFile::encodeName(lockPath);
     // Another writer takes a moment (a set-secret command, a start filling in its defaults); ten seconds is far more.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > until) {
-            ::close(fd);
-            if (why)
-                *why = QStringLiteral("برنامه ديگري (دستور %1 يا اجراي ديگري از برنامه) اكنون آن را مي نويسد و تا "
-                                      "چند ثانيه تمام نكرد. فايل همان گونه كه بود ماند؛ دوباره اجرا كنيد")
-                           .arg(leftToRight(QStringLiteral("--set-secret")));
-            return nullptr;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(wait ? 10 : 0);
+    const auto refuse = [&](const QString &reason) {
+        if (why) *why = reason;
+        return nullptr;
+    };
+    const QString busy = QStringLiteral("برنامه ديگري (دستور %1 يا اجراي ديگري از برنامه) اكنون آن را مي نويسد و تا "
+                                        "چند ثانيه تمام نكرد. فايل همان گونه كه بود ماند؛ دوباره اجرا كنيد")
+                             .arg(leftToRight(QStringLiteral("--set-secret")));
+    for (;; std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+        const bool late = std::chrono::steady_clock::now() > until;
+        int fd = ::open(lockName.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(lockName.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+            if (fd < 0 && errno == EEXIST) continue;
+            // A folder the program may not write in: the write says so.
+            if (fd < 0) return std::unique_ptr<SettingsLock>(new SettingsLock(-1, {}));
+            uid_t uid = 0;
+            gid_t gid = 0;
+            if (ownerOfNewFile(folder, &uid, &gid) && ::fchown(fd, uid, gid) != 0) {
+                ::unlink(lockName.constData());
+                ::close(fd);
+                return std::unique_ptr<SettingsLock>(new SettingsLock(-1, {}));
+            }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // One another user made, or made readable to others, is no lock of the writers': it is never waited on.
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) != 0 || st.st_nlink != 1)) {
+            ::close(fd);
+            return refuse(QStringLiteral("فايل قفل آن %1 فايل عادي تنها از آن دارنده اش نيست؛ اگر برنامه ديگري آن را "
+                                         "نمي نويسد، فايل قفل را پاك كنيد")
+                              .arg(shownPath(lockPath)));
+        }
+        // A lock file root has just made is handed to the user in a moment.
+        if (fd < 0) {
+            if (errno == EACCES && !late) continue;
+            return refuse(
+                errno == EACCES
+                    ? busy + QStringLiteral(" (فايل قفل %1 را برنامه نمي تواند باز كند)").arg(shownPath(lockPath))
+                    : QStringLiteral("فايل قفل آن %1 باز نشد (%2)")
+                          .arg(shownPath(lockPath), QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            if (late) return refuse(busy);
+            continue;
+        }
+        // The holder before removed the file it locked: the lock is on the file that is there now.
+        struct stat now {};
+        if (::lstat(lockName.constData(), &now) != 0 || !sameFile(now, st)) {
+            ::close(fd);
+            continue;
+        }
+        return std::unique_ptr<SettingsLock>(new SettingsLock(fd, lockPath));
     }
-    return std::unique_ptr<SettingsLock>(new SettingsLock(fd));
 }
 
 std::unique_ptr<SettingsLock> SettingsLock::tryTake(const QString &settingsPath) {
-    const int fd = openLockedFolder(settingsPath);
-    if (fd < 0) return nullptr;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::unique_ptr<SettingsLock>(new SettingsLock(fd));
+    auto lock = take(settingsPath, nullptr, false);
+    return lock && lock->m_fd >= 0 ? std::move(lock) : nullptr;
 }
 
 SettingsLock::~SettingsLock() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd < 0) return;
+    // Removed while it is still held, and only if it is still the one locked: the next writer makes a new one.
+    struct stat held {
+    }, there{};
+    const QByteArray name = QFile::encodeName(m_path);
+    if (::fstat(m_fd, &held) == 0 && ::lstat(name.constData(), &there) == 0 && sameFile(held, there))
+        ::unlink(name.constData());
+    ::close(m_fd);
 }
 
 SettingsWrite
@@ -295,9 +412,12 @@ replaceSettingsFile(const QString &path,
         bytes.append(block, n);
     }
     if (!whole(*current, bytes)) return closed(discard());
-    // The file stays its owner's: root writing a user's file gives the new one the old one's owner and group.
-    if (existed && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
-        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    // The file stays its owner's: root writing a user's file gives the new one the old one's owner and group, and a
+    // file root makes in a user's folder is the user's from the start.
+    if (!existed && ownerOfNewFile(QFileInfo(target).absolutePath(), &old.st_uid, &old.st_gid)) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) return closed(discard());
+    } else if (existed && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+               ::fchown(fd, old.st_uid, old.st_gid) != 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         closed(discard());
         return refuse(QStringLiteral("فايل تازه را نمي شد به دارنده فايل (كاربر %1) داد (%2)، و برنامه فايلي از آن "

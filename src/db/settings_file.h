@@ -43,12 +43,13 @@ QString userName(uid_t uid);
 // was before an earlier build's write).
 void removeLeftoversBeside(const QString &target, bool previousToo);
 
-// The one writer of an installation's settings at a time: a lock on the folder that holds the settings file (where
-// the new file is renamed into place), taken by every process that writes it, from reading the file to replacing it.
+// The one writer of an installation's settings at a time: a lock file beside the settings file (in the folder its new
+// file is renamed into) that only the file's owner may open, taken by every process that writes it, from reading the
+// file to replacing it, and removed after.
 class SettingsLock {
 public:
-    // Waits a few seconds for another writer to finish; nullptr with *why set when it does not.
-    static std::unique_ptr<SettingsLock> take(const QString &settingsPath, QString *why);
+    // Waits a few seconds for another writer to finish (with `wait`); nullptr with *why set when it does not.
+    static std::unique_ptr<SettingsLock> take(const QString &settingsPath, QString *why, bool wait = true);
     // Only when no one else holds it; nullptr otherwise.
     static std::unique_ptr<SettingsLock> tryTake(const QString &settingsPath);
     ~SettingsLock();
@@ -56,9 +57,14 @@ public:
     SettingsLock &operator=(const SettingsLock &) = delete;
 
 private:
-    explicit SettingsLock(int fd) : m_fd(fd) {}
+    SettingsLock(int fd, const QString &path) : m_fd(fd), m_path(path) {}
     int m_fd;
+    QString m_path; // the lock file
 };
+
+// Writes the bytes over a file that is there (the new file a write is making), never through a link, whole and on the
+// disk before it returns.
+bool rewriteFileWhole(const QString &path, const QByteArray &bytes);
 
 // How a write of the settings file ended.
 struct SettingsWrite {
