@@ -664,7 +664,7 @@ TEST(SettingsGuard, theWritersLockIsTheOwnersAlone) {
         EXPECT_LT(fd, 0);
         EXPECT_EQ(opened, EACCES);
         if (fd >= 0) ::close(fd);
-        // Another writer waits for it and is refused after a while, the file as it was.
+        // Another writer finds it held.
         EXPECT_FALSE(SettingsLock::tryTake(home.ini));
     }
     EXPECT_TRUE(QDir(home.path()).entryList(hidden, QDir::Files | QDir::Hidden).isEmpty());
