@@ -4,6 +4,7 @@
 #include "common/persian_date.h"
 #include "db/owner_only_files.h"
 #include "db/secret_hash.h"
+#include "db/settings_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,161 +78,6 @@ QString twoDigitFiscalYearOfToday() {
     return QStringLiteral("%1").arg(year, 2, 10, QLatin1Char('0'));
 }
 
-// The largest settings file taken: far beyond what an installation writes, small enough to read at once.
-constexpr qint64 kMaxSettingsBytes = 4 * 1024 * 1024;
-
-QString unreadableMessage(const QString &path) {
-    return QStringLiteral("فايل تنظيمات %1 خوانده نشد").arg(leftToRight(QDir::toNativeSeparators(path)));
-}
-
-// Why the settings path cannot be read or written as a settings file: only a regular file of a sane size is (a
-// link to one counts as that file). A named pipe would hold the start forever and a device endless bytes, and
-// neither may be written over. "" when it is one, or when there is nothing there at all.
-QString notAFileReason(const QString &path) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(name.constData(), &st) != 0) return {};
-    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return unreadableMessage(path) + QStringLiteral("؛ اين مسير فايل عادي نيست (پوشه، لوله، دستگاه يا پيوندي "
-                                                        "بي مقصد است)");
-    if (st.st_size > kMaxSettingsBytes)
-        return unreadableMessage(path) + QStringLiteral("؛ فايل بيش از اندازه بزرگ است");
-    return {};
-}
-
-// Writes the bytes into the open file and closes it: true when every byte is on the disk.
-bool writeWholeAndClose(int fd, const QByteArray &bytes) {
-    if (fd < 0) return false;
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += n;
-    }
-    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
-// Makes a new file (never one that is there, nor through a link) readable by its owner only, with the bytes whole on
-// the disk before it returns.
-bool writeNewFileWhole(const QString &path, const QByteArray &bytes) {
-    return writeWholeAndClose(
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600), bytes);
-}
-
-// Whether the owner of the file at `path` (a link's target) made it read-only: its mode gives the owner no write.
-// This is the file's own word, so it holds for a user the system lets write anything (root) as well.
-bool readOnlyByMode(const QString &path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
-}
-
-// The bytes of the settings file, read without waiting on anything that is not a regular file; *error gets the
-// system's reason when it cannot be opened.
-std::optional<QByteArray> readSettingsBytes(const QString &path, int *error = nullptr) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (error) *error = fd < 0 ? errno : 0;
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    QByteArray bytes;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxSettingsBytes;
-    while (ok) {
-        char block[16384];
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        bytes.append(block, n);
-        ok = bytes.size() <= kMaxSettingsBytes;
-    }
-    ::close(fd);
-    return ok ? std::optional<QByteArray>(bytes) : std::nullopt;
-}
-
-QString userName(uid_t uid) {
-    if (const passwd *user = ::getpwuid(uid)) return QString::fromLocal8Bit(user->pw_name);
-    return QString::number(uid);
-}
-
-// Why the folder that holds the settings file (or the file a link there points to) is not one to trust: a user other
-// than the one running the program (or root) owns it, or others may write in it and so put their own file or a link
-// in the settings' place (a sticky folder, as /tmp, lets each replace only his own files). Root may write in a
-// user's own folder. "" when it is safe, or when there is no such folder.
-QString folderProblem(const QString &folder, uid_t *owner = nullptr) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-    if (owner) *owner = st.st_uid;
-    const uid_t me = ::geteuid();
-    const QString shown = leftToRight(QDir::toNativeSeparators(folder));
-    if (me != 0 && st.st_uid != me && st.st_uid != 0)
-        return QStringLiteral("پوشه آن %1 از آن كاربر %2 است، نه كاربري كه برنامه را اجرا مي كند (%3)")
-            .arg(shown, leftToRight(userName(st.st_uid)), leftToRight(userName(me)));
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)
-        return QStringLiteral("كاربران ديگر مي توانند در پوشه آن %1 بنويسند و فايل يا پيوندي از خود به جاي آن "
-                              "بگذارند؛ اجازه نوشتن ديگران را از پوشه برداريد (%2)")
-            .arg(shown, leftToRight(QStringLiteral("chmod go-w")));
-    return {};
-}
-
-// Why the settings file at `path` (after its folder passed) is not one to trust: another user than the one running
-// the program (or root) owns it (root takes a file of the user who owns its folder), or others may write it. A link
-// is followed only when it is such a user's too, and taken only as the file it points to, held to the same rules
-// with its own folder. "" when it is safe or absent.
-QString placeProblem(const QString &path) {
-    uid_t folderOwner = 0;
-    const QString folder = QFileInfo(path).absolutePath();
-    if (QString why = folderProblem(folder, &folderOwner); !why.isEmpty()) return why;
-    struct stat st {};
-    const QByteArray name = QFile::encodeName(path);
-    if (::lstat(name.constData(), &st) != 0) return {};
-    const uid_t me = ::geteuid();
-    const bool trusted = st.st_uid == me || st.st_uid == 0 || (me == 0 && st.st_uid == folderOwner);
-    const QString shown = leftToRight(QDir::toNativeSeparators(path));
-    if ((S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)) && !trusted)
-        return QStringLiteral("%1 %2 از آن كاربر %3 است كه پوشه آن از آن او نيست")
-            .arg(S_ISLNK(st.st_mode) ? QStringLiteral("پيوند") : QStringLiteral("فايل"), shown,
-                 leftToRight(userName(st.st_uid)));
-    if (S_ISLNK(st.st_mode)) {
-        const QString target = QFileInfo(path).canonicalFilePath();
-        return target.isEmpty() ? QString() : placeProblem(target);
-    }
-    if (!S_ISREG(st.st_mode)) return {};
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return QStringLiteral("كاربران ديگر مي توانند فايل %1 را بنويسند؛ محتواي آن را بررسي كنيد و آن را تنها از آن "
-                              "دارنده اش كنيد (%2)")
-            .arg(shown, leftToRight(QStringLiteral("chmod 600")));
-    return {};
-}
-
-// The prefixes of what a write leaves beside the file it replaces while it is at work: its new file (and what the
-// settings make of it), and the second names earlier builds kept. None is ever the file in force.
-QStringList leftoverPrefixes(const QString &fileName) {
-    return {fileName + QStringLiteral(".vartash-new-"), fileName + QStringLiteral(".vartash-read-back-")};
-}
-
-void removeLeftoversBeside(const QString &target, bool previousToo) {
-    const QFileInfo info(target);
-    const QDir folder = info.absoluteDir();
-    const QStringList prefixes = leftoverPrefixes(info.fileName());
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        // The file as it was before an earlier build's write is the one to keep while the file in force is refused.
-        const bool previous = previousToo && name == info.fileName() + QStringLiteral(".vartash-previous");
-        if (previous || std::any_of(prefixes.cbegin(), prefixes.cend(),
-                                    [&](const QString &prefix) { return name.startsWith(prefix); }))
-            ::unlink(QFile::encodeName(folder.absoluteFilePath(name)).constData());
-    }
-}
-
-// The folder whose lock guards the settings file at `path`: the one its new file is renamed into.
-QString lockedFolder(const QString &path) {
-    const QFileInfo info(path);
-    const QString target = info.exists() ? info.canonicalFilePath() : QString();
-    return QFileInfo(target.isEmpty() ? info.absoluteFilePath() : target).absolutePath();
-}
-
 // The settings file is read twice: by the check below and by QSettings, which gives the values. Unless both read the
 // same lines and the same keys, a key the check takes for another one (or for no key at all) can give a value the
 // check never saw twice: a shipped hash appended after the installation's own would be the one in force. So the
@@ -255,6 +101,14 @@ struct SettingsText {
     QStringList keysTwice; // keys given more than once, as first written
     // Every key of the file with its letter case folded, to the key as written (escapes undone, "\" read as "/").
     QHash<QString, QString> keys;
+    // The group and key lines where they stand in the text (byte offsets; a line's end is before its CR LF or LF).
+    struct Line {
+        qsizetype start = 0, end = 0;
+        qsizetype value = -1; // a key line's value, after its "="
+        QString group;        // the group the line names or stands in ("" before any)
+        QString key;          // a key line's key, its group first
+    };
+    std::vector<Line> lines;
 };
 
 bool isBlank(char c) {
@@ -323,8 +177,10 @@ SettingsText readSettingsText(QByteArrayView bytes) {
         qsizetype end = bytes.indexOf('\n', at);
         if (end < 0) end = bytes.size();
         QByteArrayView line = bytes.sliced(at, end - at);
+        const qsizetype lineStart = at;
         at = end + 1;
         if (line.endsWith('\r')) line.chop(1);
+        const qsizetype lineEnd = lineStart + line.size();
         for (const char c : line) {
             if (c == '\r') return refuse(QStringLiteral("با نويسه CR تنها (بي LF) شكسته شده است"));
             if (uchar(c) < 0x20 && c != '\t') return refuse(QStringLiteral("نويسه كنترلي دارد"));
@@ -343,6 +199,7 @@ SettingsText readSettingsText(QByteArrayView bytes) {
             const QLatin1String written(name.data(), name.size());
             if (written.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
                 group.clear();
+                result.lines.push_back({lineStart, lineEnd, -1, QString(), QString()});
                 continue;
             }
             const std::optional<QString> decoded = written.compare(QLatin1String("%general"), Qt::CaseInsensitive) == 0
@@ -360,6 +217,7 @@ SettingsText readSettingsText(QByteArrayView bytes) {
                 return refuse(QStringLiteral("نام گروه با / آغاز يا تمام مي شود يا دو / پياپي دارد"));
             groups.insert(decoded->toCaseFolded(), groups.value(decoded->toCaseFolded(), {lineNumber, *decoded}));
             group = *decoded + QLatin1Char('/');
+            result.lines.push_back({lineStart, lineEnd, -1, *decoded, QString()});
             continue;
         }
         // The line as the settings' line reader takes it: a backslash keeps the next character from ending or
@@ -394,6 +252,8 @@ SettingsText readSettingsText(QByteArrayView bytes) {
             return refuse(QStringLiteral("كليد %1 را بيرون از گروه آن مي آورد؛ آن را زير گروه خودش بنويسيد")
                               .arg(leftToRight(*key)));
         const QString full = group + *key;
+        result.lines.push_back(
+            {lineStart, lineEnd, lineEnd - line.size() + equals + 1, group.chopped(group.isEmpty() ? 0 : 1), full});
         const QString folded = full.toCaseFolded();
         // A secret is one text. A hash pasted without its quotes (its parameters are comma separated) would read as
         // a list, that is as no value at all: no password would sign in and nothing would say why.
@@ -438,6 +298,61 @@ SettingsText readSettingsText(QByteArrayView bytes) {
     return result;
 }
 
+// The file as it is with the values set put in, each where it stands: `rewritten` is the same file as the settings
+// write it whole (they drop every comment and blank line and sort the keys), and only its lines for the `keys` set are
+// taken from it. A key the file holds keeps its line, its value replaced; a new key goes after the last key of its
+// group, and a new group at the end, as the settings would write them. Every other line (comments a hand edit put in,
+// blank lines, the order of the keys) stays as it is. nullopt where a key cannot be put so (one outside any group).
+std::optional<QByteArray> withValuesSet(const QByteArray &current, const QByteArray &rewritten,
+                                        const QStringList &keys) {
+    const SettingsText was = readSettingsText(current), made = readSettingsText(rewritten);
+    if (was.badLine != 0 || made.badLine != 0) return std::nullopt;
+    const QByteArray eol = current.contains("\r\n") ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+    QByteArray text = current;
+    if (!text.isEmpty() && !text.endsWith('\n')) text += eol;
+    QHash<QString, const SettingsText::Line *> madeKeys, wasKeys;
+    QHash<QString, const SettingsText::Line *> madeGroups;
+    QHash<QString, qsizetype> groupEnds; // after the last line of each group of the file
+    for (const auto &line : made.lines)
+        if (line.value >= 0)
+            madeKeys.insert(line.key.toCaseFolded(), &line);
+        else
+            madeGroups.insert(line.group, &line);
+    for (const auto &line : was.lines) {
+        if (line.value >= 0) wasKeys.insert(line.key.toCaseFolded(), &line);
+        const qsizetype next = text.indexOf('\n', line.end);
+        groupEnds.insert(line.group, next < 0 ? text.size() : next + 1);
+    }
+    struct Edit {
+        qsizetype at, until;
+        QByteArray bytes;
+    };
+    std::vector<Edit> edits;
+    QMap<QString, QByteArray> newGroups;
+    for (const QString &key : keys) {
+        const SettingsText::Line *set = madeKeys.value(key.toCaseFolded());
+        if (!set) return std::nullopt;
+        if (const SettingsText::Line *held = wasKeys.value(key.toCaseFolded()))
+            edits.push_back({held->value, held->end, rewritten.sliced(set->value, set->end - set->value)});
+        else if (set->group.isEmpty())
+            return std::nullopt;
+        else if (groupEnds.contains(set->group))
+            edits.push_back({groupEnds.value(set->group), groupEnds.value(set->group),
+                             rewritten.sliced(set->start, set->end - set->start) + eol});
+        else
+            newGroups[set->group] += rewritten.sliced(set->start, set->end - set->start) + eol;
+    }
+    std::stable_sort(edits.begin(), edits.end(), [](const Edit &a, const Edit &b) { return a.at > b.at; });
+    for (const Edit &edit : edits) text.replace(edit.at, edit.until - edit.at, edit.bytes);
+    for (auto it = newGroups.cbegin(); it != newGroups.cend(); ++it) {
+        const SettingsText::Line *header = madeGroups.value(it.key());
+        if (!header) return std::nullopt;
+        if (!text.isEmpty()) text += eol;
+        text += rewritten.sliced(header->start, header->end - header->start) + eol + *it;
+    }
+    return text;
+}
+
 // Whether settings text was saved as UTF-16, as some editors of Windows do ("Unicode"): with its byte order mark, or
 // without one where the first character is an ASCII one beside a NUL byte.
 bool looksLikeUtf16(const QByteArray &bytes) {
@@ -474,8 +389,12 @@ QString unreadableReason(const QString &path, QHash<QString, QString> *heldKeys 
             ::stat(QFile::encodeName(path).constData(), &st) == 0 ? userName(st.st_uid) : QStringLiteral("?");
         return unreadableMessage(path) +
                QStringLiteral("؛ برنامه اجازه خواندن آن را ندارد (دارنده فايل كاربر %1 است و برنامه با كاربر %2 اجرا "
-                              "مي شود). فايل آسيب نديده است: برنامه را با كاربري اجرا كنيد كه آن را مي خواند")
-                   .arg(leftToRight(owner), leftToRight(userName(::geteuid())));
+                              "مي شود). فايل آسيب نديده است: آن را از آن كاربر %2 كنيد (با كاربر %3: %4) يا برنامه "
+                              "را با كاربر %1 اجرا كنيد")
+                   .arg(leftToRight(owner), leftToRight(userName(::geteuid())), leftToRight(userName(0)),
+                        leftToRight(QStringLiteral("chown %1: %2")
+                                        .arg(userName(::geteuid()),
+                                             QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath()))));
     }
     refusal = Refusal::Damaged;
     if (!bytes) return unreadableMessage(path);
@@ -535,16 +454,17 @@ struct SecretInput {
 
 // Text given in UTF-16 without a byte order mark: read as UTF-8 it is no text or holds a control character or a
 // second line (a Persian letter is 0x06 beside another byte, a control character in UTF-8), while read as UTF-16 of
-// one byte order it is one line of text without any, every character of it below U+2100 (Latin and Arabic letters,
-// digits, the zero-width joiners and punctuation): the high byte of each unit is then a NUL, a control character or
-// a blank, which a UTF-8 text of letters never has at every other place.
+// one byte order it is one line of text without any, every character of it a Latin one (U+0000 to U+00FF), an Arabic
+// one (U+0600 to U+06FF: Persian letters and digits) or punctuation of U+2000 to U+20FF (the zero-width joiners):
+// the high byte of each unit is then a NUL, 0x06 or 0x20, which a UTF-8 text never has at every other place. A UTF-8
+// text with a TAB or an ESC in it has that byte there, and is told as the control character it holds.
 bool readsAsUtf16(QByteArray bytes) {
     if (bytes.size() % 2 != 0 && bytes.endsWith('\n')) bytes.chop(1);
     if (bytes.size() < 2 || bytes.size() % 2 != 0) return false;
     for (const auto encoding : {QStringDecoder::Utf16LE, QStringDecoder::Utf16BE}) {
         bool low = true;
         for (qsizetype i = encoding == QStringDecoder::Utf16LE ? 1 : 0; i < bytes.size(); i += 2)
-            low = low && uchar(bytes.at(i)) <= 0x20;
+            low = low && (bytes.at(i) == 0x00 || bytes.at(i) == 0x06 || bytes.at(i) == 0x20);
         if (!low) continue;
         QStringDecoder utf16(encoding, QStringDecoder::Flag::Stateless);
         QString text = utf16.decode(bytes);
@@ -622,7 +542,9 @@ SecretInput readSecretInput(QTextStream &in) {
             input.utf16 = true;
             return input;
         }
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // A byte order mark first is kept, not dropped: it is refused as the character it is, as anywhere else.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         text = utf8.decode(bytes);
         QStringView inside(text);
         if (inside.endsWith(QLatin1Char('\n'))) inside.chop(1);
@@ -656,11 +578,6 @@ Engine engineOf(const QVariant &value) {
 }
 
 } // namespace
-
-bool writeFileWhole(const QString &path, const QByteArray &bytes) {
-    return writeWholeAndClose(
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600), bytes);
-}
 
 QString secretName(Secret secret) {
     return QString::fromLatin1(info(secret).name);
@@ -718,49 +635,6 @@ InstallationSettings::FileStamp InstallationSettings::stampOf(const QString &pat
     return stamp;
 }
 
-namespace {
-
-// The lock is on the folder itself: nothing is left behind, and every user who may write the file may open it.
-int openLockedFolder(const QString &settingsPath) {
-    return ::open(QFile::encodeName(lockedFolder(settingsPath)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
-} // namespace
-
-std::unique_ptr<SettingsLock> SettingsLock::take(const QString &settingsPath, QString *why) {
-    const int fd = openLockedFolder(settingsPath);
-    // A folder the program may not open is one it cannot write in either: the write says so.
-    if (fd < 0) return std::unique_ptr<SettingsLock>(new SettingsLock(-1));
-    // Another writer takes a moment (a set-secret command, a start filling in its defaults); ten seconds is far more.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > until) {
-            ::close(fd);
-            if (why)
-                *why = QStringLiteral("برنامه ديگري (دستور %1 يا اجراي ديگري از برنامه) اكنون آن را مي نويسد و تا "
-                                      "چند ثانيه تمام نكرد. فايل همان گونه كه بود ماند؛ دوباره اجرا كنيد")
-                           .arg(leftToRight(QStringLiteral("--set-secret")));
-            return nullptr;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return std::unique_ptr<SettingsLock>(new SettingsLock(fd));
-}
-
-std::unique_ptr<SettingsLock> SettingsLock::tryTake(const QString &settingsPath) {
-    const int fd = openLockedFolder(settingsPath);
-    if (fd < 0) return nullptr;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
-    return std::unique_ptr<SettingsLock>(new SettingsLock(fd));
-}
-
-SettingsLock::~SettingsLock() {
-    if (m_fd >= 0) ::close(m_fd);
-}
-
 InstallationSettings::InstallationSettings(const QString &homeDir, SettingsLock *held)
     : m_home(QDir(homeDir).absolutePath()), m_path(QDir(homeDir).absoluteFilePath(fileName())), m_held(held) {
     m_readStamp = stampOf(m_path);
@@ -778,8 +652,9 @@ InstallationSettings::InstallationSettings(const QString &homeDir, SettingsLock 
 void InstallationSettings::makeOwnerOnly() {
     struct stat st {};
     const QString target = QFileInfo(m_path).canonicalFilePath();
-    if (m_readError.isEmpty() && !target.isEmpty() && ::stat(QFile::encodeName(target).constData(), &st) == 0 &&
-        S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+    // The place is checked again right before: a mode is never changed on a file the program would not write.
+    if (m_readError.isEmpty() && !target.isEmpty() && placeProblem(m_path).isEmpty() &&
+        ::stat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
         ::chmod(QFile::encodeName(target).constData(), st.st_mode & 0700);
 }
 
@@ -962,89 +837,43 @@ bool InstallationSettings::sync() {
         own = SettingsLock::take(m_path, &busy);
         if (!own) return refuse(busy);
     }
-    if (const QString unsafe = placeProblem(m_path); !unsafe.isEmpty()) return refuse(unsafe);
-    const QFileInfo info(m_path);
-    const bool existed = info.exists();
-    const QString target = existed ? info.canonicalFilePath() : m_path;
-    const QByteArray targetName = QFile::encodeName(target);
-    removeLeftoversBeside(target, existed);
-    struct stat old {};
-    if (existed && ::stat(targetName.constData(), &old) != 0) return false;
-    const std::optional<QByteArray> current = existed ? readSettingsBytes(target) : QByteArray();
-    if (!current) return false;
-    // Another writer may have changed it since it was read: into a file that cannot be taken, it is left alone.
-    const SettingsText before = readSettingsText(*current);
-    if (before.badLine != 0 || !before.keysTwice.isEmpty())
-        return refuse(QStringLiteral("از زماني كه خوانده شد برنامه ديگري آن را به فايلي تغيير داد كه خوانده نمي شود"));
-    // The new file is made whole beside the old one under a name of its own, checked and given the old one's owner,
-    // and only then renamed into place: a write cut at any point leaves the old file in force, and what it left is
-    // removed by the next write or start.
-    static std::atomic<int> writes{0};
-    const QString fresh = target + QStringLiteral(".vartash-new-%1-%2").arg(::getpid()).arg(writes.fetch_add(1));
-    const QByteArray freshName = QFile::encodeName(fresh);
-    const auto discard = [&] {
-        ::unlink(freshName.constData());
-        return false;
+    SettingsText before;
+    const auto fill = [&](const QString &fresh, const QByteArray &current, QString *refused) {
+        // Another writer may have changed it since it was read: into a file that cannot be taken, it is left alone.
+        before = readSettingsText(current);
+        if (before.badLine != 0 || !before.keysTwice.isEmpty()) {
+            *refused = QStringLiteral("از زماني كه خوانده شد برنامه ديگري آن را به فايلي تغيير داد كه خوانده نمي شود");
+            return false;
+        }
+        // The settings merge the values set here into the file as it is now, as they write it; their lines for
+        // those values are then put into the file as it is, so that everything else in it stays where it stands.
+        {
+            QSettings next(fresh, QSettings::IniFormat);
+            next.setAtomicSyncRequired(true);
+            for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) next.setValue(it.key(), it.value());
+            next.sync();
+            if (next.status() != QSettings::NoError) return false;
+        }
+        // One too big to read is left to the measure of the write, which says so.
+        const std::optional<QByteArray> rewritten = readSettingsBytes(fresh);
+        if (!rewritten) return true;
+        const std::optional<QByteArray> kept = withValuesSet(current, *rewritten, m_pending.keys());
+        // Where the values cannot be put in so, the file is the settings' own whole rewrite.
+        return !kept || *kept == *rewritten || rewriteFileWhole(fresh, *kept);
     };
-    bool written = false;
-    {
-        // Written with its final rights from the start: the file may hold database credentials.
-        const OwnerOnlyFiles ownerOnly;
-        if (!writeNewFileWhole(fresh, *current)) return discard();
-        // The settings merge the values set here into the file as it is now, as they write it.
-        QSettings next(fresh, QSettings::IniFormat);
-        next.setAtomicSyncRequired(true);
-        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) next.setValue(it.key(), it.value());
-        next.sync();
-        written = next.status() == QSettings::NoError;
-    }
-    if (!written) return discard();
-    const int fd = ::open(freshName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return discard();
-    const auto closed = [&](bool ok) {
-        ::close(fd);
-        return ok;
+    const auto whole = [&](const QByteArray &, const QByteArray &bytes) {
+        const SettingsText read = readSettingsText(bytes);
+        bool complete = read.badLine == 0 && read.keysTwice.isEmpty() && bytes.endsWith('\n');
+        for (auto it = before.keys.cbegin(); it != before.keys.cend(); ++it)
+            complete = complete && read.keys.contains(it.key());
+        for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+            complete = complete && read.keys.contains(it.key().toCaseFolded());
+        return complete;
     };
-    // A file grown past the size a start takes would stop the next start: the old one stays.
-    struct stat made {};
-    if (::fstat(fd, &made) != 0 || !S_ISREG(made.st_mode)) return closed(discard());
-    if (made.st_size > kMaxSettingsBytes) {
-        m_refused = Refused::TooBig;
-        return closed(discard());
-    }
-    // Read back: a write that was cut loses the keys after the cut, or ends inside a line.
-    QByteArray bytes;
-    for (char block[16384];;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return closed(discard());
-        if (n == 0) break;
-        bytes.append(block, n);
-    }
-    const SettingsText read = readSettingsText(bytes);
-    bool whole = read.badLine == 0 && read.keysTwice.isEmpty() && bytes.endsWith('\n');
-    for (auto it = before.keys.cbegin(); it != before.keys.cend(); ++it) whole = whole && read.keys.contains(it.key());
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-        whole = whole && read.keys.contains(it.key().toCaseFolded());
-    if (!whole) return closed(discard());
-    // The file stays its owner's: root writing a user's file gives the new one the old one's owner and group.
-    if (existed && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
-        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        closed(discard());
-        return refuse(QStringLiteral("فايل تازه را نمي شد به دارنده فايل (كاربر %1) داد (%2)، و برنامه فايلي از آن "
-                                     "كاربر ديگري به جاي آن نمي گذارد. فايل همان گونه كه بود ماند")
-                          .arg(leftToRight(userName(old.st_uid)), why));
-    }
-    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0 || ::fsync(fd) != 0) return closed(discard());
-    closed(true);
-    if (::rename(freshName.constData(), targetName.constData()) != 0) return discard();
-    const int folder =
-        ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    const SettingsWrite write = replaceSettingsFile(m_path, fill, whole);
+    if (!write.refused.isEmpty()) return refuse(write.refused);
+    if (write.tooBig) m_refused = Refused::TooBig;
+    if (!write.written) return false;
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) m_keys.insert(it.key().toCaseFolded(), it.key());
     m_readStamp = stampOf(m_path);
     m_changed = false;

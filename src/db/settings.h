@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/settings_file.h"
+
 #include <QHash>
 #include <QMap>
 #include <QString>
@@ -48,23 +50,6 @@ int secretMaxLength(Secret secret);
 
 // Engine of one database of the installation.
 enum class Engine { Sqlite, SqlServer };
-
-// The one writer of an installation's settings at a time: a lock on the folder that holds the settings file (where
-// the new file is renamed into place), taken by every process that writes it, from reading the file to replacing it.
-class SettingsLock {
-public:
-    // Waits a few seconds for another writer to finish; nullptr with *why set when it does not.
-    static std::unique_ptr<SettingsLock> take(const QString &settingsPath, QString *why);
-    // Only when no one else holds it; nullptr otherwise.
-    static std::unique_ptr<SettingsLock> tryTake(const QString &settingsPath);
-    ~SettingsLock();
-    SettingsLock(const SettingsLock &) = delete;
-    SettingsLock &operator=(const SettingsLock &) = delete;
-
-private:
-    explicit SettingsLock(int fd) : m_fd(fd) {}
-    int m_fd;
-};
 
 // The settings file of an installation: "vartash.ini" beside "id.txt". Everything the system calls a setting of the
 // installation lives here; missing keys give the defaults of the embedded (SQLite) installation, except the built-in

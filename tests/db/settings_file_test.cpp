@@ -308,10 +308,8 @@ TEST(SettingsFile, everySpellingOfAKeyIsReadAsTheWholeFileHoldsItOrRefused) {
                 EXPECT_TRUE(Installation::openOrCreate(dir.path(), &error)) << error.toStdString();
                 EXPECT_EQ(withoutGuestValue(settingsValues(ini)), values);
                 EXPECT_TRUE(InstallationSettings(dir.path()).matchesSecret(Secret::GuestValue, QStringLiteral("5")));
-                // "[%General]" is written only where the file held a group General (or one beneath it) by hand.
-                const bool general = edited.contains("\n[%General]") || edited.contains("\n[%47eneral]") ||
-                                     edited.contains("\n[General/");
-                EXPECT_EQ(readAll(ini).contains("\n[%General]\n"), general);
+                // A write keeps the file's own lines: "[%General]" stands only where the file held it by hand.
+                EXPECT_EQ(readAll(ini).contains("\n[%General]\n"), edited.contains("\n[%General]"));
             } else {
                 EXPECT_FALSE(started);
                 EXPECT_TRUE(error.contains(isolated(ini))) << error.toStdString();

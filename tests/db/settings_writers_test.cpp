@@ -7,6 +7,8 @@
 #include "installation_files.h"
 #include "template_installation.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,12 +19,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <thread>
 
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -468,4 +472,284 @@ TEST(SettingsWriters, aSecretTypedAtATerminalIsNotShown) {
     typed.close();
     ::close(terminal);
     ::close(master);
+}
+
+namespace settings_writers {
+
+constexpr uid_t kNeighbour = 65533; // a user who may read the installation folder, and no more
+
+QString sha256(const QByteArray &bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+// One row of what a case did to the file it must not harm (or must write): printed, so the run shows the table.
+void printRow(const char *name, bool asUser, const FileState &before, const FileState &after, int code,
+              const QString &said) {
+    const auto state = [](const FileState &s) {
+        return QStringLiteral("%1 %2 %3:%4")
+            .arg(sha256(s.bytes))
+            .arg(s.mode, 4, 8, QLatin1Char('0'))
+            .arg(s.uid)
+            .arg(s.gid);
+    };
+    std::cout << "| " << name << " | " << (asUser ? "user" : "root") << " | " << state(before).toStdString() << " | "
+              << state(after).toStdString() << " | " << code << " | " << said.left(160).toStdString() << " |\n";
+}
+
+// The set-secret command given raw bytes on its input, as a pipe gives them.
+int setSecretFromBytes(const QString &home, const QByteArray &input, QString *err) {
+    QBuffer buffer;
+    buffer.setData(input);
+    buffer.open(QIODevice::ReadOnly);
+    QTextStream in(&buffer);
+    QString out;
+    QTextStream outStream(&out), errStream(err);
+    return runSetSecretCommand(home, {QStringLiteral("users_code"), QStringLiteral("--plain")}, in, outStream,
+                               errStream);
+}
+
+} // namespace settings_writers
+
+// Who may make the program write where: root follows a user's link only onto that user's own file, through folders
+// only root or he may write, up to "/", and checks that before it changes any mode; root's first write in a user's
+// folder makes the user's file; a neighbour's lock on the folder holds no writer back; a folder shared with its group
+// is refused saying what to do. Each case is run as root or as the user who owns the installation, and compares the
+// file it must not harm (or must write) by its bytes, owner and mode before and after, and reads back what was said.
+TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the cases hand files to other users";
+    enum class Act { SetSecret, Start };
+    enum class Outcome { Unchanged, WrittenForTheUser };
+    struct Paths {
+        QString home, ini, victim, shared; // `shared`: a folder above the installation (made by the case)
+    };
+    const auto mode = [](const QString &path, mode_t m) {
+        return ::chmod(QFile::encodeName(path).constData(), m) == 0;
+    };
+    const auto own = [](const QString &path, uid_t uid) {
+        return ::lchown(QFile::encodeName(path).constData(), uid, uid) == 0;
+    };
+    QTemporaryDir elsewhere(QStringLiteral("/tmp/vartash-elsewhere-XXXXXX"));
+    ASSERT_TRUE(mode(elsewhere.path(), 0755));
+    const QString rootFile = QDir(elsewhere.path()).filePath(QStringLiteral("root.conf"));
+    const auto userLinkToRootFile = [&](Paths &p) {
+        p.victim = rootFile;
+        return writeFile(rootFile, "; root's own file, not a settings file of any user\n[Other]\nkey=root\n") &&
+               mode(rootFile, 0644) && QFile::remove(p.ini) && QFile::link(rootFile, p.ini) && own(p.ini, kUser);
+    };
+    const struct Case {
+        const char *name;
+        bool ownedByUser; // the installation is the user's (else root's)
+        bool asUser;      // the case runs as that user (else as root)
+        Act act;
+        std::function<bool(Paths &)> make;
+        const char *said; // nullptr where it writes
+        Outcome outcome = Outcome::Unchanged;
+    } cases[] = {
+        {"user's link to a root file: root sets a secret", true, false, Act::SetSecret, userLinkToRootFile, "پيوند"},
+        {"user's link to a root file: root starts", true, false, Act::Start, userLinkToRootFile, "پيوند"},
+        {"user's link to a root file: the user sets a secret", true, true, Act::SetSecret, userLinkToRootFile,
+         "نوشته نشد"},
+        {"user's link to his own file: root sets a secret", true, false, Act::SetSecret,
+         [&](Paths &p) {
+             const QString conf = QDir(p.home).filePath(QStringLiteral("conf"));
+             p.victim = QDir(conf).filePath(QStringLiteral("kept.ini"));
+             return QDir().mkdir(conf) && QFile::rename(p.ini, p.victim) && QFile::link(p.victim, p.ini) &&
+                    own(conf, kUser) && own(p.ini, kUser);
+         },
+         nullptr, Outcome::WrittenForTheUser},
+        {"root's installation in a folder anyone may write", false, false, Act::SetSecret,
+         [&](Paths &p) { return mode(p.shared, 0777); }, "بالاي پوشه"},
+        {"root's installation in a folder of the user's", false, false, Act::SetSecret,
+         [&](Paths &p) { return own(p.shared, kUser); }, "بالاي پوشه"},
+        {"root's first write in the user's new folder", true, false, Act::SetSecret,
+         [&](Paths &p) {
+             return QDir(p.home).removeRecursively() && QDir().mkdir(p.home) && mode(p.home, 0700) &&
+                    own(p.home, kUser);
+         },
+         nullptr, Outcome::WrittenForTheUser},
+        {"root's file the user may not read", true, true, Act::SetSecret,
+         [&](Paths &p) { return own(p.ini, 0) && mode(p.ini, 0600); }, "chown"},
+        {"user's folder shared with its group (setgid)", true, true, Act::Start,
+         [&](Paths &p) { return mode(p.home, 02775); }, "chmod go-rwx"},
+        {"root's folder shared with its group (setgid)", false, true, Act::SetSecret,
+         [&](Paths &p) { return mode(p.home, 02775); }, "mkdir -m 700"},
+        {"a neighbour locks the user's folder: the user writes", true, true, Act::SetSecret,
+         [&](Paths &p) { return mode(p.home, 0755); }, nullptr, Outcome::WrittenForTheUser},
+        {"a neighbour locks the user's folder: root writes", true, false, Act::SetSecret,
+         [&](Paths &p) { return mode(p.home, 0755); }, nullptr, Outcome::WrittenForTheUser},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir shared(QStringLiteral("/tmp/vartash-guard-XXXXXX"));
+        Paths p{QDir(shared.path()).filePath(QStringLiteral("inst")), {}, {}, shared.path()};
+        p.ini = QDir(p.home).filePath(InstallationSettings::fileName());
+        p.victim = p.ini;
+        QString error;
+        ASSERT_TRUE(QDir().mkpath(p.home) && mode(p.home, 0700));
+        ASSERT_TRUE(copyTemplateInstallation(p.home, &error)) << error.toStdString();
+        ASSERT_TRUE(mode(p.shared, 0755));
+        if (c.ownedByUser) {
+            ASSERT_TRUE(chownAll(p.home, kUser));
+        }
+        ASSERT_TRUE(c.make(p));
+        const FileState before = stateOf(p.victim);
+        const mode_t folderMode = stateOf(p.home).mode;
+        // The neighbour takes a lock on the folder, as anyone who may read it can, and keeps it.
+        int neighbour = -1;
+        if (QString::fromUtf8(c.name).startsWith(QStringLiteral("a neighbour"))) {
+            ASSERT_EQ(::seteuid(kNeighbour), 0);
+            neighbour = ::open(QFile::encodeName(p.home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            EXPECT_EQ(::seteuid(0), 0);
+            ASSERT_GE(neighbour, 0);
+            ASSERT_EQ(::flock(neighbour, LOCK_EX | LOCK_NB), 0);
+        }
+        int code = 0;
+        QString said;
+        {
+            AsUser user(c.asUser);
+            if (c.act == Act::SetSecret)
+                code = setSecret(p.home, Secret::UsersCode, QStringLiteral("new-value"), &said);
+            else
+                code = Installation::openOrCreate(p.home, &said) ? 0 : 1;
+        }
+        if (neighbour >= 0) ::close(neighbour);
+        const FileState after = stateOf(p.victim);
+        printRow(c.name, c.asUser, before, after, code, said);
+        if (c.said) {
+            EXPECT_EQ(code, 1);
+            EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(stateOf(p.home).mode, folderMode);
+        } else {
+            EXPECT_EQ(code, 0) << said.toStdString();
+            EXPECT_TRUE(after.bytes.contains("users_code=new-value\n"));
+            EXPECT_EQ(after.uid, kUser);
+            EXPECT_EQ(after.gid, gid_t(kUser));
+            EXPECT_EQ(after.mode, mode_t(0600));
+            // The user's own command takes the file root wrote, and nothing is left beside it.
+            QString err;
+            AsUser user(true);
+            EXPECT_EQ(setSecret(p.home, Secret::GuestValue, QStringLiteral("by-the-user"), &err), 0)
+                << err.toStdString();
+            EXPECT_EQ(QDir(p.home).entryList({QStringLiteral("*vartash*")}, QDir::Files | QDir::Hidden),
+                      QStringList{InstallationSettings::fileName()});
+        }
+    }
+}
+
+// The lock a writer holds is a file that only the settings file's owner may open, and a neighbour who may read the
+// folder cannot; it is gone once the writer is done.
+TEST(SettingsGuard, theWritersLockIsTheOwnersAlone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the case hands the installation to another user";
+    Home home;
+    QString error;
+    ASSERT_TRUE(home.make(kUser, &error)) << error.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
+    const QStringList hidden{QStringLiteral(".*")};
+    {
+        // Taken by root for the user's file: the lock file is the user's, mode 600.
+        QString why;
+        const auto lock = SettingsLock::take(home.ini, &why);
+        ASSERT_TRUE(lock) << why.toStdString();
+        const QStringList locks = QDir(home.path()).entryList(hidden, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(locks.size(), 1);
+        const QString lockFile = QDir(home.path()).filePath(locks.first());
+        const FileState state = stateOf(lockFile);
+        EXPECT_EQ(state.uid, kUser);
+        EXPECT_EQ(state.mode, mode_t(0600));
+        ASSERT_EQ(::seteuid(kNeighbour), 0);
+        const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
+        const int opened = errno;
+        EXPECT_EQ(::seteuid(0), 0);
+        EXPECT_LT(fd, 0);
+        EXPECT_EQ(opened, EACCES);
+        if (fd >= 0) ::close(fd);
+        // Another writer finds it held.
+        EXPECT_FALSE(SettingsLock::tryTake(home.ini));
+    }
+    EXPECT_TRUE(QDir(home.path()).entryList(hidden, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A write keeps what the file holds: the comment lines of a hand-edited file stay where they stand, for the set-secret
+// command, a start that fills in a missing default and a sign-in that renews a shipped hash alike; only the line of
+// the value written changes, or a new line comes after the last of its group.
+TEST(SettingsGuard, aWriteKeepsTheCommentLinesWhereTheyStand) {
+    const struct Case {
+        const char *name;
+        const char *key; // the line that changes
+        std::function<bool(const QString &home)> write;
+    } cases[] = {
+        {"set-secret", "guest_value=",
+         [](const QString &home) { return setSecret(home, Secret::GuestValue, QStringLiteral("5")) == 0; }},
+        {"start filling in a missing default", "login_timeout_seconds=",
+         [](const QString &home) { return InstallationSettings(home).writeMissingDefaults(); }},
+        {"sign-in renewing a shipped hash", "users_code=",
+         [](const QString &home) {
+             const InstallationSettings settings(home);
+             return settings.matchesSecret(Secret::UsersCode, QStringLiteral("47263"));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Home home;
+        QString error;
+        ASSERT_TRUE(home.make(0, &error)) << error.toStdString();
+        QByteArray text = readAll(home.ini);
+        // The key a start fills in is missing; the shipped hash is there to be renewed.
+        const qsizetype at = text.indexOf("login_timeout_seconds=");
+        ASSERT_GE(at, 0);
+        text.remove(at, text.indexOf('\n', at) + 1 - at);
+        const qsizetype users = text.indexOf("\nusers_code=");
+        ASSERT_GE(users, 0);
+        text.replace(users + 1, text.indexOf('\n', users + 1) - users - 1,
+                     "users_code=\"" + InstallationSettings::defaultSecret(Secret::UsersCode).toUtf8() + '"');
+        text.prepend("; vartash settings of the budget office\n\n");
+        const qsizetype servers = text.indexOf("[Servers]\n");
+        ASSERT_GE(servers, 0);
+        text.insert(servers + 10, "; the tracking server moved to srv2 in 1403 - ask IT before changing\n");
+        const qsizetype secrets = text.indexOf("[Secrets]\n");
+        ASSERT_GE(secrets, 0);
+        text.insert(secrets, "; set with --set-secret only\n");
+        text.append("; end of the file\n");
+        ASSERT_TRUE(writeFile(home.ini, text));
+        ASSERT_TRUE(c.write(home.path()));
+        const QByteArray after = readAll(home.ini);
+        // Every line but the one written stands as it did, in the same order, and nothing else came in but its line.
+        QList<QByteArray> was = text.split('\n'), now = after.split('\n');
+        const auto changed = [&](const QByteArray &line) { return line.startsWith(c.key); };
+        was.removeIf(changed);
+        now.removeIf(changed);
+        EXPECT_EQ(now, was) << after.toStdString();
+        EXPECT_EQ(after.count(c.key), 1);
+    }
+}
+
+// What the set-secret command is given is named as what it is: a TAB or an ESC in UTF-8 as that control character
+// (not as UTF-16), a byte order mark first as U+FEFF, which is refused as anywhere else, and UTF-16 still as UTF-16.
+// The file stays as it was.
+TEST(SettingsGuard, theCommandNamesWhatItsInputHolds) {
+    const struct {
+        const char *name;
+        QByteArray input;
+        const char *said;
+    } cases[] = {
+        {"tab", QByteArray("a\tb\n"), "U+0009"},
+        {"escape", QByteArray("x\033y\n"), "U+001B"},
+        {"byte order mark first", QByteArray("\xef\xbb\xbfsecret\n"), "U+FEFF"},
+        {"Persian in UTF-16 without its mark", QByteArray("\x31\x06\x45\x06\x32\x06\n\0", 8), "UTF-16"},
+    };
+    Home home;
+    QString error;
+    ASSERT_TRUE(home.make(0, &error)) << error.toStdString();
+    const FileState before = stateOf(home.ini);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString said;
+        EXPECT_EQ(setSecretFromBytes(home.path(), c.input, &said), 1);
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
+        if (QByteArray(c.said) != "UTF-16") {
+            EXPECT_FALSE(said.contains(QStringLiteral("UTF-16"))) << said.toStdString();
+        }
+        EXPECT_EQ(stateOf(home.ini), before);
+    }
 }
