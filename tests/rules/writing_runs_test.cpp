@@ -698,6 +698,29 @@ TEST_F(WritingRuns, ARefusalNamesWhatThePrintShowsAndLeavesTheFilesAsTheyWere) {
              for (const char *remittance : {"1", "2"}) line(kHalfPast64Bits, QLatin1String(remittance), {{"cod", 12}});
          },
          {QStringLiteral(": شماره قرارداد «1402-07» شماره طرح «7»")}},
+        // The in-kind account, the consolidated review's projects and the covers of the contract payment statement
+        // name what passed 64 bits by the headings of their prints.
+        {"in-kind account",
+         [&] {
+             for (const char *remittance : {"1", "2"}) line(kHalfPast64Bits, QLatin1String(remittance), {{"cod", 158}});
+         },
+         {QStringLiteral(": شماره پروژه «12»")}},
+        {"consolidated review",
+         [&] {
+             contractRow(QStringLiteral("1402-07"));
+             for (const char *remittance : {"1", "2"})
+                 line(kHalfPast64Bits, QLatin1String(remittance), {{"gharardad", QStringLiteral("1402-09")}});
+         },
+         {QStringLiteral(": پروژه «12»")}},
+        {"contract payment statement",
+         [&] {
+             insert(year.perYear, QStringLiteral("rokesh_peymani"),
+                    {{"garardad", QStringLiteral("1402-07")},
+                     {"havale", QStringLiteral("1")},
+                     {"tarikh", QStringLiteral("05/02/01")}});
+             for (int copy = 0; copy < 2; ++copy) line(kHalfPast64Bits, QStringLiteral("1"));
+         },
+         {QStringLiteral(": قرارداد «1402-07» روكش حواله «1»")}},
         // Lines of no expense code show on no line of the print, and are told as such.
         {"expense codes",
          [&] {

@@ -1,7 +1,6 @@
 #include "expenses/prepayment_balance/prepayment_balance_rules.h"
 
 #include "common/money_arithmetic.h"
-#include "common/refusal_text.h"
 #include "db/condition.h"
 #include "db/transaction.h"
 #include "expenses/prepayment_balance/prepayment_balance_texts.h"
@@ -59,14 +58,6 @@ db::Condition selectionOf(const PrepaymentSelection &s, const QString &sourceCol
     return where;
 }
 
-// The contracts whose lines' sums passed 64 bits, by number and plan as the printout's columns show them.
-QString contractsPast64Bits(const QList<Key> &keys) {
-    QList<RefusedKey> refused;
-    for (const Key &key : keys)
-        addRefused(refused, {{{texts::kPrepaymentContract, key.text(0)}, {texts::kPrepaymentPlan, key.text(2)}}, {}});
-    return refusalText(RefusedBecause::Past64Bits, refused);
-}
-
 QString textOf(const QVariant &value) {
     return value.isNull() ? QString() : value.toString();
 }
@@ -95,9 +86,11 @@ std::optional<PrepaymentRun> PrepaymentBalanceRules::run(const QSqlDatabase &per
     request.lineIdentities = false;
     const absorption::AbsorptionResult figures = absorption::computeAbsorption(perYear, request);
     if (!figures.ok()) {
+        // A group past 64 bits is named by its contract number and plan, as the printout's columns show them.
         if (error)
-            *error =
-                figures.overflowedKeys().isEmpty() ? figures.error() : contractsPast64Bits(figures.overflowedKeys());
+            *error = figures.overflowedKeys().isEmpty()
+                         ? figures.error()
+                         : figures.overflowRefusal({texts::kPrepaymentContract, QString(), texts::kPrepaymentPlan});
         return std::nullopt;
     }
     const Grouping grouping{!selection.source.isEmpty(), !selection.plan.isEmpty()};
