@@ -254,6 +254,17 @@ const KeyFigures &AbsorptionResult::at(const Key &key) const {
     return it == m_byKey.constEnd() ? m_zero : it.value();
 }
 
+QString AbsorptionResult::overflowRefusal(const QStringList &captions) const {
+    QList<RefusedKey> refused;
+    for (const Key &key : m_overflowed) {
+        RefusedKey named;
+        for (int i = 0; i < key.size() && i < captions.size(); ++i)
+            if (!captions[i].isEmpty()) named.parts.append({captions[i], key.text(i)});
+        addRefused(refused, named);
+    }
+    return refused.isEmpty() ? QString() : refusalText(RefusedBecause::Past64Bits, refused);
+}
+
 SummedFigures AbsorptionResult::sum(const std::function<bool(const Key &)> &accept) const {
     WideFigures wide(m_zero);
     int keys = 0;

@@ -192,6 +192,10 @@ public:
     // and the figures of every other key are kept. Several such keys are named and listed in print order.
     QString error() const { return m_error; }
     const QList<Key> &overflowedKeys() const { return m_overflowed; }
+    // The refusal of the keys whose sums passed the 64-bit range, in print order, each named by its parts under the
+    // captions the print heads them with (one per key column; a part under an empty caption is left out), for a
+    // report whose lines are its keys. Empty when no key passed.
+    QString overflowRefusal(const QStringList &captions) const;
 
     // The figures of a key; a key without lines or credit rows reads zeros.
     const KeyFigures &at(const Key &key) const;

@@ -77,6 +77,16 @@ QString figuresPastColumns(const QList<ContractColumn> &columns, const QList<QVa
     return refused.isEmpty() ? QString() : refusalText(RefusedBecause::PastColumn, refused);
 }
 
+// The contracts whose sums passed 64 bits, named by their numbers in the rows' order; empty when no chosen row is
+// one of them (lines of other numbers, read beside them, count for nothing).
+QString contractsPast64Bits(const QList<QVariantMap> &rows, const absorption::AbsorptionResult &sums) {
+    QList<RefusedKey> refused;
+    for (const QVariantMap &row : rows)
+        if (const QString number = contractNumberOf(row); sums.overflowedKeys().contains(absorption::Key{number}))
+            addRefused(refused, {{{texts::kColContract, number}}, {}});
+    return refused.isEmpty() ? QString() : refusalText(RefusedBecause::Past64Bits, refused);
+}
+
 // Writes the computed columns of every row in one transaction, through one prepared statement.
 QString writeColumns(const QSqlDatabase &db, const QList<ContractColumn> &columns, ContractReportResult &result) {
     QStringList assignments;
@@ -139,8 +149,8 @@ ContractReportResult runContractReport(const QSqlDatabase &contracts, const QSql
         }
         const absorption::AbsorptionResult sums = absorption::computeAbsorption(perYear, lines);
         if (!sums.ok()) {
-            result.error = sums.error();
-            return result;
+            result.error = sums.overflowedKeys().isEmpty() ? sums.error() : contractsPast64Bits(result.rows, sums);
+            if (!result.ok()) return result;
         }
         for (auto it = sums.byKey().cbegin(); it != sums.byKey().cend(); ++it) {
             // A line without a number meets no row: a row without one looks for the empty text.

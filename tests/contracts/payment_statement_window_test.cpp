@@ -213,6 +213,28 @@ TEST_F(PaymentStatementTest, AFailedRunShowsTheDriversMessageAndKeepsTheLastRuns
     EXPECT_EQ(workTable(), QStringList{u"95/02/01|H1|G1|1000|66"_s});
 }
 
+// A run whose print cannot add up its lines, or whose remittance is wider than its column, shows its refusal in the
+// print's words, prints nothing and leaves the last run's rows in the work table.
+TEST_F(PaymentStatementTest, ARefusedRunShowsItsRefusalPrintsNothingAndKeepsTheLastRunsRows) {
+    add({u"95/02/01"_s, u"H1"_s, u"G1"_s, 1, 1000});
+    runContract(u"G1"_s);
+    ASSERT_EQ(workTable(), QStringList{u"95/02/01|H1|G1|1000|66"_s});
+    // Twelve remittances of another company, each within its column, whose gross amounts pass 64 bits together.
+    for (int n = 1; n <= 12; ++n)
+        add({u"95/03/01"_s, u"R%1"_s.arg(n), u"G2"_s, 1, 900'000'000'000'000'000, u"شركت ب"_s});
+    // One remittance wider than its column.
+    add({u"95/04/01"_s, u"W1"_s, u"G3"_s, 1, 5'000'000'000'000'000'000});
+    ModalCatcher catcher;
+    runParty(u"95/01/01"_s, u"95/12/29"_s, u"شركت ب"_s);
+    runContract(u"G3"_s);
+    EXPECT_EQ(printed.size(), 1u);
+    ASSERT_EQ(catcher.texts().size(), 2);
+    EXPECT_TRUE(catcher.texts()[0].contains(u"مبلغ ناخالص پرداختي"_s) && catcher.texts()[0].contains(u"«جمع»"_s))
+        << catcher.texts()[0].toStdString();
+    EXPECT_TRUE(catcher.texts()[1].contains(u"رديف «1» تاريخ پرداخت «95/04/01»"_s)) << catcher.texts()[1].toStdString();
+    EXPECT_EQ(workTable(), QStringList{u"95/02/01|H1|G1|1000|66"_s});
+}
+
 TEST_F(PaymentStatementTest, PickButtonsFillTheBoxesFromTheirLists) {
     QString error;
     ASSERT_GT(db::insertRow(year, u"sharkat"_s, {{u"Cod"_s, 7}, {u"sharkat"_s, u"شركت الف"_s}}, &error), 0);

@@ -9,6 +9,7 @@
 #include "contracts/deposit_refund/deposit_refund_sheet.h"
 #include "contracts/handover_lists/handover_lists_rules.h"
 #include "contracts/handover_lists/in_kind_account.h"
+#include "contracts/payment_statement/payment_statement_rules.h"
 #include "contracts/review/consolidated_review_rules.h"
 #include "contracts/review/tender_report_rules.h"
 #include "covers/payment_statement/contract_payment_statement.h"
@@ -294,6 +295,18 @@ QList<WritingRun> writingRuns() {
         {"tender report",
          {"contracts/review/tender_report_rules.cpp"},
          [project](const Year &y) { return refusalOf(contracts::runTenderReport(y.contracts, y.perYear, project)); }},
+        rules("party payment statement", {"contracts/payment_statement/payment_statement_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  return contracts::PaymentStatementRules::runParty(y.perYear, contracts::StatementParty::Company,
+                                                                    QStringLiteral("شركت"), QStringLiteral("05/01/01"),
+                                                                    QStringLiteral("05/12/29"), e)
+                      .has_value();
+              }),
+        rules("insurance statement", {"contracts/payment_statement/payment_statement_rules.cpp"},
+              [](const Year &y, QString *e) {
+                  return contracts::PaymentStatementRules::runContract(y.perYear, QStringLiteral("1402-07"), e)
+                      .has_value();
+              }),
         {"contract payment statement",
          {"covers/payment_statement/contract_payment_statement.cpp"},
          [](const Year &y) {
@@ -306,35 +319,50 @@ QList<WritingRun> writingRuns() {
     };
 }
 
-// The files of the subsystems that print, rules and windows alike, which call a write of the data layer (or a shared
-// writer built on one) and prepare a print or a list: each is a run that writes, or a writer such runs share.
+// The files that write figures they compute, rules and windows alike: each calls a write of the data layer (or a
+// shared writer built on one) and computes what it writes, from the absorption engine's sums, the contracts' shared
+// run, the plan and project rows, sums of its own, or the writes a run handed it. Each is a run that writes, a writer
+// such runs share, or one of the writers below that is no run.
 QStringList writingRunFiles() {
     static const QRegularExpression writes(
         QStringLiteral(R"(\b(writeBack|writeFigures|writeTables|computePlanRows|computeProjectRows|runContractReport|)"
                        R"(insertRow|updateWhere|deleteWhere|execBound)\(|\bRepeatedStatement\b|)"
                        R"("\s*(UPDATE|INSERT|DELETE)\s)"));
-    static const QRegularExpression prints(
-        QStringLiteral(R"(\b(ReportProgress|ReportDataset|ReportData|ContractProgress|ReportDates)\b)"));
+    static const QRegularExpression computes(
+        QStringLiteral(R"(\b(computeAbsorption|streamAbsorption|runContractReport|computePlanRows|computeProjectRows|)"
+                       R"(AmountSum|PaidAmountAccumulator|storedAmount)\b|(->|\.)writes\b)"));
     static const QRegularExpression registration(QStringLiteral(R"(_registration\.cpp$)"));
     const QString src = QStringLiteral(VARTASH_SOURCE_DIR "/src/");
     QStringList found;
-    for (const char *folder : {"reports", "notifications", "expenses", "contracts", "covers", "absorption"}) {
-        QDirIterator it(src + QLatin1String(folder), {QStringLiteral("*.cpp")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (registration.match(path).hasMatch()) continue;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) continue;
-            const QString text = QString::fromUtf8(file.readAll());
-            QFile header(path.chopped(4) + QStringLiteral(".h"));
-            const QString declared = header.open(QIODevice::ReadOnly) ? QString::fromUtf8(header.readAll()) : QString();
-            if (writes.match(text).hasMatch() && (prints.match(text).hasMatch() || prints.match(declared).hasMatch()))
-                found << path.mid(src.size());
-        }
+    QDirIterator it(src, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString file = path.mid(src.size());
+        // The data layer and the window kit are the writers' own machinery.
+        if (file.startsWith(QLatin1String("db/")) || file.startsWith(QLatin1String("ui/")) ||
+            registration.match(path).hasMatch())
+            continue;
+        QFile source(path);
+        if (!source.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromUtf8(source.readAll());
+        if (writes.match(text).hasMatch() && computes.match(text).hasMatch()) found << file;
     }
     found.sort();
     return found;
+}
+
+// The files that write what they compute and are no run of a report: saves of what a user typed (their sums check
+// the typed amounts) and commands over chosen rows, which print nothing from what they write.
+const QSet<QString> &writersThatAreNoRun() {
+    static const QSet<QString> files = {
+        "credits/credit_rollup.cpp",                        // rolls a saved agreement's credit up into its plan rows
+        "expenses/entry/expense_entry_save.cpp",            // the expense entry's save of the typed line
+        "expenses/search/expense_search_rules.cpp",         // the search's change of plan over the lines it found
+        "expenses/tracking/tracking_hand_off.cpp",          // a tracking row's approval
+        "notifications/register/notification_register.cpp", // the register's save of a typed notification
+        "notifications/register/notification_window.cpp",   // the same save, from its window
+    };
+    return files;
 }
 
 // The file's bytes as their SHA-256, in hex; empty when it cannot be read.
@@ -354,6 +382,11 @@ class WritingRuns : public ::testing::Test {
 protected:
     // Fresh files for each run, filled as `range` says.
     void open(PastRange range) {
+        openEmpty();
+        fillYear(range);
+    }
+    // Fresh files with the schema alone.
+    void openEmpty() {
         close();
         files = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(files->isValid());
@@ -366,7 +399,6 @@ protected:
         year.review = vartash::testing::openSchemaFile(path("review"), QStringLiteral("writing_runs_review_") + suffix,
                                                        db::DatabaseRole::Review);
         ASSERT_TRUE(year.perYear.isOpen() && year.contracts.isOpen() && year.review.isOpen());
-        fillYear(range);
     }
     void close() {
         for (QSqlDatabase *d : {&year.perYear, &year.contracts, &year.review}) {
@@ -500,7 +532,7 @@ TEST_F(WritingRuns, EveryRunThatWritesIsRefusedWithItsDatabasesUnchanged) {
 }
 
 // The runs whose print's totals this year holds, so that they show their print here: they print one key the user
-// chooses (a plan, a project, the source a fund request asks for), or count fewer of the year's lines (the project
+// chooses (a plan, a project, a contract, the source a fund request asks for), or count fewer of the year's lines (the project
 // checks, PMS projects, petty cash, the prepayment balance and the in-kind account count some of the eight codes).
 // Their own tests hold their totals lines.
 const QSet<QString> &runsWhoseTotalsThisYearHolds() {
@@ -510,6 +542,7 @@ const QSet<QString> &runsWhoseTotalsThisYearHolds() {
                                         "project checks, negative credit",
                                         "project checks, negative allocation",
                                         "fund request",
+                                        "insurance statement",
                                         "PMS projects",
                                         "petty cash",
                                         "prepayment balance",
@@ -557,8 +590,165 @@ TEST(WritingRunFiles, EveryRunThatWritesHasItsCase) {
     const QStringList found = writingRunFiles();
     EXPECT_GT(found.size(), 20) << "the sources were not found under " VARTASH_SOURCE_DIR;
     for (const QString &file : found)
-        EXPECT_TRUE(covered.contains(file)) << file.toStdString() << " writes and is run by no case";
-    // A case names files that exist, so that a file renamed does not leave its run behind unseen.
+        EXPECT_TRUE(covered.contains(file) || writersThatAreNoRun().contains(file))
+            << file.toStdString() << " writes what it computes and is run by no case";
+    // A case names files that exist, so that a file renamed does not leave its run behind unseen; a writer that is
+    // no run is still found, so that one turned into a run is not passed by.
     for (const QString &file : std::as_const(covered))
         EXPECT_TRUE(QFile::exists(QStringLiteral(VARTASH_SOURCE_DIR "/src/") + file)) << file.toStdString();
+    for (const QString &file : writersThatAreNoRun())
+        EXPECT_TRUE(found.contains(file)) << file.toStdString() << " no longer writes what it computes";
+}
+
+namespace {
+
+const WritingRun &runNamed(const char *name) {
+    static const QList<WritingRun> runs = writingRuns();
+    for (const WritingRun &run : runs)
+        if (QLatin1String(run.name) == QLatin1String(name)) return run;
+    ADD_FAILURE() << "no run " << name;
+    return runs.first();
+}
+
+} // namespace
+
+// Runs refused by one fault each, over a small year: the refusal names what the user sees on the print (its
+// headings, its lines as they show) and no key of the computation, and the database files are byte for byte as they
+// were, both writes of a run that writes twice included.
+TEST_F(WritingRuns, ARefusalNamesWhatThePrintShowsAndLeavesTheFilesAsTheyWere) {
+    const qint64 nearColumn = 900'000'000'000'000'000, fullColumn = 999'999'999'000'000'000;
+    // An expense line of the year's first contract, project, plan and source, paid to the company.
+    const auto line = [this](qint64 amount, const QString &remittance, QList<QPair<QString, QVariant>> more = {}) {
+        QList<QPair<QString, QVariant>> values = {{"gharardad", QStringLiteral("1402-07")},
+                                                  {"proje", QStringLiteral("12")},
+                                                  {"barname", QStringLiteral("7")},
+                                                  {"manb", QStringLiteral("1")},
+                                                  {"sherkat", QStringLiteral("شركت")},
+                                                  {"tarikh", QStringLiteral("05/02/01")},
+                                                  {"havala", remittance},
+                                                  {"cod", 2},
+                                                  {"mablag", amount},
+                                                  {"cod_hazine", QStringLiteral("18")}};
+        for (const auto &[column, value] : more)
+            for (auto &[c, v] : values)
+                if (c == column) v = value;
+        insert(year.perYear, QStringLiteral("zir_form_sabt_hazina"), values);
+    };
+    const auto twelveRemittances = [&] {
+        for (int n = 1; n <= 12; ++n) line(nearColumn, QString::number(n));
+    };
+    const auto contractRow = [this](const QString &number) {
+        insert(year.contracts, QStringLiteral("gharardadha"),
+               {{"garardad", number},
+                {"proje", QStringLiteral("12")},
+                {"barname", QStringLiteral("7")},
+                {"manb", QStringLiteral("1")},
+                {"onvan_vazeyat_proje", QStringLiteral("ماده48 پيمان")}});
+    };
+    struct Case {
+        const char *run;
+        std::function<void()> fill;
+        QStringList says;
+    };
+    const QList<Case> cases = {
+        // Each remittance fits its column; the print's totals line under the gross amounts does not fit 64 bits.
+        {"party payment statement",
+         twelveRemittances,
+         {QStringLiteral("مبلغ ناخالص پرداختي (%1) در «جمع»")
+              .arg(leftToRight(QStringLiteral("10,800,000,000,000,000,000")))}},
+        // The same remittances of one contract: its payment totals at the head of the print.
+        {"insurance statement",
+         twelveRemittances,
+         {QStringLiteral("مبلغ كل پرداختي صورت وضعيت (%1)")
+              .arg(leftToRight(QStringLiteral("10,800,000,000,000,000,000"))),
+          QStringLiteral("مبلغ كل پرداختي (%1) در قرارداد «1402-07»")
+              .arg(leftToRight(QStringLiteral("10,800,000,000,000,000,000")))}},
+        // One remittance wider than the work table's column, named by its line on the print.
+        {"insurance statement",
+         [&] { line(kHalfPast64Bits, QStringLiteral("1")); },
+         {QStringLiteral("مبلغ ناخالص پرداختي"), QStringLiteral("در رديف «1» تاريخ پرداخت «05/02/01»"),
+          QStringLiteral("18 رقم")}},
+        // Two contracts fit their columns; the source's paid amount, written second, does not fit its own.
+        {"tender report",
+         [&] {
+             contractRow(QStringLiteral("1402-07"));
+             contractRow(QStringLiteral("1402-08"));
+             insert(year.perYear, QStringLiteral("atbar_ablagi"),
+                    {{"proje", QStringLiteral("12")},
+                     {"cod_manb", QStringLiteral("1")},
+                     {"onvan_manb", QStringLiteral("منبع ملي")},
+                     {"jam_atabr", 0}});
+             line(fullColumn, QStringLiteral("1"));
+             line(fullColumn, QStringLiteral("2"), {{"gharardad", QStringLiteral("1402-08")}});
+         },
+         {QStringLiteral("پرداختي (%1) در شماره پروژه «12» منبع «منبع ملي»")
+              .arg(leftToRight(QStringLiteral("1,999,999,998,000,000,000"))),
+          QStringLiteral("18 رقم")}},
+        // A contract's lines past 64 bits, named by the contract number the lists print.
+        {"article list",
+         [&] {
+             contractRow(QStringLiteral("1402-07"));
+             for (const char *remittance : {"1", "2"}) line(kHalfPast64Bits, QLatin1String(remittance), {{"cod", 12}});
+         },
+         {QStringLiteral(": شماره قرارداد «1402-07»")}},
+        // The prepayment balance groups by contract, source and plan; the print shows the number and the plan.
+        {"prepayment balance",
+         [&] {
+             contractRow(QStringLiteral("1402-07"));
+             for (const char *remittance : {"1", "2"}) line(kHalfPast64Bits, QLatin1String(remittance), {{"cod", 12}});
+         },
+         {QStringLiteral(": شماره قرارداد «1402-07» شماره طرح «7»")}},
+        // The in-kind account, the consolidated review's projects and the covers of the contract payment statement
+        // name what passed 64 bits by the headings of their prints.
+        {"in-kind account",
+         [&] {
+             for (const char *remittance : {"1", "2"}) line(kHalfPast64Bits, QLatin1String(remittance), {{"cod", 158}});
+         },
+         {QStringLiteral(": شماره پروژه «12»")}},
+        {"consolidated review",
+         [&] {
+             contractRow(QStringLiteral("1402-07"));
+             for (const char *remittance : {"1", "2"})
+                 line(kHalfPast64Bits, QLatin1String(remittance), {{"gharardad", QStringLiteral("1402-09")}});
+         },
+         {QStringLiteral(": پروژه «12»")}},
+        {"contract payment statement",
+         [&] {
+             insert(year.perYear, QStringLiteral("rokesh_peymani"),
+                    {{"garardad", QStringLiteral("1402-07")},
+                     {"havale", QStringLiteral("1")},
+                     {"tarikh", QStringLiteral("05/02/01")}});
+             for (int copy = 0; copy < 2; ++copy) line(kHalfPast64Bits, QStringLiteral("1"));
+         },
+         {QStringLiteral(": قرارداد «1402-07» روكش حواله «1»")}},
+        // Lines of no expense code show on no line of the print, and are told as such.
+        {"expense codes",
+         [&] {
+             for (const char *remittance : {"1", "2"})
+                 line(kHalfPast64Bits, QLatin1String(remittance),
+                      {{"cod_hazine", QVariant(QMetaType::fromType<QString>())}});
+         },
+         {QStringLiteral(": هزينه در سطرهاي هزينه اي كه كد هزينه ندارند")}},
+        // A code row without a code shows its title.
+        {"expense codes",
+         [&] {
+             insert(year.perYear, QStringLiteral("cod_hazine"),
+                    {{"cod_hazine", QStringLiteral("")}, {"onvan_hazine", QStringLiteral("خدمات")}});
+             for (const char *remittance : {"1", "2"})
+                 line(kHalfPast64Bits, QLatin1String(remittance), {{"cod_hazine", QStringLiteral("")}});
+         },
+         {QStringLiteral(": هزينه در نوع هزينه «خدمات»")}},
+    };
+    static const QRegularExpression engineWords(QStringLiteral("[A-Za-z]|«»|سنجه|کلید| / "));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.run) + ": " + c.says.first().toStdString());
+        openEmpty();
+        c.fill();
+        const std::vector<std::string> before = hashes();
+        const QString refused = runNamed(c.run).run(year);
+        for (const QString &text : c.says) EXPECT_TRUE(refused.contains(text)) << refused.toStdString();
+        EXPECT_TRUE(refused.contains(QStringLiteral("چيزي ثبت نشد"))) << refused.toStdString();
+        EXPECT_FALSE(refused.contains(engineWords)) << refused.toStdString();
+        EXPECT_EQ(hashes(), before) << refused.toStdString();
+    }
 }

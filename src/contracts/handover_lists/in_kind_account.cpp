@@ -117,7 +117,7 @@ InKindAccount runInKindAccount(const QSqlDatabase &perYear, const QSqlDatabase &
     request.lineIdentities = false;
     const absorption::AbsorptionResult sums = absorption::computeAbsorption(perYear, request);
     if (!sums.ok()) {
-        account.error = sums.error();
+        account.error = sums.overflowedKeys().isEmpty() ? sums.error() : sums.overflowRefusal({u"شماره پروژه"_s});
         return account;
     }
     step(1);

@@ -3,15 +3,18 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "common/persian_date.h"
+#include "common/refusal_text.h"
 #include "common/statement_amounts.h"
 #include "contracts/payment_statement/payment_statement_texts.h"
 #include "db/dialect.h"
 #include "db/transaction.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +45,42 @@ StatementRow rowOf(const Key &key, const KeyFigures &first) {
     row.remittance = key.text(2);
     row.subject = first.firstLine.value(0).toString();
     return row;
+}
+
+const QString kWorkTable = u"sorat_riz_sherkat"_s;
+
+// A remittance as the print names its line: by its date and contract number.
+QList<QPair<QString, QString>> remittanceName(const QString &date, const QString &contract) {
+    return {{statement_texts::kColDate, date}, {statement_texts::kColContract, contract}};
+}
+
+// The refusal of the remittances whose sums passed 64 bits, named as their lines are; empty when none of `rows`
+// (keys of lines that make a row of the statement) passed.
+QString overflowRefusal(const absorption::AbsorptionResult &result, const QSet<Key> &rows, bool byContract) {
+    QList<RefusedKey> refused;
+    for (const Key &key : result.overflowedKeys())
+        if (rows.contains(key))
+            addRefused(refused, {byContract ? remittanceName(key.text(0), key.text(1))
+                                            : QList<QPair<QString, QString>>{{statement_texts::kColDate, key.text(0)}},
+                                 {}});
+    return refused.isEmpty() ? QString() : refusalText(RefusedBecause::Past64Bits, refused);
+}
+
+// The row's figures as the work table gets them, the row named as the print names its line.
+absorption::WriteBackRow storedFigures(const StatementRow &row, QList<QPair<QString, QString>> named) {
+    return {db::Condition(),
+            {{u"mablagh_nakhales"_s, absorption::storedAmount(row.gross)},
+             {u"arzesh_afzode"_s, absorption::storedAmount(row.second)},
+             {u"maliyat"_s, absorption::storedAmount(row.tax)}},
+            std::move(named)};
+}
+
+// The sums of the print's totals line that pass 64 bits, as the refusal; empty when they fit.
+QString totalsRefusal(const QList<QPair<QString, AmountSum>> &totals) {
+    RefusedKey line{{{QString(), statement_texts::kTotalsLine}}, {}};
+    for (const auto &[caption, sum] : totals)
+        if (!sum.fits()) line.figures << figureAt(caption, sum.wide());
+    return line.figures.isEmpty() ? QString() : refusalText(RefusedBecause::Past64Bits, {line});
 }
 
 // A typed text as a bound value: an empty box is the empty text, never null, so it compares as typed.
@@ -75,7 +114,9 @@ std::optional<QList<StatementRow>> PaymentStatementRules::partyRows(const QSqlDa
     paid.edgeColumns = {u"onvan_proje"_s};
     const absorption::AbsorptionResult remittances = absorption::computeAbsorption(db, paid);
     if (!remittances.ok()) {
-        *error = remittances.error();
+        const QList<Key> &past = remittances.overflowedKeys();
+        *error =
+            past.isEmpty() ? remittances.error() : overflowRefusal(remittances, {past.cbegin(), past.cend()}, true);
         return std::nullopt;
     }
     absorption::AbsorptionRequest all;
@@ -84,12 +125,15 @@ std::optional<QList<StatementRow>> PaymentStatementRules::partyRows(const QSqlDa
     all.measures = paid.measures;
     all.lineIdentities = false;
     const absorption::AbsorptionResult sums = absorption::computeAbsorption(db, all);
+    QList<Found> found = keysOf(remittances);
     if (!sums.ok()) {
-        *error = sums.error();
-        return std::nullopt;
+        // Only a remittance of the statement counts: lines of no paid remittance make no row.
+        QSet<Key> rowKeys;
+        for (const Found &f : std::as_const(found)) rowKeys.insert(f.key);
+        *error = sums.overflowedKeys().isEmpty() ? sums.error() : overflowRefusal(sums, rowKeys, true);
+        if (!error->isEmpty()) return std::nullopt;
     }
 
-    QList<Found> found = keysOf(remittances);
     std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
         if (const int byDate = compareDates(a.key.texts().at(0), b.key.texts().at(0))) return byDate < 0;
         const QString &ah = a.key.texts().at(2), &bh = b.key.texts().at(2);
@@ -119,7 +163,8 @@ std::optional<ContractStatement> PaymentStatementRules::contractRows(const QSqlD
     request.edgeColumns = {u"onvan_proje"_s, u"barname"_s, u"proje"_s};
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
     if (!result.ok()) {
-        *error = result.error();
+        const QList<Key> &past = result.overflowedKeys();
+        *error = past.isEmpty() ? result.error() : overflowRefusal(result, {past.cbegin(), past.cend()}, false);
         return std::nullopt;
     }
     QList<Found> found = keysOf(result);
@@ -128,26 +173,107 @@ std::optional<ContractStatement> PaymentStatementRules::contractRows(const QSqlD
         return byDate != 0 ? byDate < 0 : a.figures.firstId < b.figures.firstId;
     });
     ContractStatement statement;
+    // The contract's totals, added up in 128 bits over its remittances; the last line gives the plan and project.
+    std::vector<AmountSum> totals(DepositCategoryCount);
+    absorption::KeyFigures last;
     for (const Found &f : std::as_const(found)) {
         StatementRow row = rowOf(f.key, f.figures);
         row.gross = f.figures.measures.value(0).category(StatementGross);
         row.second = insurancePremium(row.gross);
         statement.rows.append(row);
+        const absorption::MeasureFigures &categories = f.figures.measures.value(1);
+        for (int c = 0; c < DepositCategoryCount; ++c) totals[size_t(c)].add(categories.category(c));
+        if (f.figures.lastId >= last.lastId) last = f.figures;
     }
-    const absorption::SummedFigures all = result.sum();
-    if (!all.ok()) {
-        *error = all.error;
+    const auto wide = [&totals](DepositCategory c) { return totals[size_t(c)]; };
+    const AmountSum payments = AmountSum(wide(DepositStatements).wide())
+                                   .add(wide(DepositSubsidies).wide())
+                                   .add(wide(DepositCurrency).wide())
+                                   .add(wide(DepositAdjustment).wide())
+                                   .add(wide(DepositMaterial).wide())
+                                   .subtract(wide(DepositTwice).wide());
+    // The payment totals as the print heads them, each past 64 bits refused before anything is stored.
+    RefusedKey printed{{{statement_texts::kContractHeading, number}}, {}};
+    for (const auto &[caption, sum] : {std::pair{statement_texts::kTotalStatements, wide(DepositStatements)},
+                                       std::pair{statement_texts::kTotalAdjustment, wide(DepositAdjustment)},
+                                       std::pair{statement_texts::kTotalMaterial, wide(DepositMaterial)},
+                                       std::pair{statement_texts::kTotalSubsidies, wide(DepositSubsidies)},
+                                       std::pair{statement_texts::kTotalCurrency, wide(DepositCurrency)},
+                                       std::pair{statement_texts::kTotalAll, payments}})
+        if (!sum.fits()) printed.figures << figureAt(caption, sum.wide());
+    if (!printed.figures.isEmpty()) {
+        *error = refusalText(RefusedBecause::Past64Bits, {printed});
         return std::nullopt;
     }
-    const absorption::MeasureFigures totals = all.measures.value(1);
-    statement.totals = DepositFigures::fromCategories([&totals](int c) { return totals.category(c); });
-    statement.plan = all.lastLine.value(1).toString();
-    statement.project = all.lastLine.value(2).toString();
+    statement.totals =
+        DepositFigures::fromCategories([&totals](int c) { return clampedTo64Bits(totals[size_t(c)].wide()); });
+    statement.plan = last.lastLine.value(1).toString();
+    statement.project = last.lastLine.value(2).toString();
+    return statement;
+}
+
+QString PaymentStatementRules::partyRefusal(const QList<StatementRow> &rows) {
+    // The lines as the print lists them, then the rows it leaves out, which are stored all the same.
+    const QList<StatementRow> printed = printedPartyRows(rows);
+    QList<absorption::WriteBackRow> stored;
+    for (const StatementRow &row : printed) stored << storedFigures(row, remittanceName(row.date, row.contract));
+    for (const StatementRow &row : rows)
+        if (!printed.contains(row)) stored << storedFigures(row, remittanceName(row.date, row.contract));
+    const QString pastColumn =
+        absorption::amountPastItsColumn(kWorkTable, stored,
+                                        {{u"mablagh_nakhales"_s, statement_texts::kColGross},
+                                         {u"maliyat"_s, statement_texts::kColTax},
+                                         {u"arzesh_afzode"_s, statement_texts::kColValueAddedTax}});
+    if (!pastColumn.isEmpty()) return pastColumn;
+    AmountSum gross, tax, valueAdded;
+    for (const StatementRow &row : printed) {
+        gross.add(row.gross);
+        tax.add(row.tax);
+        valueAdded.add(row.second);
+    }
+    return totalsRefusal({{statement_texts::kColGross, gross},
+                          {statement_texts::kColTax, tax},
+                          {statement_texts::kColValueAddedTax, valueAdded}});
+}
+
+QString PaymentStatementRules::contractRefusal(const QList<StatementRow> &rows) {
+    // The lines by their number and date as the print lists them, then the rows without a premium, by date.
+    const QList<StatementRow> printed = printedContractRows(rows);
+    QList<absorption::WriteBackRow> stored;
+    for (qsizetype i = 0; i < printed.size(); ++i)
+        stored << storedFigures(printed[i], {{statement_texts::kColLine, QString::number(i + 1)},
+                                             {statement_texts::kColDate, printed[i].date}});
+    for (const StatementRow &row : rows)
+        if (!printed.contains(row)) stored << storedFigures(row, {{statement_texts::kColDate, row.date}});
+    const QString pastColumn = absorption::amountPastItsColumn(
+        kWorkTable, stored,
+        {{u"mablagh_nakhales"_s, statement_texts::kColGross}, {u"arzesh_afzode"_s, statement_texts::kColPremium}});
+    if (!pastColumn.isEmpty()) return pastColumn;
+    AmountSum premiums;
+    for (const StatementRow &row : printed) premiums.add(row.second);
+    return totalsRefusal({{statement_texts::kColPremium, premiums}});
+}
+
+std::optional<QList<StatementRow>> PaymentStatementRules::runParty(const QSqlDatabase &db, StatementParty party,
+                                                                   const QString &name, const QString &from,
+                                                                   const QString &to, QString *error) {
+    auto rows = partyRows(db, party, name, from, to, error);
+    if (!rows) return std::nullopt;
+    if (*error = partyRefusal(*rows); !error->isEmpty() || !store(db, *rows, error)) return std::nullopt;
+    return rows;
+}
+
+std::optional<ContractStatement> PaymentStatementRules::runContract(const QSqlDatabase &db, const QString &number,
+                                                                    QString *error) {
+    auto statement = contractRows(db, number, error);
+    if (!statement) return std::nullopt;
+    if (*error = contractRefusal(statement->rows); !error->isEmpty() || !store(db, statement->rows, error))
+        return std::nullopt;
     return statement;
 }
 
 bool PaymentStatementRules::store(const QSqlDatabase &db, const QList<StatementRow> &rows, QString *error) {
-    const QString table = db::quoteIdentifier(db, u"sorat_riz_sherkat"_s);
+    const QString table = db::quoteIdentifier(db, kWorkTable);
     QStringList columns;
     for (const QString &c : {u"tarikh"_s, u"havala"_s, u"sh_gharardad"_s, u"mozo"_s, u"mablagh_nakhales"_s,
                              u"arzesh_afzode"_s, u"maliyat"_s})

@@ -1,7 +1,8 @@
 #pragma once
 // The contract payment statements: one row per remittance of a party (with the tax withheld by date) or of one
 // contract (with the insurance premium and the contract's payment totals), computed in memory from the expense
-// lines, stored in the work table `sorat_riz_sherkat` in one transaction and printed from the computation.
+// lines, checked against the work table's columns and the print's sums, stored in the work table `sorat_riz_sherkat`
+// in one transaction and printed from the computation.
 #include "common/deposit_categories.h"
 
 #include <QList>
@@ -46,6 +47,19 @@ public:
                                                         QString *error);
     // Every remittance of the contract's lines, with the premium on its gross amount, and the contract's totals.
     static std::optional<ContractStatement> contractRows(const QSqlDatabase &db, const QString &number, QString *error);
+
+    // The runs the windows make: the rows computed, every figure checked against its column and every sum the print
+    // adds up checked against 64 bits, and only then stored. Nullopt with the refusal (in the print's headings) or
+    // the driver's message; nothing is written then.
+    static std::optional<QList<StatementRow>> runParty(const QSqlDatabase &db, StatementParty party,
+                                                       const QString &name, const QString &from, const QString &to,
+                                                       QString *error);
+    static std::optional<ContractStatement> runContract(const QSqlDatabase &db, const QString &number, QString *error);
+
+    // Why the rows cannot be stored and printed: a figure wider than its column, or a sum of the print past 64 bits.
+    // Empty when they can.
+    static QString partyRefusal(const QList<StatementRow> &rows);
+    static QString contractRefusal(const QList<StatementRow> &rows);
 
     // Replaces the work table's rows by these, in order, in one transaction; false with the driver's message and
     // the table as it was.

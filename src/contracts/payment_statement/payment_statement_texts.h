@@ -33,4 +33,24 @@ inline const QString kContractorSubject = QStringLiteral("موضوع : پیما�
 // a total that is not above 0
 inline const QString kNoTotal = QStringLiteral("---------");
 
+// The printed headings a refusal names a figure or a line by.
+// party statement: the column headings
+inline const QString kColDate = QStringLiteral("تاريخ پرداخت");
+inline const QString kColGross = QStringLiteral("مبلغ ناخالص پرداختي");
+inline const QString kColTax = QStringLiteral("ماليات مكسوره");
+inline const QString kColContract = QStringLiteral("شماره قرارداد");
+inline const QString kColValueAddedTax = QStringLiteral("ماليات بر ارزش افزوده");
+// the line of the sums under the columns (both statements)
+inline const QString kTotalsLine = QStringLiteral("جمع");
+// insurance statement: the line number and premium columns, the contract and its payment totals
+inline const QString kColLine = QStringLiteral("رديف");
+inline const QString kColPremium = QStringLiteral("حق بيمه پرداختي");
+inline const QString kContractHeading = QStringLiteral("قرارداد");
+inline const QString kTotalStatements = QStringLiteral("مبلغ كل پرداختي صورت وضعيت");
+inline const QString kTotalAdjustment = QStringLiteral("مبلغ كل پرداختي تعديل");
+inline const QString kTotalMaterial = QStringLiteral("مبلغ كل پرداختي مابه التفاوت");
+inline const QString kTotalSubsidies = QStringLiteral("هدف مندی یارانه ها");
+inline const QString kTotalCurrency = QStringLiteral("تفاوت نرخ ارز");
+inline const QString kTotalAll = QStringLiteral("مبلغ كل پرداختي");
+
 } // namespace vartash::contracts::statement_texts

@@ -78,9 +78,8 @@ std::optional<ui::ReportPrint> PartyStatementWindow::compute(const ui::ReportPro
     const StatementParty party = m_party->party();
     QString error;
     progress(0, 2);
-    const auto rows =
-        PaymentStatementRules::partyRows(db, party, m_party->name(), m_from->text(), m_to->text(), &error);
-    if (!rows || !PaymentStatementRules::store(db, *rows, &error)) {
+    const auto rows = PaymentStatementRules::runParty(db, party, m_party->name(), m_from->text(), m_to->text(), &error);
+    if (!rows) {
         showDatabaseError(error);
         return std::nullopt;
     }
@@ -121,8 +120,8 @@ std::optional<ui::ReportPrint> InsuranceStatementWindow::compute(const ui::Repor
     const QSqlDatabase db = m_contracts.perYear();
     QString error;
     progress(0, 2);
-    const auto statement = PaymentStatementRules::contractRows(db, m_number->text(), &error);
-    if (!statement || !PaymentStatementRules::store(db, statement->rows, &error)) {
+    const auto statement = PaymentStatementRules::runContract(db, m_number->text(), &error);
+    if (!statement) {
         showDatabaseError(error);
         return std::nullopt;
     }

@@ -176,7 +176,8 @@ std::optional<QHash<QString, ProjectFigures>> projectFigures(const QSqlDatabase 
     }
     const absorption::AbsorptionResult sums = absorption::computeAbsorption(perYear, request);
     if (!sums.ok()) {
-        *error = sums.error();
+        // A project past 64 bits is named as the print heads its column.
+        *error = sums.overflowedKeys().isEmpty() ? sums.error() : sums.overflowRefusal({u"پروژه"_s});
         return std::nullopt;
     }
     for (const QString &project : std::as_const(projects)) {

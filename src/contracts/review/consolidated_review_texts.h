@@ -30,6 +30,20 @@ inline const QString kTenderCancel = QStringLiteral("انصراف Esc");
 inline const QString kFinalPaid = QStringLiteral("پرداخت شده");
 inline const QString kFinalNotPaid = QStringLiteral("عدم پرداخت");
 inline const QString kFinalMark = QStringLiteral("ق");
+// The tender report's printed headings, which its refusals name the figures and lines by: the card's labels of the
+// written figures, the card's contract number, the sources' title and remaining credit, and the paid amount of a
+// source, which the print takes from the credit.
+inline const QString kTenderStatements = QStringLiteral("صورت وضعیت");
+inline const QString kTenderSubsidies = QStringLiteral("هدف مندی یارانه ها");
+inline const QString kTenderCurrency = QStringLiteral("تفاوت نرخ ارز");
+inline const QString kTenderAdjustment = QStringLiteral("تعدیل");
+inline const QString kTenderMaterial = QStringLiteral("تفاوت مصالح");
+inline const QString kTenderPrepaymentDebt = QStringLiteral("بدهی پیش پرداخت");
+inline const QString kTenderContract = QStringLiteral("شماره قرارداد");
+inline const QString kTenderProject = QStringLiteral("شماره پروژه");
+inline const QString kTenderSource = QStringLiteral("منبع");
+inline const QString kTenderRemaining = QStringLiteral("مانده اعتبار سال");
+inline const QString kTenderPaid = QStringLiteral("پرداختي");
 // The plan choices of the default filtering, in order; the last one takes every other plan.
 inline const QStringList kPlanChoices = {
     QStringLiteral("30146306 تخريب و بازسازي"), QStringLiteral("30146005 ملي مردمي"),

@@ -4,6 +4,7 @@
 #include "common/amount.h"
 #include "common/contract_payment_groups.h"
 #include "common/money_arithmetic.h"
+#include "common/refusal_text.h"
 #include "contracts/review/consolidated_review_texts.h"
 
 #include <QSet>
@@ -14,6 +15,15 @@ using namespace Qt::StringLiterals;
 namespace vartash::contracts {
 
 namespace {
+
+namespace rt = review_texts;
+
+// A credit row of the project as the print's list of sources names it: by its title, or its code when it has none.
+QList<QPair<QString, QString>> sourceName(const QString &project, const QVariantMap &source) {
+    const QString title = source.value(u"onvan_manb"_s).toString();
+    return {{rt::kTenderProject, project},
+            {rt::kTenderSource, title.trimmed().isEmpty() ? source.value(u"cod_manb"_s).toString() : title}};
+}
 
 // The contract numbers of the project that have a line whose statement designation marks the final statement.
 std::optional<QSet<QString>> finalStatementPaid(const QSqlDatabase &perYear, const QString &project, QString *error) {
@@ -47,27 +57,36 @@ std::optional<QList<QVariantMap>> sourcesOf(const QSqlDatabase &perYear, const Q
     request.measures = {absorption::Measure::paid()};
     request.lineIdentities = false;
     const absorption::AbsorptionResult sums = absorption::computeAbsorption(perYear, request);
-    if (!sums.ok()) {
-        *error = sums.error();
-        return std::nullopt;
-    }
     QList<QVariantMap> sources;
+    QList<RefusedKey> pastRange; // paid or remaining credit past 64 bits, in the print's order of the sources
     for (const QSqlRecord &record : *records) {
         QVariantMap source;
         for (int i = 0; i < record.count(); ++i) source.insert(record.fieldName(i), record.value(i));
         const QVariant code = source.value(u"cod_manb"_s);
-        const qint64 paid =
-            code.isNull() ? 0 : sums.at(absorption::Key{code.toString()}).measures.value(0).paid().jam_pardakht();
+        const absorption::Key key{code.toString()};
+        if (!code.isNull() && sums.overflowedKeys().contains(key)) {
+            addRefused(pastRange, {sourceName(project, source), {rt::kTenderPaid}});
+            continue;
+        }
+        const qint64 paid = code.isNull() ? 0 : sums.at(key).measures.value(0).paid().jam_pardakht();
         // The remaining credit is printed only; past 64 bits the report stops before anything is written.
         const AmountSum remaining = AmountSum(amountFromVariant(source.value(u"jam_atabr"_s))).subtract(paid);
         if (!remaining.fits()) {
-            *error = amountOutOfRangeText(u"مانده اعتبار سال", u"پروژه %1، منبع %2"_s.arg(project, code.toString()),
-                                          remaining);
-            return std::nullopt;
+            addRefused(pastRange, {sourceName(project, source), {figureAt(rt::kTenderRemaining, remaining.wide())}});
+            continue;
         }
         source.insert(u"jam_pardakht"_s, absorption::storedAmount(paid));
         source.insert(u"mande_atbar"_s, remaining.text());
         sources.append(source);
+    }
+    if (!pastRange.isEmpty()) {
+        *error = refusalText(RefusedBecause::Past64Bits, pastRange);
+        return std::nullopt;
+    }
+    // Lines of a source the project has no credit row of are printed nowhere: their sums refuse nothing.
+    if (!sums.ok() && sums.overflowedKeys().isEmpty()) {
+        *error = sums.error();
+        return std::nullopt;
     }
     return sources;
 }
@@ -104,7 +123,7 @@ TenderReportRun runTenderReport(const QSqlDatabase &contracts, const QSqlDatabas
         const absorption::MeasureFigures m = read.figuresOf(number).measures.value(0);
         const ContractPayments paid = ContractPayments::fromSums([&m](int group) { return m.category(group); });
         const QList<QPair<QString, QVariant>> values = {
-            {u"t"_s, finalPaid->contains(number) ? review_texts::kFinalPaid : review_texts::kFinalNotPaid},
+            {u"t"_s, finalPaid->contains(number) ? rt::kFinalPaid : rt::kFinalNotPaid},
             {u"t_1"_s, absorption::storedAmount(paid.statements)},
             {u"t_2"_s, absorption::storedAmount(paid.subsidyTargeting)},
             {u"t_3"_s, absorption::storedAmount(paid.currencyDifference)},
@@ -113,13 +132,23 @@ TenderReportRun runTenderReport(const QSqlDatabase &contracts, const QSqlDatabas
             {u"t_6"_s, absorption::storedAmount(paid.prepaymentDebt)},
         };
         for (const auto &[column, value] : values) row.insert(column, value);
-        contractWrites.append({db::Condition::equals(u"ID"_s, row.value(u"ID"_s)), values});
+        contractWrites.append(
+            {db::Condition::equals(u"ID"_s, row.value(u"ID"_s)), values, {{rt::kTenderContract, number}}});
     }
     QList<absorption::WriteBackRow> sourceWrites;
     for (const QVariantMap &source : *sources)
         sourceWrites.append({db::Condition::equals(u"ID"_s, source.value(u"ID"_s)),
-                             {{u"jam_pardakht"_s, source.value(u"jam_pardakht"_s)}}});
+                             {{u"jam_pardakht"_s, source.value(u"jam_pardakht"_s)}},
+                             sourceName(project, source)});
 
+    // Both writes' figures are checked against their columns before the first of them.
+    static const QHash<QString, QString> captions = {
+        {u"t_1"_s, rt::kTenderStatements},   {u"t_2"_s, rt::kTenderSubsidies}, {u"t_3"_s, rt::kTenderCurrency},
+        {u"t_4"_s, rt::kTenderAdjustment},   {u"t_5"_s, rt::kTenderMaterial},  {u"t_6"_s, rt::kTenderPrepaymentDebt},
+        {u"jam_pardakht"_s, rt::kTenderPaid}};
+    run.error = absorption::amountPastItsColumn(u"gharardadha"_s, contractWrites, captions);
+    if (run.ok()) run.error = absorption::amountPastItsColumn(u"atbar_ablagi"_s, sourceWrites, captions);
+    if (!run.ok()) return run;
     if (const auto written = absorption::writeBack(contracts, u"gharardadha"_s, contractWrites); !written.ok()) {
         run.error = written.error;
         return run;

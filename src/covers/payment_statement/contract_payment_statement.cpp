@@ -128,7 +128,9 @@ StatementResult ContractPaymentStatement::compute(const QSqlDatabase &perYear, c
     const absorption::AbsorptionResult lines = absorption::computeAbsorption(perYear, request);
     if (!lines.ok()) {
         out.sheets.clear();
-        out.error = lines.error();
+        // A cover past 64 bits is named as the other refusals of the run name it.
+        out.error =
+            lines.overflowedKeys().isEmpty() ? lines.error() : lines.overflowRefusal({u"قرارداد"_s, u"روكش حواله"_s});
         return out;
     }
     // The three figures are stored with the cover: one its column cannot hold stops the run before anything is

@@ -86,7 +86,11 @@ std::optional<PrepaymentRun> PrepaymentBalanceRules::run(const QSqlDatabase &per
     request.lineIdentities = false;
     const absorption::AbsorptionResult figures = absorption::computeAbsorption(perYear, request);
     if (!figures.ok()) {
-        if (error) *error = figures.error();
+        // A group past 64 bits is named by its contract number and plan, as the printout's columns show them.
+        if (error)
+            *error = figures.overflowedKeys().isEmpty()
+                         ? figures.error()
+                         : figures.overflowRefusal({texts::kPrepaymentContract, QString(), texts::kPrepaymentPlan});
         return std::nullopt;
     }
     const Grouping grouping{!selection.source.isEmpty(), !selection.plan.isEmpty()};

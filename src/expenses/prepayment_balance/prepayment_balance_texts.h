@@ -17,6 +17,9 @@ inline const QString kPrepaymentPriorYears = QStringLiteral("مانده پيش �
 inline const QString kPrepaymentCurrent = QStringLiteral("مانده پيش پرداخت جاري");
 inline const QString kPrepaymentTotal = QStringLiteral("جمع مانده پيش پرداخت");
 inline const QString kPrepaymentTotalsLine = QStringLiteral("جمع");
+// The printout's columns a contract is named by.
+inline const QString kPrepaymentContract = QStringLiteral("شماره قرارداد");
+inline const QString kPrepaymentPlan = QStringLiteral("شماره طرح");
 inline const QString kContractsCreated = QStringLiteral("قراردادهای جديد ايجاد شد");
 inline const QString kProjectPrepaymentNotComputed =
     QStringLiteral("مانده پيش پرداخت براساس پروژه محاسبه نمي شود؛ مانده را براساس قرارداد بگيريد");

@@ -135,6 +135,10 @@ inline const QString kExpenseCode = QStringLiteral("كد هزينه");
 inline const QString kExpenseKind = QStringLiteral("نوع هزينه");
 inline const QString kExpense = QStringLiteral("هزينه");
 inline const QString kRemainder = QStringLiteral("مانده");
+// What a refusal calls a code row that shows neither code nor title, and the lines of no expense code, which no
+// line of the print shows.
+inline const QString kUntitledCodeRow = QStringLiteral("سطر بي كد و بي عنوان");
+inline const QString kLinesWithoutCode = QStringLiteral("سطرهاي هزينه اي كه كد هزينه ندارند");
 inline const QString kReport12 = QStringLiteral("شماره گزارش : 12");
 inline const QString kDetailTitle = QStringLiteral(": ريز كد هزينه ");
 inline const QString kPlanShort = QStringLiteral("طرح");

@@ -4,7 +4,10 @@
 #include "common/amount.h"
 #include "common/legacy_numbering.h"
 #include "reports/analysis/analysis_tables.h"
+#include "reports/analysis/analysis_texts.h"
 #include "common/refusal_text.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -42,6 +45,13 @@ qint64 totalPaid(const absorption::KeyFigures &f) {
     return paid.jam_pardakht();
 }
 
+// A code row as the print's line shows it: by its code, or by its title when it has no code.
+QList<QPair<QString, QString>> codeRowName(const QString &code, const QString &title) {
+    if (!code.isEmpty()) return {{texts::kExpenseCode, code}};
+    if (!title.trimmed().isEmpty()) return {{texts::kExpenseKind, title}};
+    return {{QString(), texts::kUntitledCodeRow}};
+}
+
 } // namespace
 
 std::optional<report::ReportDataset> ExpenseCodesRules::representative(const QSqlDatabase &db,
@@ -67,14 +77,21 @@ std::optional<report::ReportDataset> ExpenseCodesRules::representative(const QSq
     if (!computed.ok()) {
         // The codes whose paid total passed 64 bits, as the print lists them; a code of lines alone comes last.
         QList<RefusedKey> refused;
-        const auto refuse = [&](const QString &code) {
-            addRefused(refused, {{{QStringLiteral("كد هزينه"), code}}, {QStringLiteral("هزينه")}});
-        };
+        QSet<absorption::Key> named;
         for (const QVariantMap &code : *codes)
             if (const QVariant key = code.value(QStringLiteral("cod_hazine"));
-                !key.isNull() && computed.overflowedKeys().contains(absorption::Key{key.toString()}))
-                refuse(key.toString());
-        for (const absorption::Key &key : computed.overflowedKeys()) refuse(key.size() ? key.text(0) : QString());
+                !key.isNull() && computed.overflowedKeys().contains(absorption::Key{key.toString()})) {
+                addRefused(refused, {codeRowName(key.toString(), code.value(QStringLiteral("onvan_hazine")).toString()),
+                                     {texts::kExpense}});
+                named.insert(absorption::Key{key.toString()});
+            }
+        for (const absorption::Key &key : computed.overflowedKeys()) {
+            if (named.contains(key)) continue;
+            if (key.size() && !key.text(0).isEmpty())
+                addRefused(refused, {{{texts::kExpenseCode, key.text(0)}}, {texts::kExpense}});
+            else // lines of no code, which no line of the print shows
+                addRefused(refused, {{}, {texts::kExpense}, texts::kLinesWithoutCode});
+        }
         if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
         return std::nullopt;
     }
@@ -86,7 +103,8 @@ std::optional<report::ReportDataset> ExpenseCodesRules::representative(const QSq
     for (const QVariantMap &code : *codes) {
         const QVariant key = code.value(QStringLiteral("cod_hazine"));
         const qint64 jam = anyLine && !key.isNull() ? totalPaid(computed.at(absorption::Key{key.toString()})) : 0;
-        const QList<QPair<QString, QString>> named = {{QStringLiteral("كد هزينه"), key.toString()}};
+        const QList<QPair<QString, QString>> named =
+            codeRowName(key.toString(), code.value(QStringLiteral("onvan_hazine")).toString());
         write.rows.append(WriteBackRow{db::Condition::equals(QStringLiteral("ID"), code.value(QStringLiteral("ID"))),
                                        {{QStringLiteral("jam"), anyLine ? storedAmount(jam) : QVariant()}},
                                        named});
