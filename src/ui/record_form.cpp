@@ -147,6 +147,7 @@ void RecordForm::connectCursor() {
 
 void RecordForm::bindField(QWidget *editor, const QString &column, const FieldOptions &options) {
     if (!editor || editor == m_writingEditor) return;
+    if (!options.title.isEmpty()) m_titles.insert(column, options.title);
     m_bindings.append(Binding{editor, column, options});
     if (auto *amount = qobject_cast<AmountEdit *>(editor); amount && m_titles.contains(column))
         amount->setFieldTitle(fieldTitle(column));
@@ -187,7 +188,7 @@ bool RecordForm::checkTypedDate(QLineEdit *edit, const QString &column) {
     if (text.trimmed().isEmpty()) return true;
     // A date kept from an older row in another shape stays as it stands until the user changes it.
     if (text == heldText(column)) return true;
-    const db::TypedValue typed = db::readTyped(db::ColumnContents::Date, text);
+    const db::TypedValue typed = db::readTyped(contentsOf(column), text);
     if (typed.ok()) {
         if (text != typed.stored) edit->setText(typed.stored);
         return true;
@@ -340,11 +341,11 @@ QVariant RecordForm::editorValue(const Binding &binding) const {
         return date->date().isEmpty() ? QVariant() : QVariant(date->date());
     if (auto *box = qobject_cast<QCheckBox *>(editor))
         return box->isChecked() ? binding.options.checkedText : binding.options.uncheckedText;
-    if (QLineEdit *edit = plainLineEdit(editor); edit && contentsOf(binding.column) == db::ColumnContents::Date) {
+    if (QLineEdit *edit = plainLineEdit(editor); edit && db::isDate(contentsOf(binding.column))) {
         const QString text = edit->text();
         if (text.trimmed().isEmpty()) return QVariant();
         if (text == heldText(binding.column)) return text;
-        const db::TypedValue typed = db::readTyped(db::ColumnContents::Date, text);
+        const db::TypedValue typed = db::readTyped(contentsOf(binding.column), text);
         return typed.ok() ? typed.stored : text.trimmed();
     }
     // A code box keeps blanks typed after the code until it is left; the code is saved without them.
@@ -922,7 +923,7 @@ bool RecordForm::runFieldCheck(QWidget *editor) {
     if (!editor->isEnabled()) return true;
     if (QLineEdit *edit = plainLineEdit(editor); edit && !edit->isReadOnly()) {
         for (const Binding &binding : std::as_const(m_bindings)) {
-            if (binding.editor == editor && contentsOf(binding.column) == db::ColumnContents::Date &&
+            if (binding.editor == editor && db::isDate(contentsOf(binding.column)) &&
                 !checkTypedDate(edit, binding.column))
                 return false;
         }

@@ -23,9 +23,12 @@ TEST(ColumnContents, everyDeclaredColumnIsATextOfItsTableAndUndeclaredOnesAreFre
         ASSERT_NE(column, nullptr) << d.table.toStdString() << "." << d.column.toStdString();
         EXPECT_TRUE(column->type == ColumnType::Text || column->type == ColumnType::FixedText);
         EXPECT_EQ(columnContents(d.table, d.column), d.contents);
-        // A date column must hold the eight characters of "yy/mm/dd".
+        // A date column must hold the eight characters of "yy/mm/dd", or the ten of "yyyy/mm/dd".
         if (d.contents == ColumnContents::Date) {
             EXPECT_GE(column->width, 8) << d.column.toStdString();
+        }
+        if (d.contents == ColumnContents::FullYearDate) {
+            EXPECT_GE(column->width, 10) << d.column.toStdString();
         }
     }
     EXPECT_EQ(columnContents(QStringLiteral("gharardadha"), QStringLiteral("onvan_proje")), ColumnContents::Free);
