@@ -16,6 +16,7 @@
 #include "covers/contractual/sliding_notice.h"
 #include "report/report_preview.h"
 #include "ui/amount_edit.h"
+#include "ui/code_box.h"
 #include "ui/date_edit.h"
 #include "ui/message_box.h"
 #include "ui/report_window.h"
@@ -205,6 +206,8 @@ QWidget *ContractualCoverWindow::field(const QString &column, bool amount) {
     if (column == sheetcol::currentPercent || column == sheetcol::priorPercent)
         options.shownText = shownPercent; // a percentage stored with more decimals shows as every percentage does
     bindField(edit, column, options);
+    // A percentage typed in Persian digits is stored as the number it is, not as a text beside the numbers.
+    if (options.shownText) ui::readCodeDigits(edit);
     m_fields.insert(column, edit);
     return edit;
 }
