@@ -49,7 +49,9 @@ const Declaration kDeclarations[] = {
     {"sabt_takhsis", "barname|cod_manb|mvafghat_nameh|takhsis|daryafti",
      "t_mvafghat_nameh|t_takhsis|t_daryafti|date_sabt"},
     // Expenses and tracking.
-    {"zir_form_sabt_hazina", "proje|manb|barname|riz_fasl|cod_hazine|havala|gharardad|k_g|shomare_sanad",
+    // An expense line's document number (`sharh`) is a number; its county (`giranda`) is a name, and its statement
+    // (`sorat_vazyat`) is matched by the reports against the statement type's text, blanks and all: free text.
+    {"zir_form_sabt_hazina", "proje|manb|barname|riz_fasl|cod_hazine|havala|gharardad|k_g|shomare_sanad|sharh",
      "tarikh|t_havale|date_sabt"},
     {"monitor", "havale|gharardad|sal", "date_sabt"},
     {"payam", "proje", "date_sabt"},
@@ -63,7 +65,7 @@ const Declaration kDeclarations[] = {
     // completed to "yyyy/mm/dd", the temporary cover's eight-letter ones hold "yy/mm/dd".
     {"rokesh_peymani",
      "tarh|proje|k_g|garardad|havale|cod_manb1|cod_manb2|cod_manb3|cod_tamin_atbar|fasl_pardakht|shomare_sorat_vazyat"
-     "|chek_bime|chek_maliat|chek_khales|chek_seporde|sanad",
+     "|chek_bime|chek_maliat|chek_khales|chek_seporde|sanad|shaba",
      "tarikh|date_sabt", "t_chek_bime|t_chek_maliat|t_chek_khales"},
     {"rokesh_amani", "havala|proje|tarh|fasl_pardakhti|manb|chek_bime|chek_maliat|sanad", "t_havala|date_sabt",
      "t_chek_bime|t_chek_maliat"},

@@ -204,6 +204,9 @@ void RecordForm::applyColumnLimits() {
     for (const Binding &binding : std::as_const(m_bindings)) {
         auto *edit = qobject_cast<QLineEdit *>(binding.editor.data());
         if (!edit || qobject_cast<AmountEdit *>(edit) || qobject_cast<PersianDateEdit *>(edit)) continue;
+        // A date is stored in its column's form whatever form it was typed in ("1402/05/10" in an eight-letter
+        // column is "02/05/10"): its box takes the longer forms too.
+        if (db::isDate(contentsOf(binding.column))) continue;
         const int width = textColumnWidth(m_cursor->table(), binding.column);
         if (width <= 0 || hasWidthGuard(edit)) continue;
         // Typing past the column's width is stopped and said once per typing; a longer paste is refused whole and

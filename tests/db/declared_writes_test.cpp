@@ -34,10 +34,10 @@ qint64 storeAsOlderVersion(const QSqlDatabase &db, const QString &table, const Q
     return q.lastInsertId().toLongLong();
 }
 
-// The stored texts of an expense line: "proje|tarikh|sharh".
+// The stored texts of an expense line: "proje|tarikh|kharaj_shomol".
 QString storedLine(const QSqlDatabase &db, qint64 id) {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT proje, tarikh, sharh FROM zir_form_sabt_hazina WHERE ID = ?"));
+    q.prepare(QStringLiteral("SELECT proje, tarikh, kharaj_shomol FROM zir_form_sabt_hazina WHERE ID = ?"));
     q.addBindValue(id);
     if (!q.exec() || !q.next()) return QStringLiteral("<no row>");
     return q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') + q.value(2).toString();
@@ -76,7 +76,7 @@ protected:
         stored = storeAsOlderVersion(perYear, kLines,
                                      {{QStringLiteral("proje"), QStringLiteral("1")},
                                       {QStringLiteral("tarikh"), QStringLiteral("03/01/01")},
-                                      {QStringLiteral("sharh"), QStringLiteral("x")}});
+                                      {QStringLiteral("kharaj_shomol"), QStringLiteral("x")}});
         cursor = std::make_unique<RecordCursor>(perYear, kLines);
         ASSERT_TRUE(cursor->open());
         ASSERT_TRUE(cursor->locate(QStringLiteral("ID"), stored));
@@ -97,7 +97,9 @@ struct WayThroughTheCursor {
 
 // The values a case writes: a code and a date as given, and a free text with Persian digits and blanks around.
 QList<QPair<QString, QVariant>> typedValues(const QString &code, const QString &date) {
-    return {{QStringLiteral("proje"), code}, {QStringLiteral("tarikh"), date}, {QStringLiteral("sharh"), u" ۱۲ "_s}};
+    return {{QStringLiteral("proje"), code},
+            {QStringLiteral("tarikh"), date},
+            {QStringLiteral("kharaj_shomol"), u" ۱۲ "_s}};
 }
 
 // Types the values into the cursor's edit buffer, started by `start` (append or edit), and posts it.
@@ -176,10 +178,11 @@ TEST_F(DeclaredWrites, whatARowAlreadyHeldStaysAsItWasStored) {
     const qint64 older = storeAsOlderVersion(perYear, kLines,
                                              {{QStringLiteral("proje"), QStringLiteral("۱۲ ")},
                                               {QStringLiteral("tarikh"), QStringLiteral("1403/2/5")},
-                                              {QStringLiteral("sharh"), QStringLiteral("x")}});
+                                              {QStringLiteral("kharaj_shomol"), QStringLiteral("x")}});
     ASSERT_TRUE(cursor->refresh());
     ASSERT_TRUE(cursor->locate(QStringLiteral("ID"), older));
-    ASSERT_TRUE(cursor->edit() && cursor->setValue(QStringLiteral("sharh"), QStringLiteral("y")) && cursor->post())
+    ASSERT_TRUE(cursor->edit() && cursor->setValue(QStringLiteral("kharaj_shomol"), QStringLiteral("y")) &&
+                cursor->post())
         << cursor->lastError().toStdString();
     EXPECT_EQ(storedLine(perYear, older), QStringLiteral("۱۲ |1403/2/5|y"));
     // Typed the same again, the code is left as it was; typed otherwise, it is read.
@@ -241,7 +244,7 @@ TEST_F(DeclaredWrites, aRulesOwnStatementsReadTheirValuesUnlessTheyCopyStoredRow
     };
     const Values typed = {{QStringLiteral("proje"), QStringLiteral(" ۲۰۰۹ ")},
                           {QStringLiteral("tarikh"), QStringLiteral("۱۴۰۳/۰۲/۱۰ ")},
-                          {QStringLiteral("sharh"), QStringLiteral(" ۱۲ ")}};
+                          {QStringLiteral("kharaj_shomol"), QStringLiteral(" ۱۲ ")}};
     const Values olderShape = {{QStringLiteral("proje"), QStringLiteral(" ۲۰۰۹ ")},
                                {QStringLiteral("tarikh"), QStringLiteral("1403/2/5")}};
     for (const Way &way : ways) {
@@ -302,6 +305,9 @@ TEST_F(DeclaredWrites, eachColumnIsStoredByWhatItHoldsAndACodeWithoutInvisibleMa
         {"zir_form_sabt_hazina", "proje", u"\uFEFF ۲۰۱۱ \u061C"_s, u"2011"_s},
         {"havale_kham", "sh_havale", u"\u202B۵۱۸۸\u202C"_s, u"5188"_s},
         {"havale_kham", "gharardad", u"\u2067۱۲-\u200E۳۴\u2069"_s, u"12-34"_s},
+        // An expense line's document number is a number too; its statement is matched by its type's text as typed.
+        {"zir_form_sabt_hazina", "sharh", u" ۸۱ "_s, u"81"_s},
+        {"zir_form_sabt_hazina", "sorat_vazyat", u" قطعي "_s, u" قطعي "_s},
         // A name keeps its zero-width non-joiner and its marks.
         {"list_proje", "onvan_proje", u"\u200Fمدرسه\u200Cهای ۲"_s, u"\u200Fمدرسه\u200Cهای ۲"_s},
         // The contractual cover: numbers are codes, cheque dates "yyyy/mm/dd".
@@ -309,6 +315,7 @@ TEST_F(DeclaredWrites, eachColumnIsStoredByWhatItHoldsAndACodeWithoutInvisibleMa
         {"rokesh_peymani", "chek_maliat", u"٦٦٥٥"_s, u"6655"_s},
         {"rokesh_peymani", "chek_khales", u"\u200F۹۹۰۱"_s, u"9901"_s},
         {"rokesh_peymani", "sanad", u" ۴۴ "_s, u"44"_s},
+        {"rokesh_peymani", "shaba", u"IR۰۶۰۱۷۰ "_s, u"IR060170"_s},
         {"rokesh_peymani", "t_chek_bime", u"۱۴۰۳/۰۲/۱۰"_s, u"1403/02/10"_s},
         {"rokesh_peymani", "t_chek_maliat", u"99/12/05"_s, u"1399/12/05"_s},
         {"rokesh_peymani", "t_chek_khales", u" 1403/02/10 "_s, u"1403/02/10"_s},
