@@ -1,5 +1,6 @@
 #include "amount.h"
 #include "money_arithmetic.h"
+#include "typed_date.h"
 
 #include <cmath>
 #include <limits>
@@ -291,11 +292,13 @@ QString amountRefusalText(TypedAmount::Refusal refusal, int maxDigits) {
 QString typedCodeText(QStringView typed) {
     const std::optional<qint64> code = readTypedCode(typed);
     if (!code) return typed.toString();
-    return QString::number(*code).rightJustified(typed.trimmed().size(), u'0');
+    return QString::number(*code).rightJustified(QStringView(withoutInvisibleMarks(typed)).trimmed().size(), u'0');
 }
 
 std::optional<qint64> readTypedCode(QStringView typed) {
-    const QStringView text = typed.trimmed();
+    // A code is read without the invisible marks copied text carries.
+    const QString visible = withoutInvisibleMarks(typed);
+    const QStringView text = QStringView(visible).trimmed();
     if (text.isEmpty() || text.size() > 18) return std::nullopt;
     qint64 value = 0;
     for (QChar c : text) {

@@ -81,8 +81,9 @@ TypedAmount readTypedAmount(QStringView typed, AmountRules rules = {});
 // Why an amount was refused, in a sentence shown to the user.
 QString amountRefusalText(TypedAmount::Refusal refusal, int maxDigits = 18);
 
-// Reads a typed numeric code (a heading code): digits only, in any of the three scripts, blanks around; nullopt for
-// anything else (letters, signs, separators, fractions, more than 18 digits).
+// Reads a typed numeric code (a heading code): digits only, in any of the three scripts, blanks around, invisible
+// direction and joining marks anywhere (withoutInvisibleMarks); nullopt for anything else (letters, signs, separators,
+// fractions, more than 18 digits).
 std::optional<qint64> readTypedCode(QStringView typed);
 
 // A typed code that is held as text (a chapter, a year): when it reads as a code, its digits in Latin with its

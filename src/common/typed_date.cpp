@@ -19,6 +19,18 @@ QString latinDigits(QStringView text) {
     return out;
 }
 
+QString withoutInvisibleMarks(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool mark = (u >= 0x200C && u <= 0x200F) || (u >= 0x202A && u <= 0x202E) ||
+                          (u >= 0x2066 && u <= 0x2069) || u == 0x061C || u == 0xFEFF;
+        if (!mark) out.append(c);
+    }
+    return out;
+}
+
 namespace {
 
 bool allDigits(QStringView text) {

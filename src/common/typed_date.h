@@ -18,6 +18,11 @@ struct TypedDate {
 // The text with its Persian (۰-۹) and Arabic-Indic (٠-٩) digits written as Latin digits; everything else as it is.
 QString latinDigits(QStringView text);
 
+// The text without the invisible direction and joining marks that text copied from a Persian document carries
+// (U+200C-U+200F, U+202A-U+202E, U+2066-U+2069, U+061C, U+FEFF), wherever they stand. For codes only: a zero-width
+// non-joiner belongs in a Persian name.
+QString withoutInvisibleMarks(QStringView text);
+
 // Reads "yy/mm/dd" or "yyyy/mm/dd", or the same digits without the slashes ("960512", "14030210"), in Latin,
 // Persian or Arabic-Indic digits with blanks around, and runs the date check on the result. Any other shape is
 // refused with the check's message for the part that does not fit.

@@ -10,13 +10,16 @@ namespace vartash::db {
 
 namespace {
 
-// Per table, its code columns and its date columns ("|"-separated, as the schema spells them). A column is a date
-// only when every writer stores "yy/mm/dd" in it (the audit stamp's `date_sabt` is the date of the day in that form);
-// a column that holds a name in some rows (a company, a source's title) is left free text.
+// Per table, its code columns, its "yy/mm/dd" date columns and its "yyyy/mm/dd" date columns ("|"-separated, as the
+// schema spells them), each by what the column holds, not by what its rows look like: a number or code is a code, a
+// name, title or free text stays free text even where every row holds digits (a county name «ناحيه ۲»). A column is
+// a date only when every writer stores one form in it (the audit stamp's `date_sabt` is the date of the day as
+// "yy/mm/dd"; a cheque date's completion writes "yyyy/mm/dd").
 struct Declaration {
     const char *table;
     const char *codes;
     const char *dates;
+    const char *fullYearDates = "";
 };
 
 const Declaration kDeclarations[] = {
@@ -39,13 +42,16 @@ const Declaration kDeclarations[] = {
     // `ajrae_payman.date_sabt` and `vagozari_proje.date_sabt` are free text: their editors stamp the Gregorian date
     // of the day as "yyyy/mm/dd", which no "yy/mm/dd" date reading would keep.
 
-    // Credits.
-    {"atbar_ablagi", "barname|proje|shahrstan|cod_manb|mvafghat_nameh|takhsis|daryafti",
+    // Credits. A credit row's `shahrstan` is its project's county by name, copied from the project and matched by
+    // name by the county reports: free text.
+    {"atbar_ablagi", "barname|proje|cod_manb|mvafghat_nameh|takhsis|daryafti",
      "t_mvafghat_nameh|t_takhsis|t_daryafti|date_sabt"},
     {"sabt_takhsis", "barname|cod_manb|mvafghat_nameh|takhsis|daryafti",
      "t_mvafghat_nameh|t_takhsis|t_daryafti|date_sabt"},
     // Expenses and tracking.
-    {"zir_form_sabt_hazina", "proje|manb|barname|riz_fasl|cod_hazine|havala|gharardad|k_g|shomare_sanad",
+    // An expense line's document number (`sharh`) is a number; its county (`giranda`) is a name, and its statement
+    // (`sorat_vazyat`) is matched by the reports against the statement type's text, blanks and all: free text.
+    {"zir_form_sabt_hazina", "proje|manb|barname|riz_fasl|cod_hazine|havala|gharardad|k_g|shomare_sanad|sharh",
      "tarikh|t_havale|date_sabt"},
     {"monitor", "havale|gharardad|sal", "date_sabt"},
     {"payam", "proje", "date_sabt"},
@@ -55,12 +61,16 @@ const Declaration kDeclarations[] = {
      "|garardad2|garardad3|shomare_vazyat|sal",
      "t_vazyat|t_garardad|t_garardad2|t_garardad3"},
     {"sorat_riz_sherkat", "havala|sh_gharardad", "tarikh"},
-    // Cover sheets.
+    // Cover sheets. Cheque and document numbers are codes; the contractual and trust covers' cheque dates are
+    // completed to "yyyy/mm/dd", the temporary cover's eight-letter ones hold "yy/mm/dd".
     {"rokesh_peymani",
-     "tarh|proje|k_g|garardad|havale|cod_manb1|cod_manb2|cod_manb3|cod_tamin_atbar|fasl_pardakht|shomare_sorat_vazyat",
-     "tarikh|date_sabt"},
-    {"rokesh_amani", "havala|proje|tarh|fasl_pardakhti|manb", "t_havala|date_sabt"},
-    {"rokesh_movaghat", "k_g|garardad|havala|tarh|proje|fasl_pardakhti", "t_havala|date_sabt"},
+     "tarh|proje|k_g|garardad|havale|cod_manb1|cod_manb2|cod_manb3|cod_tamin_atbar|fasl_pardakht|shomare_sorat_vazyat"
+     "|chek_bime|chek_maliat|chek_khales|chek_seporde|sanad|shaba",
+     "tarikh|date_sabt", "t_chek_bime|t_chek_maliat|t_chek_khales"},
+    {"rokesh_amani", "havala|proje|tarh|fasl_pardakhti|manb|chek_bime|chek_maliat|sanad", "t_havala|date_sabt",
+     "t_chek_bime|t_chek_maliat"},
+    {"rokesh_movaghat", "k_g|garardad|havala|tarh|proje|fasl_pardakhti|chek_bime|chek_maliat|sanad",
+     "t_havala|date_sabt|t_chek_bime|t_chek_maliat"},
     // The clearance sheet: per body, the numbers and dates of its debt letter and its clearance letter.
     {"mofasa_hesab",
      "proje|k_g|bedehi_sh_darai|bedehi_sh_bime|bedehi_sh_felezat|bedehi_sh_fani|bedehi_sh_shahrdari|bedehi_sh_made38"
@@ -100,7 +110,8 @@ Declared buildDeclared() {
         const Declaration *decl = byTable.take(table.name);
         if (!decl) continue;
         for (const auto &[names, contents] :
-             {std::pair{decl->codes, ColumnContents::Code}, std::pair{decl->dates, ColumnContents::Date}}) {
+             {std::pair{decl->codes, ColumnContents::Code}, std::pair{decl->dates, ColumnContents::Date},
+              std::pair{decl->fullYearDates, ColumnContents::FullYearDate}}) {
             for (const QString &name : QString::fromLatin1(names).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
                 const Column *column = table.column(name);
                 // Only texts are read: a declaration of a missing or numeric column is a slip in this table.
@@ -131,17 +142,24 @@ const QList<DeclaredColumn> &declaredColumns() {
 }
 
 QString codeAsStored(QStringView typed) {
-    return latinDigits(typed.trimmed());
+    return latinDigits(QStringView(withoutInvisibleMarks(typed)).trimmed());
 }
 
 TypedValue readTyped(ColumnContents contents, QStringView typed) {
     switch (contents) {
     case ColumnContents::Code:
         return {codeAsStored(typed), {}};
-    case ColumnContents::Date: {
+    case ColumnContents::Date:
+    case ColumnContents::FullYearDate: {
         if (typed.trimmed().isEmpty()) return {};
+        if (contents == ColumnContents::FullYearDate && !typed.contains(u'/')) {
+            // Digits alone are no date here: the check names the whole text as a year no date has.
+            const QString text = latinDigits(typed.trimmed());
+            return {QString(), {DateCheckResult::Failure::Year, yearOutOfRangeMessage(text)}};
+        }
         const TypedDate date = readTypedDate(typed);
-        return {date.stored, date.check};
+        if (!date.ok() || contents == ColumnContents::Date) return {date.stored, date.check};
+        return {fourDigitYear(QStringView(date.stored).first(2)) + date.stored.sliced(2), date.check};
     }
     case ColumnContents::Free:
         break;
@@ -172,6 +190,13 @@ bool isFourDigitYearDate(const QString &text) {
     return shape.match(text).hasMatch() && readTypedDate(text).ok();
 }
 
+// Whether the column holds the ten characters of such a date; an eight-letter date column never takes one.
+bool holdsFourDigitYearDate(const QString &table, const QString &column) {
+    const Table *t = findTable(table);
+    const Column *c = t ? t->column(column) : nullptr;
+    return c && c->width >= 10;
+}
+
 } // namespace
 
 std::optional<QVariant> valueToStore(const QString &table, const QString &column, const QVariant &value,
@@ -180,7 +205,8 @@ std::optional<QVariant> valueToStore(const QString &table, const QString &column
     const ColumnContents contents = columnContents(table, column);
     if (contents == ColumnContents::Free) return value;
     const QString text = value.toString();
-    if (contents == ColumnContents::Date && isFourDigitYearDate(text)) return value;
+    if (contents == ColumnContents::Date && isFourDigitYearDate(text) && holdsFourDigitYearDate(table, column))
+        return value;
     const TypedValue typed = readTyped(contents, text);
     if (!typed.ok()) {
         if (refusal)

@@ -19,7 +19,16 @@ enum class ColumnContents {
     Free, // any text, kept as typed
     Code, // a code or document number, stored in Latin digits without blanks around
     Date, // a date in the stored form "yy/mm/dd"
+    // A date in the stored form "yyyy/mm/dd", as the completion of a cheque date writes it: a typed "yy/mm/dd" takes
+    // its century (00-59 the 1400s, 60-99 the 1300s). Digits without slashes are refused: they are the completion's
+    // to read, which takes them day first.
+    FullYearDate,
 };
+
+// Whether `contents` is a date of either form.
+inline bool isDate(ColumnContents contents) {
+    return contents == ColumnContents::Date || contents == ColumnContents::FullYearDate;
+}
 
 // What `column` of `table` holds; Free for a column or table nobody declared.
 ColumnContents columnContents(const QString &table, const QString &column);
@@ -32,8 +41,10 @@ struct DeclaredColumn {
 // Every declared code and date column, table by table in the schema's order.
 const QList<DeclaredColumn> &declaredColumns();
 
-// A typed code as it is stored: Persian (۰-۹) and Arabic-Indic (٠-٩) digits as Latin digits, blanks around dropped;
-// letters and other characters stay.
+// A typed code as it is stored: Persian (۰-۹) and Arabic-Indic (٠-٩) digits as Latin digits, the invisible direction
+// and joining marks that copied Persian text carries (U+200C-U+200F, U+202A-U+202E, U+2066-U+2069, U+061C, U+FEFF)
+// dropped wherever they stand, blanks around dropped; letters and other characters stay. A name keeps such marks: a
+// zero-width non-joiner belongs in a Persian word, never in a code.
 QString codeAsStored(QStringView typed);
 
 // What a user typed into a column, read by the column's contents.
@@ -54,9 +65,9 @@ QString lookupText(const QString &table, const QString &column, QStringView type
 
 // A value on its way to `column` of `table`, read by the column's declaration as a typed text is: a code as it is
 // stored, a date by the date rule (blanks alone as the empty text). Values that are no text, the texts of free
-// columns, and a whole date written "yyyy/mm/dd" in Latin digits (the date of the day of an organisation that keeps
-// its fiscal year in four digits, as the audit stamp writes it) go as they are. nullopt, with *refusal naming the
-// column, for a date column's text that is no date.
+// columns, and a whole date written "yyyy/mm/dd" in Latin digits to a date column wide enough for it (the date of the
+// day of an organisation that keeps its fiscal year in four digits, as the audit stamp writes it) go as they are.
+// nullopt, with *refusal naming the column, for a date column's text that is no date.
 std::optional<QVariant> valueToStore(const QString &table, const QString &column, const QVariant &value,
                                      QString *refusal);
 // Every value of one write to `table` read so, in place; false with *refusal when one is refused (the values are

@@ -1,5 +1,6 @@
 #include "db/sample_data.h"
 
+#include "common/persian_date.h"
 #include "db/condition.h"
 #include "db/connections.h"
 #include "db/editions.h"
@@ -112,6 +113,11 @@ bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, 
         return false;
     }
     Loader l(db, error, dateOfDay);
+    // A day of the fiscal year as a cheque date is written: the year in four digits.
+    const auto chequeDay = [&sal](const QString &monthDay) {
+        const QString year = fourDigitYear(sal);
+        return (year.isEmpty() ? sal : year) + monthDay;
+    };
 
     const QList<QPair<QString, QString>> chapters = {
         {QStringLiteral("10100"), QStringLiteral("مطالعه براي احداث ساختمان و مستحدثات")},
@@ -134,6 +140,9 @@ bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, 
         l.insert(QStringLiteral("Manb"), {{QStringLiteral("Cod"), code}, {QStringLiteral("Manb"), title}});
 
     const QStringList counties = {S("اروميه"), S("خوي"), S("مهاباد"), S("مياندوآب"), S("سلماس")};
+    // The school of the first project is in the second education district of Urmia, the county its credit row
+    // names as the office writes it, with the district's number in Persian digits.
+    const QString urmiaDistrict2 = S("ناحيه ۲ اروميه");
     for (int i = 0; i < counties.size(); ++i)
         l.insert(QStringLiteral("shahr"), {{QStringLiteral("Cod"), i + 1},
                                            {QStringLiteral("Shahr"), counties[i]},
@@ -188,7 +197,7 @@ bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, 
     const QList<Project> projects = {
         {QStringLiteral("1001"),
          S("بازسازي دبستان شهيد بهشتي اروميه"),
-         counties[0],
+         urmiaDistrict2,
          plan1,
          plan1Title,
          QStringLiteral("1"),
@@ -412,7 +421,21 @@ bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, 
                                                 {QStringLiteral("mablag_gabel_pardakht"), qint64(2800000000)},
                                                 {QStringLiteral("pish_pardakht"), qint64(1800000000)},
                                                 {QStringLiteral("mande_e_p_feli"), qint64(1350000000)},
-                                                {QStringLiteral("mande_e_p_ghabli"), qint64(1800000000)}});
+                                                {QStringLiteral("mande_e_p_ghabli"), qint64(1800000000)},
+                                                // The cheques of the payment, dated as the cover completes a
+                                                // cheque date: with the year in four digits (as the trust cover
+                                                // does too; the temporary cover keeps "yy/mm/dd").
+                                                {QStringLiteral("chek_bime"), QStringLiteral("318245")},
+                                                {QStringLiteral("t_chek_bime"), chequeDay(QStringLiteral("/04/25"))},
+                                                {QStringLiteral("chek_maliat"), QStringLiteral("318246")},
+                                                {QStringLiteral("t_chek_maliat"), chequeDay(QStringLiteral("/04/25"))},
+                                                {QStringLiteral("chek_khales"), QStringLiteral("318247")},
+                                                {QStringLiteral("t_chek_khales"), chequeDay(QStringLiteral("/04/28"))},
+                                                {QStringLiteral("bank"), S("بانك ملي ايران")},
+                                                {QStringLiteral("shobe_bank"), S("شعبه مركزي اروميه")},
+                                                {QStringLiteral("shaba"), QStringLiteral("IR820170000000110987654321")},
+                                                {QStringLiteral("shobe"), S("شعبه مركزي تامين اجتماعي اروميه")},
+                                                {QStringLiteral("vaziat_proje"), S("تحويل موقت")}});
     l.insert(QStringLiteral("rokesh_movaghat"),
              {{QStringLiteral("tarh"), projects[1].plan},
               {QStringLiteral("onvan_tarh"), projects[1].planTitle},
@@ -426,7 +449,11 @@ bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, 
               {QStringLiteral("ala_hesab"), qint64(900000000)},
               {QStringLiteral("mablagh_avaliye"), qint64(900000000)},
               {QStringLiteral("jam"), qint64(900000000)},
-              {QStringLiteral("sharh_pardakht"), S("علي الحساب پيمانكار ") + projects[1].title}});
+              {QStringLiteral("sharh_pardakht"), S("علي الحساب پيمانكار ") + projects[1].title},
+              {QStringLiteral("chek_bime"), QStringLiteral("318190")},
+              {QStringLiteral("t_chek_bime"), sal + QStringLiteral("/03/08")},
+              {QStringLiteral("chek_maliat"), QStringLiteral("318191")},
+              {QStringLiteral("t_chek_maliat"), sal + QStringLiteral("/03/08")}});
     l.insert(QStringLiteral("rokesh_amani"),
              {{QStringLiteral("tarh"), projects[1].plan},
               {QStringLiteral("onvan_tarh"), projects[1].planTitle},
@@ -440,11 +467,44 @@ bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, 
               {QStringLiteral("mablagh_havala_pardakhti"), qint64(120000000)},
               {QStringLiteral("mablagh_ghabel_pardakht"), qint64(120000000)},
               {QStringLiteral("jam"), qint64(120000000)},
-              {QStringLiteral("sharh_pardakht"), S("تنخواه گردان ") + projects[1].title}});
+              {QStringLiteral("sharh_pardakht"), S("تنخواه گردان ") + projects[1].title},
+              {QStringLiteral("chek_bime"), QStringLiteral("318260")},
+              {QStringLiteral("t_chek_bime"), chequeDay(QStringLiteral("/05/20"))}});
+    // The clearance sheet of the first contract: the tax office and the insurance have cleared the contractor, the
+    // article 38 insurance has sent its debt notice, the temporary deposit waits.
+    l.insert(QStringLiteral("mofasa_hesab"), {{QStringLiteral("proje"), projects[0].code},
+                                              {QStringLiteral("onvan_proje"), projects[0].title},
+                                              {QStringLiteral("k_g"), QStringLiteral("1")},
+                                              {QStringLiteral("mablagh_darai"), qint64(19200000000)},
+                                              {QStringLiteral("bedehi_sh_darai"), QStringLiteral("4521")},
+                                              {QStringLiteral("bedehi_t_darai"), sal + QStringLiteral("/05/10")},
+                                              {QStringLiteral("mofasa_sh_darai"), QStringLiteral("6187")},
+                                              {QStringLiteral("mofasa_t_darai"), sal + QStringLiteral("/06/14")},
+                                              {QStringLiteral("mablagh_bime"), qint64(19200000000)},
+                                              {QStringLiteral("bedehi_sh_bime"), QStringLiteral("28716")},
+                                              {QStringLiteral("bedehi_t_bime"), sal + QStringLiteral("/05/03")},
+                                              {QStringLiteral("mofasa_sh_bime"), QStringLiteral("31902")},
+                                              {QStringLiteral("mofasa_t_bime"), sal + QStringLiteral("/06/20")},
+                                              {QStringLiteral("mablagh_made38"), qint64(1200000000)},
+                                              {QStringLiteral("bedehi_sh_made38"), QStringLiteral("7703")},
+                                              {QStringLiteral("bedehi_t_made38"), sal + QStringLiteral("/05/21")},
+                                              {QStringLiteral("mablagh_seporde_m"), qint64(960000000)}});
     l.insert(QStringLiteral("main_information"), {{QStringLiteral("radif"), 1},
                                                   {QStringLiteral("shomare_name"), QStringLiteral("87/1024")},
                                                   {QStringLiteral("tarikh_name"), QStringLiteral("87/03/12")},
                                                   {QStringLiteral("moteghazi"), S("علي اكبري")},
+                                                  {QStringLiteral("noe_vahed"), S("كارگاه توليدي")},
+                                                  {QStringLiteral("estelam"), S("موافقت اصولي")},
+                                                  {QStringLiteral("goroh"), S("صنايع غذايي")},
+                                                  {QStringLiteral("cod_zabte"), S("ضابطه حريم رودخانه")},
+                                                  {QStringLiteral("mokhtasat_n"), S("37°33'12\"")},
+                                                  {QStringLiteral("mokhtasat_e"), S("45°04'30\"")},
+                                                  {QStringLiteral("organ"), S("اداره كل حفاظت محيط زيست")},
+                                                  {QStringLiteral("shahrstan2"), S("خوي")},
+                                                  {QStringLiteral("karshenas"), S("رضا محمدي")},
+                                                  {QStringLiteral("vazeyat"), S("در دست بررسي")},
+                                                  {QStringLiteral("molahezat"), S("بازديد ميداني انجام شد")},
+                                                  {QStringLiteral("address"), S("اروميه، شهرك صنعتي، خيابان سوم")},
                                                   {QStringLiteral("data_sabt"), l.stampDate}});
     if (!l.ok) return false;
     if (!tx.commit()) {

@@ -53,7 +53,7 @@ const GridColumn *shownColumn(const QModelIndex &index) {
 bool isDateCell(const QModelIndex &index) {
     const GridColumn *shown = shownColumn(index);
     const auto [table, field] = cellField(index);
-    return (shown && shown->typedDate) || db::columnContents(table, field) == db::ColumnContents::Date;
+    return (shown && shown->typedDate) || db::isDate(db::columnContents(table, field));
 }
 
 QString cellTitle(const QModelIndex &index) {
@@ -86,7 +86,8 @@ CellTyping writeTypedCell(QWidget *messageParent, QAbstractItemModel *model, con
     QString why;
     QVariant value;
     if (date) {
-        const TypedDate read = readTypedDate(text);
+        // A cell of a declared date column is read in its column's form; a grid's own date column as "yy/mm/dd".
+        const db::TypedValue read = db::readTyped(db::isDate(contents) ? contents : db::ColumnContents::Date, text);
         if (read.ok()) value = read.stored;
         why = read.check.message.trimmed();
     } else {

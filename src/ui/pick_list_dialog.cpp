@@ -168,6 +168,9 @@ std::optional<PickChoice> PickListDialog::ask(const PickRequest &request) {
     const QPointer<QWidget> caller = workingWindow(this);
     openAboveEveryWindow(this, caller);
     exec();
+    // The request ends with the showing: its target lives no longer than the asking, and a list opened later on its
+    // own serves no caller.
+    m_request = PickRequest{};
     // Closed, the list no longer holds its caller: the caller is the window the user is in again.
     keepAbove(this, nullptr);
     if (caller && caller->isVisible()) caller->activateWindow();

@@ -147,6 +147,7 @@ void RecordForm::connectCursor() {
 
 void RecordForm::bindField(QWidget *editor, const QString &column, const FieldOptions &options) {
     if (!editor || editor == m_writingEditor) return;
+    if (!options.title.isEmpty()) m_titles.insert(column, options.title);
     m_bindings.append(Binding{editor, column, options});
     if (auto *amount = qobject_cast<AmountEdit *>(editor); amount && m_titles.contains(column))
         amount->setFieldTitle(fieldTitle(column));
@@ -187,7 +188,7 @@ bool RecordForm::checkTypedDate(QLineEdit *edit, const QString &column) {
     if (text.trimmed().isEmpty()) return true;
     // A date kept from an older row in another shape stays as it stands until the user changes it.
     if (text == heldText(column)) return true;
-    const db::TypedValue typed = db::readTyped(db::ColumnContents::Date, text);
+    const db::TypedValue typed = db::readTyped(contentsOf(column), text);
     if (typed.ok()) {
         if (text != typed.stored) edit->setText(typed.stored);
         return true;
@@ -203,6 +204,9 @@ void RecordForm::applyColumnLimits() {
     for (const Binding &binding : std::as_const(m_bindings)) {
         auto *edit = qobject_cast<QLineEdit *>(binding.editor.data());
         if (!edit || qobject_cast<AmountEdit *>(edit) || qobject_cast<PersianDateEdit *>(edit)) continue;
+        // A date is stored in its column's form whatever form it was typed in ("1402/05/10" in an eight-letter
+        // column is "02/05/10"): its box takes the longer forms too.
+        if (db::isDate(contentsOf(binding.column))) continue;
         const int width = textColumnWidth(m_cursor->table(), binding.column);
         if (width <= 0 || hasWidthGuard(edit)) continue;
         // Typing past the column's width is stopped and said once per typing; a longer paste is refused whole and
@@ -340,11 +344,11 @@ QVariant RecordForm::editorValue(const Binding &binding) const {
         return date->date().isEmpty() ? QVariant() : QVariant(date->date());
     if (auto *box = qobject_cast<QCheckBox *>(editor))
         return box->isChecked() ? binding.options.checkedText : binding.options.uncheckedText;
-    if (QLineEdit *edit = plainLineEdit(editor); edit && contentsOf(binding.column) == db::ColumnContents::Date) {
+    if (QLineEdit *edit = plainLineEdit(editor); edit && db::isDate(contentsOf(binding.column))) {
         const QString text = edit->text();
         if (text.trimmed().isEmpty()) return QVariant();
         if (text == heldText(binding.column)) return text;
-        const db::TypedValue typed = db::readTyped(db::ColumnContents::Date, text);
+        const db::TypedValue typed = db::readTyped(contentsOf(binding.column), text);
         return typed.ok() ? typed.stored : text.trimmed();
     }
     // A code box keeps blanks typed after the code until it is left; the code is saved without them.
@@ -922,7 +926,7 @@ bool RecordForm::runFieldCheck(QWidget *editor) {
     if (!editor->isEnabled()) return true;
     if (QLineEdit *edit = plainLineEdit(editor); edit && !edit->isReadOnly()) {
         for (const Binding &binding : std::as_const(m_bindings)) {
-            if (binding.editor == editor && contentsOf(binding.column) == db::ColumnContents::Date &&
+            if (binding.editor == editor && db::isDate(contentsOf(binding.column)) &&
                 !checkTypedDate(edit, binding.column))
                 return false;
         }

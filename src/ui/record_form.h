@@ -110,6 +110,9 @@ public:
         // The text a stored value shows through the field's display pattern (a percentage at two decimals); empty:
         // the value's own text. Only what is shown changes: the row keeps its value until the user types.
         std::function<QString(const QVariant &)> shownText = {};
+        // The field's name in messages (a date it refuses), where its label alone does not tell it apart; default:
+        // a title the form already has for the column, else the column's name.
+        QString title = {};
     };
 
     // A figure recomputed whenever one of its sources changes: shown in `display` with `format`

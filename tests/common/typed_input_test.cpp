@@ -79,12 +79,15 @@ TEST(TypedCode, digitsOfEveryScriptAreReadAndAnythingElseIsRefused) {
     EXPECT_EQ(readTypedCode(u"12"), 12);
     EXPECT_EQ(readTypedCode(u" ۱۲ "), 12);
     EXPECT_EQ(readTypedCode(u"١٢"), 12);
+    // Invisible marks copied with the code are no part of it.
+    EXPECT_EQ(readTypedCode(u"\u200F۲\u200C\u2066۰\u2069\u061C\uFEFF"), 20);
     for (const QString &refused :
          {u"12a"_s, u"1,500.5"_s, u"12.5"_s, u"-12"_s, u""_s, u"1e5"_s, u"1234567890123456789"_s})
         EXPECT_EQ(readTypedCode(refused), std::nullopt) << refused.toStdString();
     // A code held as text keeps its leading zeros; what is no code stays as typed.
     EXPECT_EQ(typedCodeText(u" ۰۵ "), u"05"_s);
     EXPECT_EQ(typedCodeText(u"١٠١٠٠"), u"10100"_s);
+    EXPECT_EQ(typedCodeText(u"\u202B۰۵\u202C"), u"05"_s);
     EXPECT_EQ(typedCodeText(u"10300 x"), u"10300 x"_s);
 }
 

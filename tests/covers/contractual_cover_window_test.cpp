@@ -549,6 +549,46 @@ TEST_F(CoverWindowTest, DeductionColumnArrowsAndChequeDates) {
     EXPECT_EQ(window->focusWidget(), w(u"chek_maliat"_s));
 }
 
+// The panel's cheques are read by what their columns hold when the sheet is saved, whatever left the box: a number
+// as a code, a date in the "yyyy/mm/dd" form its completion writes; a date that is no date, left with the mouse, is
+// refused naming its box and nothing is written.
+TEST_F(CoverWindowTest, ChequeNumbersAndDatesLeftWithoutEnterAreReadOnSaving) {
+    const qint64 id = sheet();
+    open();
+    QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+    QTest::mouseClick(w<QPushButton>(u"deductionsButton"_s), Qt::LeftButton);
+    retype(u"chek_maliat"_s, u" ۶۶۵۵ "_s);
+    retype(u"t_chek_maliat"_s, u"99/13/01"_s);
+    w(u"shaba"_s)->setFocus();
+    ui::testing::ModalCatcher catcher;
+    QTest::mouseClick(w<QPushButton>(u"panelSaveButton"_s), Qt::LeftButton);
+    ASSERT_EQ(catcher.texts().size(), 1);
+    EXPECT_TRUE(catcher.texts().front().startsWith(u"«تاريخ چک ماليات»: «99/13/01»"_s))
+        << catcher.texts().front().toStdString();
+    EXPECT_EQ(window->focusWidget(), w(u"t_chek_maliat"_s));
+    EXPECT_TRUE(stored(id, u"t_chek_maliat"_s).isNull());
+    EXPECT_TRUE(stored(id, u"chek_maliat"_s).isNull());
+
+    const struct {
+        const char16_t *column, *typed, *stored;
+    } cheques[] = {
+        {u"chek_bime", u"\u200F۷۷۸۸", u"7788"},
+        {u"t_chek_bime", u"۰۳/۰۲/۱۰", u"1403/02/10"},
+        {u"t_chek_maliat", u"99/12/05", u"1399/12/05"},
+        {u"chek_khales", u"٩٩٠١ ", u"9901"},
+        {u"t_chek_khales", u" 1403/02/10 ", u"1403/02/10"},
+    };
+    for (const auto &c : cheques) retype(QString::fromUtf16(c.column), QString::fromUtf16(c.typed));
+    w(u"shaba"_s)->setFocus();
+    catcher.seen.clear();
+    QTest::mouseClick(w<QPushButton>(u"panelSaveButton"_s), Qt::LeftButton);
+    EXPECT_TRUE(catcher.texts().isEmpty()) << catcher.texts().join(u'|').toStdString();
+    EXPECT_EQ(stored(id, u"chek_maliat"_s).toString(), u"6655"_s);
+    for (const auto &c : cheques)
+        EXPECT_EQ(stored(id, QString::fromUtf16(c.column)).toString(), QString::fromUtf16(c.stored))
+            << QString::fromUtf16(c.column).toStdString();
+}
+
 TEST_F(CoverWindowTest, TheExpenseBrowserLocatesTheSheetAndSelectsTheOtherRemittances) {
     sheet(u"P2"_s);
     const qint64 id = sheet();

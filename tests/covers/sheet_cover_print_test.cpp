@@ -224,8 +224,10 @@ TEST_F(SheetCoverPrintTest, TheTrustTotalRowCountsEveryLineAndCreditRowOnce) {
 // The date box finds a cover by the date it reads as (its stored form first), then by the text exactly as typed, so
 // a cover kept with a four-digit year is still found; a Persian-digit text that is no date is refused by its reason.
 TEST_F(SheetCoverPrintTest, TheDateFindsTheCoverByItsStoredFormThenAsTyped) {
+    // A cover an older version stored with a four-digit year.
     db::insertRow(db, u"rokesh_amani"_s,
-                  {{u"havala"_s, u"H3"_s}, {u"t_havala"_s, u"1405/01/04"_s}, {u"proje"_s, u"P1"_s}});
+                  {{u"havala"_s, u"H3"_s}, {u"t_havala"_s, u"1405/01/04"_s}, {u"proje"_s, u"P1"_s}}, nullptr,
+                  db::WriteValues::AsStored);
     const struct {
         QString remittance, date;
         bool printed;

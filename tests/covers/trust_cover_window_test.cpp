@@ -322,6 +322,39 @@ TEST_F(TrustCoverTest, NoCoverIsStoredWithoutItsDateAndEverySavedCoverIsFoundByT
     EXPECT_EQ(stored(u"havala || t_havala || mablagh_havala_pardakhti"_s), u"1/H805/02/05400"_s);
 }
 
+// The deductions panel's cheques are read by what their columns hold when the cover is saved: a number as a code, a
+// date in the "yyyy/mm/dd" form of the cheque date's completion; a date that is no date, left with the mouse, is
+// refused naming its box and nothing is written.
+TEST_F(TrustCoverTest, ChequeNumbersAndDatesLeftWithoutEnterAreReadOnSaving) {
+    storedCover();
+    open();
+    click(u"deductionsButton"_s); // saves, leaving the cover shown
+    window->run(ui::RecordForm::Command::Edit);
+    ModalCatcher catcher;
+    for (const auto &[box, text] :
+         {std::pair{u"chek_bime"_s, u" ۷۷۸۸\u200F"_s}, std::pair{u"t_chek_bime"_s, u"99/13/01"_s}}) {
+        w(box)->setFocus();
+        typeText(w(box), text);
+    }
+    w(u"sanad"_s)->setFocus();
+    click(u"panelSaveButton"_s);
+    ASSERT_EQ(catcher.texts().size(), 1);
+    EXPECT_TRUE(catcher.texts().front().startsWith(u"«تاريخ چک بيمه»: «99/13/01»"_s))
+        << catcher.texts().front().toStdString();
+    EXPECT_EQ(window->focusWidget(), w(u"t_chek_bime"_s));
+    EXPECT_EQ(stored(u"coalesce(chek_bime, '-') || coalesce(t_chek_bime, '-')"_s), u"1/--"_s);
+
+    w(u"t_chek_bime"_s)->clear();
+    typeText(w(u"t_chek_bime"_s), u"۰۳/۰۲/۱۰"_s);
+    w(u"t_chek_maliat"_s)->setFocus();
+    typeText(w(u"t_chek_maliat"_s), u"1399/12/05"_s);
+    w(u"sanad"_s)->setFocus();
+    catcher.seen.clear();
+    click(u"panelSaveButton"_s);
+    EXPECT_TRUE(catcher.texts().isEmpty()) << catcher.texts().join(u'|').toStdString();
+    EXPECT_EQ(stored(u"chek_bime || '|' || t_chek_bime || '|' || t_chek_maliat"_s), u"1/7788|1403/02/10|1399/12/05"_s);
+}
+
 TEST_F(TrustCoverTest, TheDeductionsPanelShowsTheStoredStatusInTheAmountFormat) {
     db::insertRow(db, u"rokesh_amani"_s,
                   {{u"proje"_s, u"P1"_s},

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace vartash::db;
@@ -23,9 +25,12 @@ TEST(ColumnContents, everyDeclaredColumnIsATextOfItsTableAndUndeclaredOnesAreFre
         ASSERT_NE(column, nullptr) << d.table.toStdString() << "." << d.column.toStdString();
         EXPECT_TRUE(column->type == ColumnType::Text || column->type == ColumnType::FixedText);
         EXPECT_EQ(columnContents(d.table, d.column), d.contents);
-        // A date column must hold the eight characters of "yy/mm/dd".
+        // A date column must hold the eight characters of "yy/mm/dd", or the ten of "yyyy/mm/dd".
         if (d.contents == ColumnContents::Date) {
             EXPECT_GE(column->width, 8) << d.column.toStdString();
+        }
+        if (d.contents == ColumnContents::FullYearDate) {
+            EXPECT_GE(column->width, 10) << d.column.toStdString();
         }
     }
     EXPECT_EQ(columnContents(QStringLiteral("gharardadha"), QStringLiteral("onvan_proje")), ColumnContents::Free);
@@ -108,11 +113,20 @@ Evidence evidenceOf(const QStringList &values) {
     return dates ? Evidence::Dates : Evidence::None;
 }
 
-// The declaration held against the rows of the sample data and the start rows of a new year: every text column of
-// every table the databases hold (read from the databases, not from the declaration) whose rows are all codes is
-// declared a code, and one whose rows are all dates is declared a date, unless it is named a free text above. A code
-// column a table gains and nobody declares, or a declaration dropped, is caught here by the rows it holds.
-TEST_F(EmbeddedInstallation, everyTextColumnWhoseRowsAreAllCodesOrAllDatesIsDeclaredSo) {
+// A name rather than a code: letters, and a blank between words.
+bool isName(const QString &value) {
+    const QString text = value.trimmed();
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }) &&
+           std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+// The declaration held against the rows of the sample data and the start rows of a new year, both ways: every text
+// column of every table the databases hold (read from the databases, not from the declaration) whose rows are all
+// codes is declared a code, and one whose rows are all dates is declared a date, unless it is named a free text
+// above; and no column declared a code holds a name in any row. A code column a table gains and nobody declares, a
+// declaration dropped, or a column of names declared a code (whose names a code reading would rewrite) is caught here
+// by the rows it holds.
+TEST_F(EmbeddedInstallation, theDeclarationAgreesWithWhatTheSampleRowsHold) {
     QString error;
     ASSERT_TRUE(loadSampleData(*connections, &error)) << error.toStdString();
     int codeColumns = 0;
@@ -138,6 +152,13 @@ TEST_F(EmbeddedInstallation, everyTextColumnWhoseRowsAreAllCodesOrAllDatesIsDecl
             for (int i = 0; i < record.count(); ++i) {
                 const QString column = record.fieldName(i);
                 const QString name = table + QLatin1Char('.') + column;
+                if (columnContents(table, column) == ColumnContents::Code) {
+                    QStringList names;
+                    std::copy_if(texts[i].cbegin(), texts[i].cend(), std::back_inserter(names), isName);
+                    EXPECT_TRUE(names.isEmpty())
+                        << name.toStdString()
+                        << " is declared a code but holds names: " << names.join(u", ").toStdString();
+                }
                 const Evidence evidence = evidenceOf(texts[i]);
                 if (evidence == Evidence::None || evidence == Evidence::Other) continue;
                 seen << name;

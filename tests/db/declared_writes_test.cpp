@@ -34,10 +34,10 @@ qint64 storeAsOlderVersion(const QSqlDatabase &db, const QString &table, const Q
     return q.lastInsertId().toLongLong();
 }
 
-// The stored texts of an expense line: "proje|tarikh|sharh".
+// The stored texts of an expense line: "proje|tarikh|kharaj_shomol".
 QString storedLine(const QSqlDatabase &db, qint64 id) {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT proje, tarikh, sharh FROM zir_form_sabt_hazina WHERE ID = ?"));
+    q.prepare(QStringLiteral("SELECT proje, tarikh, kharaj_shomol FROM zir_form_sabt_hazina WHERE ID = ?"));
     q.addBindValue(id);
     if (!q.exec() || !q.next()) return QStringLiteral("<no row>");
     return q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') + q.value(2).toString();
@@ -76,7 +76,7 @@ protected:
         stored = storeAsOlderVersion(perYear, kLines,
                                      {{QStringLiteral("proje"), QStringLiteral("1")},
                                       {QStringLiteral("tarikh"), QStringLiteral("03/01/01")},
-                                      {QStringLiteral("sharh"), QStringLiteral("x")}});
+                                      {QStringLiteral("kharaj_shomol"), QStringLiteral("x")}});
         cursor = std::make_unique<RecordCursor>(perYear, kLines);
         ASSERT_TRUE(cursor->open());
         ASSERT_TRUE(cursor->locate(QStringLiteral("ID"), stored));
@@ -97,7 +97,9 @@ struct WayThroughTheCursor {
 
 // The values a case writes: a code and a date as given, and a free text with Persian digits and blanks around.
 QList<QPair<QString, QVariant>> typedValues(const QString &code, const QString &date) {
-    return {{QStringLiteral("proje"), code}, {QStringLiteral("tarikh"), date}, {QStringLiteral("sharh"), u" ۱۲ "_s}};
+    return {{QStringLiteral("proje"), code},
+            {QStringLiteral("tarikh"), date},
+            {QStringLiteral("kharaj_shomol"), u" ۱۲ "_s}};
 }
 
 // Types the values into the cursor's edit buffer, started by `start` (append or edit), and posts it.
@@ -176,10 +178,11 @@ TEST_F(DeclaredWrites, whatARowAlreadyHeldStaysAsItWasStored) {
     const qint64 older = storeAsOlderVersion(perYear, kLines,
                                              {{QStringLiteral("proje"), QStringLiteral("۱۲ ")},
                                               {QStringLiteral("tarikh"), QStringLiteral("1403/2/5")},
-                                              {QStringLiteral("sharh"), QStringLiteral("x")}});
+                                              {QStringLiteral("kharaj_shomol"), QStringLiteral("x")}});
     ASSERT_TRUE(cursor->refresh());
     ASSERT_TRUE(cursor->locate(QStringLiteral("ID"), older));
-    ASSERT_TRUE(cursor->edit() && cursor->setValue(QStringLiteral("sharh"), QStringLiteral("y")) && cursor->post())
+    ASSERT_TRUE(cursor->edit() && cursor->setValue(QStringLiteral("kharaj_shomol"), QStringLiteral("y")) &&
+                cursor->post())
         << cursor->lastError().toStdString();
     EXPECT_EQ(storedLine(perYear, older), QStringLiteral("۱۲ |1403/2/5|y"));
     // Typed the same again, the code is left as it was; typed otherwise, it is read.
@@ -241,7 +244,7 @@ TEST_F(DeclaredWrites, aRulesOwnStatementsReadTheirValuesUnlessTheyCopyStoredRow
     };
     const Values typed = {{QStringLiteral("proje"), QStringLiteral(" ۲۰۰۹ ")},
                           {QStringLiteral("tarikh"), QStringLiteral("۱۴۰۳/۰۲/۱۰ ")},
-                          {QStringLiteral("sharh"), QStringLiteral(" ۱۲ ")}};
+                          {QStringLiteral("kharaj_shomol"), QStringLiteral(" ۱۲ ")}};
     const Values olderShape = {{QStringLiteral("proje"), QStringLiteral(" ۲۰۰۹ ")},
                                {QStringLiteral("tarikh"), QStringLiteral("1403/2/5")}};
     for (const Way &way : ways) {
@@ -267,4 +270,96 @@ TEST_F(DeclaredWrites, aRulesOwnStatementsReadTheirValuesUnlessTheyCopyStoredRow
         EXPECT_TRUE(storedLine(perYear, way.newRow ? largestId(perYear) : stored)
                         .startsWith(QStringLiteral(" ۲۰۰۹ |1403/2/5|")));
     }
+}
+
+namespace {
+
+// The stored text of `column` in the row `id` of `table`, read with plain SQL.
+QString storedText(const QSqlDatabase &db, const QString &table, const QString &column, qint64 id) {
+    QSqlQuery q(db);
+    q.prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE ID = ?").arg(quoteIdentifier(db, column), quoteIdentifier(db, table)));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next()) return QStringLiteral("<no row>");
+    return q.value(0).toString();
+}
+
+} // namespace
+
+// Each text column is read by what it holds, whatever its rows look like: a county is a name and is kept as typed,
+// cheque and document numbers are codes, and a cheque date is stored in its cover's form or refused naming the
+// column. A code loses the invisible direction and joining marks copied Persian text carries; a name keeps them.
+TEST_F(DeclaredWrites, eachColumnIsStoredByWhatItHoldsAndACodeWithoutInvisibleMarks) {
+    struct Case {
+        const char *table;
+        const char *column;
+        QString typed;
+        QString stored; // empty: refused
+    };
+    const QList<Case> cases = {
+        // A county is a name: its Persian digit stays, as the project holds it and the county runs match it.
+        {"atbar_ablagi", "shahrstan", u"ناحيه ۲"_s, u"ناحيه ۲"_s},
+        {"zir_form_sabt_hazina", "giranda", u"ناحيه ۲"_s, u"ناحيه ۲"_s},
+        // Codes with marks before, after and inside.
+        {"list_proje", "cod_proje", u"2011\u200F"_s, u"2011"_s},
+        {"zir_form_sabt_hazina", "proje", u"\uFEFF ۲۰۱۱ \u061C"_s, u"2011"_s},
+        {"havale_kham", "sh_havale", u"\u202B۵۱۸۸\u202C"_s, u"5188"_s},
+        {"havale_kham", "gharardad", u"\u2067۱۲-\u200E۳۴\u2069"_s, u"12-34"_s},
+        // An expense line's document number is a number too; its statement is matched by its type's text as typed.
+        {"zir_form_sabt_hazina", "sharh", u" ۸۱ "_s, u"81"_s},
+        {"zir_form_sabt_hazina", "sorat_vazyat", u" قطعي "_s, u" قطعي "_s},
+        // A name keeps its zero-width non-joiner and its marks.
+        {"list_proje", "onvan_proje", u"\u200Fمدرسه\u200Cهای ۲"_s, u"\u200Fمدرسه\u200Cهای ۲"_s},
+        // The contractual cover: numbers are codes, cheque dates "yyyy/mm/dd".
+        {"rokesh_peymani", "chek_bime", u" ۷۷۸۸ "_s, u"7788"_s},
+        {"rokesh_peymani", "chek_maliat", u"٦٦٥٥"_s, u"6655"_s},
+        {"rokesh_peymani", "chek_khales", u"\u200F۹۹۰۱"_s, u"9901"_s},
+        {"rokesh_peymani", "sanad", u" ۴۴ "_s, u"44"_s},
+        {"rokesh_peymani", "shaba", u"IR۰۶۰۱۷۰ "_s, u"IR060170"_s},
+        {"rokesh_peymani", "t_chek_bime", u"۱۴۰۳/۰۲/۱۰"_s, u"1403/02/10"_s},
+        {"rokesh_peymani", "t_chek_maliat", u"99/12/05"_s, u"1399/12/05"_s},
+        {"rokesh_peymani", "t_chek_khales", u" 1403/02/10 "_s, u"1403/02/10"_s},
+        {"rokesh_peymani", "t_chek_maliat", u"99/13/01"_s, {}},
+        {"rokesh_peymani", "t_chek_khales", u"1403/02/32"_s, {}},
+        // Digits alone are the completion's to read on Enter, never guessed at on saving.
+        {"rokesh_peymani", "t_chek_bime", u"0512"_s, {}},
+        {"rokesh_peymani", "t_chek_bime", u"010203"_s, {}},
+        // The trust cover: the same completion, the same form.
+        {"rokesh_amani", "chek_bime", u" ۷۷۸۸ "_s, u"7788"_s},
+        {"rokesh_amani", "chek_maliat", u"۶۶۵۵\u200F"_s, u"6655"_s},
+        {"rokesh_amani", "sanad", u"۱۲"_s, u"12"_s},
+        {"rokesh_amani", "t_chek_bime", u"۰۳/۰۲/۱۰"_s, u"1403/02/10"_s},
+        {"rokesh_amani", "t_chek_maliat", u"99/13/01"_s, {}},
+        // The temporary cover: eight letters, "yy/mm/dd".
+        {"rokesh_movaghat", "chek_bime", u" ۷۷۸۸ "_s, u"7788"_s},
+        {"rokesh_movaghat", "chek_maliat", u"٦٦٥٥"_s, u"6655"_s},
+        {"rokesh_movaghat", "t_chek_bime", u"1403/02/10"_s, u"03/02/10"_s},
+        {"rokesh_movaghat", "t_chek_maliat", u"99/13/01"_s, {}},
+    };
+    for (const Case &c : cases) {
+        const QString table = QString::fromLatin1(c.table), column = QString::fromLatin1(c.column);
+        SCOPED_TRACE(table.toStdString() + "." + column.toStdString() + " «" + c.typed.toStdString() + "»");
+        RecordCursor rows(perYear, table);
+        ASSERT_TRUE(rows.open()) << rows.lastError().toStdString();
+        const qint64 before = tableRowCount(perYear, table);
+        ASSERT_TRUE(rows.append() && rows.setValue(column, c.typed));
+        if (c.stored.isEmpty()) {
+            EXPECT_FALSE(rows.post());
+            EXPECT_TRUE(rows.lastError().contains(column) && rows.lastError().contains(c.typed.trimmed()))
+                << rows.lastError().toStdString();
+            EXPECT_EQ(tableRowCount(perYear, table), before);
+            continue;
+        }
+        ASSERT_TRUE(rows.post()) << rows.lastError().toStdString();
+        QSqlQuery last(perYear);
+        ASSERT_TRUE(last.exec(QStringLiteral("SELECT MAX(ID) FROM ") + quoteIdentifier(perYear, table)) && last.next());
+        EXPECT_EQ(storedText(perYear, table, column, last.value(0).toLongLong()), c.stored);
+    }
+
+    // A code typed with marks finds the row its plain digits find, in a filter as in a lookup.
+    RecordCursor projects(perYear, QStringLiteral("list_proje"));
+    projects.setFilter(
+        Condition::typedEquals(QStringLiteral("list_proje"), QStringLiteral("cod_proje"), u"\u200E۲۰۱۱\u200F "_s));
+    ASSERT_TRUE(projects.open());
+    EXPECT_EQ(projects.rowCount(), 1);
 }

@@ -19,6 +19,7 @@
 #include "ui/data_grid.h"
 #include "ui/date_edit.h"
 #include "ui/grid_form.h"
+#include "ui/pick_list_dialog.h"
 #include "ui/record_form.h"
 #include "ui/self_running_report.h"
 #include "ui/window_catalogue.h"
@@ -69,6 +70,21 @@ const QMap<QString, QString> &freeTextColumns() {
         {QStringLiteral("gharardadha.onvan_vagozari"), QStringLiteral("a kind of award's title")},
         {QStringLiteral("gharardadha.onvan_zemanatname"), QStringLiteral("a kind of guarantee's title")},
         {QStringLiteral("rokesh_amani.onvan_bedehi"), QStringLiteral("a debt's title")},
+        {QStringLiteral("rokesh_peymani.onvan_bedehi1"), QStringLiteral("a debt's title")},
+        {QStringLiteral("rokesh_peymani.onvan_bedehi2"), QStringLiteral("a debt's title")},
+        {QStringLiteral("rokesh_peymani.onvan_bedehi3"), QStringLiteral("a debt's title")},
+        {QStringLiteral("rokesh_peymani.afzode"), QStringLiteral("«دارد» or nothing, from its list or typed")},
+        {QStringLiteral("rokesh_peymani.bime_shahrstan"),
+         QStringLiteral("an insurance account as the installation's list writes it")},
+        // The organisation record's officials, printed on the signature lines, and the telephone the message
+        // service calls: empty in a new installation.
+        {QStringLiteral("masolin.modirkol1"), QStringLiteral("an official's name")},
+        {QStringLiteral("masolin.modirkol2"), QStringLiteral("an official's name")},
+        {QStringLiteral("masolin.masol1"), QStringLiteral("an official's name")},
+        {QStringLiteral("masolin.masol2"), QStringLiteral("an official's name")},
+        {QStringLiteral("masolin.zihsab1"), QStringLiteral("an official's name")},
+        {QStringLiteral("masolin.zihsab2"), QStringLiteral("an official's name")},
+        {QStringLiteral("masolin.error_sms_tel"), QStringLiteral("a telephone number as it is written")},
         {QStringLiteral("shahr.tel1"), QStringLiteral("a telephone number as it is written")},
         {QStringLiteral("zir_form_sabt_hazina.kharaj_shomol"),
          QStringLiteral("a reference searched as words (contains), not as a code")},
@@ -141,6 +157,28 @@ QString spelled(QString caption) {
 
 const QString kWalkingClerk = QStringLiteral("علي رضايي");
 
+// The windows whose boxes open only after a first step a user takes: the contractual cover (its stored sheet
+// unlocked and its deductions panel, which holds the cheques, opened; a new sheet begun for a registered contract),
+// the raw remittances (the contract taken from the contract list) and the clearance sheet (opened from the cover).
+const QString kContractualCover = ui::windowName(ui::WindowId::ContractualCover);
+const QString kRawRemittances = ui::windowName(ui::WindowId::RawRemittance);
+const QString kClearance = ui::windowName(ui::WindowId::Clearance);
+// A contract of the sample's contract register that has no cover sheet yet: its contract code and number.
+const QString kUncoveredContractCode = QStringLiteral("۱");
+const QString kUncoveredContract = QStringLiteral("۱۴۰۲-۰۷");
+
+// The button of that object name in the window, when it may be clicked.
+QPushButton *enabledButton(QWidget *window, const char *objectName) {
+    auto *button = window->findChild<QPushButton *>(QString::fromLatin1(objectName));
+    return button && button->isVisible() && button->isEnabled() ? button : nullptr;
+}
+
+void click(QPushButton *button) {
+    if (!button) return;
+    button->click();
+    QCoreApplication::processEvents();
+}
+
 class TypedCodeWalk : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -158,6 +196,30 @@ protected:
         registerProgramWindows(registry, env.session);
         QString error;
         ASSERT_TRUE(db::loadSampleData(*env.session.databases, &error)) << error.toStdString();
+        QSqlQuery year(env.session.databases->perYear());
+        if (year.exec(QStringLiteral("SELECT sal FROM masolin")) && year.next())
+            typedDate = year.value(0).toString() + QStringLiteral("/04/30");
+        // A contract list asked for in a first step gives its first contract; a window opened from a window being
+        // walked is walked in turn as it opens (once the catcher's tick is over, so that its questions are answered).
+        answers.handler = [this](QWidget *modal) {
+            if (auto *list = qobject_cast<ui::PickListDialog *>(modal); list && choosingContract) {
+                QTableView *view = list->grid()->view();
+                if (view->model()->rowCount() > 0) view->setCurrentIndex(view->model()->index(0, 0));
+                click(enabledButton(list, "BitBtn1"));
+                return true;
+            }
+            // Walked once; opened again later, it is closed as any other window the walk does not expect.
+            if (modal->objectName() != kClearance || (openedFromWalk > 0 && !walkingOpened)) return false;
+            if (!walkingOpened) {
+                walkingOpened = true;
+                ++openedFromWalk;
+                QTimer::singleShot(0, modal, [this, modal] {
+                    walk(modal);
+                    walkingOpened = false;
+                });
+            }
+            return true;
+        };
     }
 
     // The window's save: the record form's or grid form's save command, else its F2 key; a window with neither
@@ -177,9 +239,12 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Whether the window still holds a row being typed (its save was refused).
+    // Whether the window still holds a row being typed (its save was refused); a form that stays in typing after a
+    // save holds no change once the save has stored it.
     static bool stillTyping(QWidget *window) {
-        if (auto *form = qobject_cast<ui::RecordForm *>(window)) return form->mode() == ui::RecordForm::Mode::Edit;
+        if (auto *form = qobject_cast<ui::RecordForm *>(window))
+            return form->mode() == ui::RecordForm::Mode::Edit &&
+                   (!form->recordCursor() || form->recordCursor()->state() != db::RecordCursor::State::Browse);
         if (auto *grid = qobject_cast<ui::GridForm *>(window))
             return grid->recordCursor() && grid->recordCursor()->state() != db::RecordCursor::State::Browse;
         return false;
@@ -203,15 +268,21 @@ protected:
         return box && box->isVisible() && box->isEnabled() && !box->isReadOnly();
     }
 
-    // Types the code into a box as a user does, over what it shows, and presses Enter.
-    void typeInto(QLineEdit *box) {
+    // Types a text into a box as a user does, over what it shows, and presses Enter.
+    static void enter(QPointer<QLineEdit> box, const QString &text) {
+        if (!box) return;
         box->setFocus();
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
-        ui::testing::typeText(box, kTyped);
-        ++typedBoxes;
+        ui::testing::typeText(box, text);
         if (box) QTest::keyClick(box, Qt::Key_Return);
         QCoreApplication::processEvents();
+    }
+
+    // Types the code into a box.
+    void typeInto(QLineEdit *box) {
+        ++typedBoxes;
+        enter(box, kTyped);
     }
 
     // Puts a window into typing: a record form into edit, a window's own edit button or item (the grid windows'
@@ -287,6 +358,44 @@ protected:
         }
     }
 
+    // The contract list asked for by the window's contract button, its first contract taken.
+    void chooseContract(QWidget *window, const char *button) {
+        choosingContract = true;
+        click(enabledButton(window, button));
+        choosingContract = false;
+    }
+
+    // What a user does on the row the window stands on before its boxes take typing.
+    void openBoxes(QWidget *window) {
+        if (window->objectName() == kContractualCover) {
+            click(enabledButton(window, "editButton"));
+            click(enabledButton(window, "deductionsButton"));
+        } else if (window->objectName() == kRawRemittances) {
+            chooseContract(window, "BitBtn20");
+        }
+    }
+
+    // What a user does first on a new row: names the contract it is for, and gives the dates it cannot be stored
+    // without (after the boxes are typed into, as the date boxes take no code).
+    void beginRowFor(QWidget *window) {
+        if (window->objectName() == kContractualCover) {
+            enter(window->findChild<QLineEdit *>(QStringLiteral("newContractCode")), kUncoveredContractCode);
+            enter(window->findChild<QLineEdit *>(QStringLiteral("newContractNumber")), kUncoveredContract);
+        } else if (window->objectName() == kRawRemittances) {
+            chooseContract(window, "BitBtn20");
+        }
+    }
+    void giveDates(QWidget *window) {
+        if (window->objectName() != kContractualCover && window->objectName() != kRawRemittances) return;
+        for (ui::PersianDateEdit *box : window->findChildren<ui::PersianDateEdit *>())
+            if (box->window() == window && typable(box) && box->isEmptyDate()) enter(box, typedDate);
+    }
+
+    // The windows a user opens from this one on the row just stored: the cover's clearance sheet.
+    void openFrom(QWidget *window) {
+        if (window->objectName() == kContractualCover) click(enabledButton(window, "clearanceButton"));
+    }
+
     // Types the code into every box, one at a time on the row the window stands on, saving after each; into every
     // cell of its grids; and into every box of a new row, saved once.
     void walk(QWidget *window) {
@@ -294,6 +403,7 @@ protected:
         answers.questionAnswer = QMessageBox::Yes;
         QCoreApplication::processEvents();
         beginEditing(window);
+        openBoxes(window);
         for (const QPointer<QLineEdit> &box : typableBoxes(window)) {
             if (!window->isVisible()) break;
             beginEditing(window);
@@ -302,18 +412,19 @@ protected:
             typeInto(box);
             save(window);
             // A refused box is put back, so that the next box is saved on its own.
-            if (auto *form = qobject_cast<ui::RecordForm *>(window);
-                form && box && form->mode() == ui::RecordForm::Mode::Edit && box->text() != before)
+            if (qobject_cast<ui::RecordForm *>(window) && box && stillTyping(window) && box->text() != before)
                 box->setText(before);
         }
         if (window->isVisible()) typeIntoCells(window);
         if (window->isVisible() && beginNewRow(window)) {
+            beginRowFor(window);
             QList<QPair<QPointer<QLineEdit>, QString>> typed; // each box typed into, and what it showed before
             for (const QPointer<QLineEdit> &box : typableBoxes(window)) {
                 if (!typable(box) || !window->isVisible()) continue;
                 typed.append({box, box->text()});
                 typeInto(box);
             }
+            giveDates(window);
             // A save refused for one box is tried again without it: the box the refusal sent the user to (else the
             // last one typed) gets back what it showed, until the row is stored or no typed box is left.
             for (qsizetype tries = typed.size(); tries >= 0 && window->isVisible(); --tries) {
@@ -326,6 +437,7 @@ protected:
                 typed.removeAt(refused);
             }
         }
+        if (window->isVisible()) openFrom(window);
         // Left as the user leaves it: a window that writes as it closes writes; what it still refuses is dropped.
         answers.questionAnswer = QMessageBox::Yes;
         window->close();
@@ -345,6 +457,10 @@ protected:
     ModalCatcher answers;
     int promptsLeft = 3;
     int prompts = 0;
+    QString typedDate = QStringLiteral("05/04/30"); // a day of the fiscal year, for a date a row needs
+    bool choosingContract = false;
+    bool walkingOpened = false;
+    int openedFromWalk = 0;
     int typedBoxes = 0;
     int typedCells = 0;
 };
@@ -392,6 +508,10 @@ TEST_F(TypedCodeWalk, aCodeTypedIntoEveryBoxCellAndPromptIsStoredOnlyAsItsColumn
             } else if (contents == db::ColumnContents::Date && !value.isEmpty()) {
                 EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]{2}/[0-9]{2}/[0-9]{2}$")).match(value).hasMatch())
                     << where;
+            } else if (contents == db::ColumnContents::FullYearDate && !value.isEmpty()) {
+                EXPECT_TRUE(
+                    QRegularExpression(QStringLiteral("^1[34][0-9]{2}/[0-9]{2}/[0-9]{2}$")).match(value).hasMatch())
+                    << where;
             }
         }
         // Where the typed code landed, the column's rows before the walk hold free text, or it is declared a code,
@@ -409,6 +529,7 @@ TEST_F(TypedCodeWalk, aCodeTypedIntoEveryBoxCellAndPromptIsStoredOnlyAsItsColumn
                       << "» (" << writers.value(name).join(u", ").toStdString()
                       << "): its rows hold codes or nothing, and it is not declared a code";
     }
+    EXPECT_EQ(openedFromWalk, 1) << "the clearance sheet opened from the contractual cover";
     std::cout << "walked " << windows << " windows, " << typedBoxes << " boxes, " << typedCells << " cells, " << prompts
               << " prompts; the code landed in " << arrived.join(u", ").toStdString() << "\n";
     // A free text named above that the walk no longer reaches is struck out, so that the list stays short.

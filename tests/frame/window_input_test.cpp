@@ -282,16 +282,19 @@ QString persianDigits(const QString &text) {
     return out;
 }
 
-// What a Persian keyboard types into a date, and what is stored of it (empty: refused naming the box or column).
+// What a Persian keyboard types into a date, and what is stored of it in a "yy/mm/dd" column and in a "yyyy/mm/dd"
+// one (empty: refused naming the box or column).
 struct DateCase {
     QString typed;
     QString stored;
+    QString storedWithCentury;
 };
 const QList<DateCase> &typedDates() {
-    static const QList<DateCase> cases = {{QStringLiteral("abc"), {}},
-                                          {QStringLiteral("99/13/01"), {}},
-                                          {QStringLiteral("1402/05/10"), QStringLiteral("02/05/10")},
-                                          {QStringLiteral("۰۳/۰۵/۱۲"), QStringLiteral("03/05/12")}};
+    static const QList<DateCase> cases = {
+        {QStringLiteral("abc"), {}, {}},
+        {QStringLiteral("99/13/01"), {}, {}},
+        {QStringLiteral("1402/05/10"), QStringLiteral("02/05/10"), QStringLiteral("1402/05/10")},
+        {QStringLiteral("۰۳/۰۵/۱۲"), QStringLiteral("03/05/12"), QStringLiteral("1403/05/12")}};
     return cases;
 }
 
@@ -349,7 +352,7 @@ TEST_F(ProgramWindows, everyBoxBoundToADeclaredColumnStoresWhatTheColumnHoldsOrR
             if (contents == db::ColumnContents::Free) continue;
             backOnTheRow();
             if (!box->isEnabled() || box->isReadOnly()) continue; // shown only, or filled by the window itself
-            if (contents == db::ColumnContents::Date) {
+            if (db::isDate(contents)) {
                 dates << name + QLatin1Char('.') + column;
                 auto *dateBox = qobject_cast<ui::PersianDateEdit *>(box);
                 const QString title = dateBox ? dateBox->fieldTitle() : form->fieldTitle(column);
@@ -359,14 +362,15 @@ TEST_F(ProgramWindows, everyBoxBoundToADeclaredColumnStoresWhatTheColumnHoldsOrR
                     backOnTheRow();
                     const QString before = storedValue(column);
                     typeAndSave(box, c.typed);
-                    if (c.stored.isEmpty()) {
+                    const QString stored =
+                        contents == db::ColumnContents::FullYearDate ? c.storedWithCentury : c.stored;
+                    if (stored.isEmpty()) {
                         EXPECT_EQ(storedValue(column), before);
                         const QString said = catcher.texts().join(QLatin1Char('|'));
                         EXPECT_TRUE(said.contains(QStringLiteral("«%1»").arg(title)) && said.contains(c.typed))
                             << said.toStdString();
                     } else {
-                        EXPECT_EQ(storedValue(column), c.stored)
-                            << catcher.texts().join(QLatin1Char('|')).toStdString();
+                        EXPECT_EQ(storedValue(column), stored) << catcher.texts().join(QLatin1Char('|')).toStdString();
                     }
                 }
             } else {
@@ -509,19 +513,21 @@ TEST_F(ProgramWindows, everyGridCellOfADeclaredColumnStoresWhatTheColumnHoldsOrR
                                       Qt::ItemIsEditable);
                 if (!typable || !onRow) continue; // shown only, or no stored row to read back
                 const QString title = grid.columns->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-                if (contents == db::ColumnContents::Date) {
+                if (db::isDate(contents)) {
                     dates << QString::fromStdString(where);
                     for (const DateCase &c : dateCases) {
                         SCOPED_TRACE(where + " typed " + c.typed.toStdString());
                         const QString before = storedValue(field);
                         ASSERT_TRUE(typeAndSave(column, c.typed)) << "no line editor or no save key";
                         const QString said = catcher.texts().join(QLatin1Char('|'));
-                        if (c.stored.isEmpty()) {
+                        const QString stored =
+                            contents == db::ColumnContents::FullYearDate ? c.storedWithCentury : c.stored;
+                        if (stored.isEmpty()) {
                             EXPECT_EQ(storedValue(field), before);
                             EXPECT_TRUE(said.contains(QStringLiteral("«%1»").arg(title)) && said.contains(c.typed))
                                 << said.toStdString();
                         } else {
-                            EXPECT_EQ(storedValue(field), c.stored) << said.toStdString();
+                            EXPECT_EQ(storedValue(field), stored) << said.toStdString();
                         }
                     }
                 } else {

@@ -84,7 +84,11 @@ ClearanceWindow::ClearanceWindow(ui::WindowContext context, QWidget *parent)
             QLineEdit *edit = c == 0 ? new ui::AmountEdit(this) : new QLineEdit(this);
             edit->setObjectName(column);
             grid->addWidget(edit, row, c + 2);
-            bindField(edit, column);
+            // A refused date names its box by the heading over it and the body of its line.
+            const QString notice = c < 3 ? clearance_texts::kDebtNoticeHeading : clearance_texts::kClearanceHeading;
+            bindField(edit, column,
+                      {.title = c == 2 || c == 4 ? clearance_texts::kDateHeading + u' ' + notice + u' ' + kCaptions[b]
+                                                 : QString()});
             chain << edit;
         }
     }

@@ -10,6 +10,14 @@ QString chequeDateTooLongMessage() {
     return u"تعداد اعداد زيادتر از استاندارد تاريخ مي باشد"_s;
 }
 
+QString chequeDateTitle(const QString &dateLabel, const QString &chequeNumberLabel) {
+    const auto title = [](QString label) { return label.remove(u':').trimmed(); };
+    const QString number = u"شماره "_s;
+    QString cheque = title(chequeNumberLabel);
+    if (cheque.startsWith(number)) cheque = cheque.sliced(number.size());
+    return title(dateLabel) + u' ' + cheque;
+}
+
 CompletedDate completeChequeDate(const QString &typed, const QString &fiscalYear, const PersianYmd &today) {
     // Digits count the same in any of the three scripts.
     QString text = latinDigits(typed);

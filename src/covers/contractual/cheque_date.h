@@ -15,6 +15,10 @@ struct CompletedDate {
 // The message shown for a text of more than ten characters.
 QString chequeDateTooLongMessage();
 
+// The name of a cheque's date box in messages, from the box's caption and the caption of the cheque's number:
+// ("تاريخ :", "شماره چک بيمه :") -> "تاريخ چک بيمه".
+QString chequeDateTitle(const QString &dateLabel, const QString &chequeNumberLabel);
+
 // `fiscalYear` is the two-digit `sal`; `today` today's Persian date. The century of a two-digit year is 14 for 00
 // to 59 and 13 for 60 to 99. Neither the digits nor their ranges are checked.
 CompletedDate completeChequeDate(const QString &typed, const QString &fiscalYear, const PersianYmd &today);

@@ -1,7 +1,7 @@
 // What the contractual cover window does: opening, the lock, new sheets for a contract, save, edit, delete,
 // navigation, the sequences of computations, the entry aids and the panels.
 #include "common/amount.h"
-#include "common/typed_date.h"
+#include "db/column_contents.h"
 #include "covers/contractual/cheque_date.h"
 #include "covers/contractual/contractual_cover_window.h"
 #include "covers/contractual/contractual_cover_print_window.h"
@@ -187,9 +187,9 @@ void ContractualCoverWindow::contractCodeEntered() {
 }
 
 void ContractualCoverWindow::contractNumberEntered() {
-    // Codes typed in Persian or Arabic-Indic digits are the codes of their Latin digits, which the register holds.
-    const QString code = latinDigits(m_newCode->text());
-    const QString contract = latinDigits(m_newContract->text());
+    // Codes are read as they are stored: Latin digits, without blanks around or invisible marks.
+    const QString code = db::codeAsStored(m_newCode->text());
+    const QString contract = db::codeAsStored(m_newContract->text());
     if (code.isEmpty() || contract.isEmpty()) return;
     if (m_sheets->state() != db::RecordCursor::State::Browse)
         m_sheets->cancel(); // the blank row, or anything typed and not written

@@ -8,6 +8,7 @@
 
 #include "common/amount.h"
 #include "db/condition.h"
+#include "covers/contractual/cheque_date.h"
 #include "covers/contractual/cover_texts.h"
 #include "covers/contractual/contractual_cover_print_window.h"
 #include "covers/contractual/payment_order.h"
@@ -15,6 +16,7 @@
 #include "covers/contractual/sliding_notice.h"
 #include "report/report_preview.h"
 #include "ui/amount_edit.h"
+#include "ui/code_box.h"
 #include "ui/date_edit.h"
 #include "ui/message_box.h"
 #include "ui/report_window.h"
@@ -198,9 +200,14 @@ QWidget *ContractualCoverWindow::field(const QString &column, bool amount) {
     }
     edit->setObjectName(column);
     FieldOptions options;
+    // A cheque's date box is named with its cheque, since the three date boxes share one caption.
+    if (column.startsWith(u"t_chek_"_s))
+        options.title = chequeDateTitle(texts::kDateLabel, texts::kColumnLabels.value(column.sliced(2)));
     if (column == sheetcol::currentPercent || column == sheetcol::priorPercent)
         options.shownText = shownPercent; // a percentage stored with more decimals shows as every percentage does
     bindField(edit, column, options);
+    // A percentage typed in Persian digits is stored as the number it is, not as a text beside the numbers.
+    if (options.shownText) ui::readCodeDigits(edit);
     m_fields.insert(column, edit);
     return edit;
 }

@@ -1,6 +1,7 @@
 #include "covers/sheet/sheet_cover_window.h"
 
 #include "common/amount.h"
+#include "covers/contractual/cheque_date.h"
 #include "covers/cover_searches.h"
 #include "covers/deduction_letters/deduction_letters_window.h"
 #include "covers/sheet/sheet_cover_texts.h"
@@ -67,10 +68,10 @@ SheetCoverWindow::SheetCoverWindow(CoverContext context, Kind kind, QWidget *par
     connect(m_covers, &db::RecordCursor::currentChanged, this, [this] { loadStatusBlock(); });
 }
 
-QLineEdit *SheetCoverWindow::edit(const QString &column, bool amount, const QString &objectName) {
+QLineEdit *SheetCoverWindow::edit(const QString &column, bool amount, const QString &objectName, const QString &title) {
     QLineEdit *e = amount ? new ui::AmountEdit(this) : new QLineEdit(this);
     e->setObjectName(objectName.isEmpty() ? column : objectName);
-    bindField(e, column);
+    bindField(e, column, {.title = title});
     return e;
 }
 
@@ -99,10 +100,14 @@ QGroupBox *SheetCoverWindow::buildDeductionsPanel(QWidget *account, QWidget *bra
         panel->addWidget(new QLabel(label, m_deductions), row, col);
         panel->addWidget(w, row, col + 1);
     };
+    // The two date boxes share one caption: a refusal names each with its cheque.
+    const auto chequeDate = [this](const QString &column, const QString &chequeLabel) {
+        return edit(column, false, {}, chequeDateTitle(sheet_texts::kChequeDateLabel, chequeLabel));
+    };
     panelPair(0, 0, sheet_texts::kInsuranceChequeLabel, edit(u"chek_bime"_s, false));
-    panelPair(0, 2, sheet_texts::kChequeDateLabel, edit(u"t_chek_bime"_s, false));
+    panelPair(0, 2, sheet_texts::kChequeDateLabel, chequeDate(u"t_chek_bime"_s, sheet_texts::kInsuranceChequeLabel));
     panelPair(1, 0, sheet_texts::kTaxChequeLabel, edit(u"chek_maliat"_s, false));
-    panelPair(1, 2, sheet_texts::kChequeDateLabel, edit(u"t_chek_maliat"_s, false));
+    panelPair(1, 2, sheet_texts::kChequeDateLabel, chequeDate(u"t_chek_maliat"_s, sheet_texts::kTaxChequeLabel));
     panelPair(2, 0, sheet_texts::kCountyInsuranceAccountLabel, account);
     panelPair(2, 2, sheet_texts::kBranchLabel, branch);
     panelPair(3, 0, sheet_texts::kDocumentLabel, edit(u"sanad"_s, false));

@@ -37,7 +37,7 @@ protected:
     };
     SheetCoverWindow(CoverContext context, Kind kind, QWidget *parent);
 
-    QLineEdit *edit(const QString &column, bool amount, const QString &objectName = {});
+    QLineEdit *edit(const QString &column, bool amount, const QString &objectName = {}, const QString &title = {});
     // A box a new cover's key is typed into; the window lays it where the bound field of `column` stands, and it
     // shows in the field's place only while the key is typed.
     QLineEdit *entryBox(const QString &objectName, const QString &column);

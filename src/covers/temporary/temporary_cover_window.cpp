@@ -1,7 +1,7 @@
 #include "covers/temporary/temporary_cover_window.h"
 
 #include "common/amount.h"
-#include "common/typed_date.h"
+#include "db/column_contents.h"
 #include "covers/cover_lookups.h"
 #include "covers/cover_searches.h"
 #include "covers/deduction_letters/deduction_letters_window.h"
@@ -158,8 +158,8 @@ void TemporaryCoverWindow::startNewCover() {
 void TemporaryCoverWindow::checkExistingSheet() {
     if (m_covers->state() != db::RecordCursor::State::Browse) m_covers->cancel();
     if (m_entryContract->text().isEmpty()) m_entryContract->setText(m_covers->text(u"garardad"_s));
-    // Codes typed in Persian or Arabic-Indic digits are the codes of their Latin digits, which the register holds.
-    const QString contract = latinDigits(m_entryContract->text()), code = latinDigits(m_entryCode->text());
+    // Codes are read as they are stored: Latin digits, without blanks around or invisible marks.
+    const QString contract = db::codeAsStored(m_entryContract->text()), code = db::codeAsStored(m_entryCode->text());
     // Only a sheet stored before is asked about; the row begun here is never one of them.
     if (m_covers->locate({{u"garardad"_s, contract}, {u"k_g"_s, code}}) &&
         ui::askYesNo(this, temporary_texts::kAlreadyStored)) {

@@ -2,6 +2,7 @@
 
 #include "common/amount.h"
 #include "common/typed_date.h"
+#include "db/column_contents.h"
 #include "covers/cover_lookups.h"
 #include "covers/cover_searches.h"
 #include "covers/deduction_letters/deduction_letters_window.h"
@@ -181,8 +182,8 @@ void TrustCoverWindow::startNewCover() {
 
 bool TrustCoverWindow::lookUpOrAppend() {
     if (m_covers->state() != db::RecordCursor::State::Browse) m_covers->cancel();
-    // A project typed in Persian or Arabic-Indic digits is the project of its Latin digits.
-    m_entryProject->setText(latinDigits(m_entryProject->text()));
+    // A project is read as codes are stored: Latin digits, without blanks around or invisible marks.
+    m_entryProject->setText(db::codeAsStored(m_entryProject->text()));
     // The date is read by the date rule: a cover is found by the date's stored form first, then (a cover kept in an
     // older shape) by the text as typed; a text in Persian digits that is no date finds nothing and is refused.
     const TypedDate typed = readTypedDate(m_entryDate->text());

@@ -4,6 +4,7 @@
 #include "common/amount.h"
 #include "common/money_arithmetic.h"
 #include "common/typed_date.h"
+#include "db/column_contents.h"
 #include "db/record_cursor.h"
 #include "db/transaction.h"
 #include "notifications/code_lookups.h"
@@ -275,7 +276,7 @@ bool NotificationWindow::eventFilter(QObject *watched, QEvent *event) {
 void NotificationWindow::lookUpPlan() {
     // A plan typed in Persian or Arabic-Indic digits is the plan of its Latin digits; the box then shows them, since
     // the selection is chosen and written by its text.
-    const QString plan = latinDigits(m_plan->text());
+    const QString plan = db::codeAsStored(m_plan->text());
     const std::optional<QString> title = planTitle(m_context.perYear(), plan);
     if (title && plan != m_plan->text()) m_plan->setText(plan);
     if (!title) {
@@ -306,7 +307,7 @@ void NotificationWindow::lookUpSource() {
 }
 
 void NotificationWindow::chooseProject() {
-    const QString project = latinDigits(m_project->text()); // read as the plan is
+    const QString project = db::codeAsStored(m_project->text()); // read as the plan is
     const std::optional<QString> title = projectTitle(m_context.perYear(), project);
     if (title && project != m_project->text()) m_project->setText(project);
     if (!title) {
