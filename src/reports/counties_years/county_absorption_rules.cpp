@@ -173,8 +173,8 @@ QStringList CountyAbsorptionRules::masterOrder(const CountyChoices &choices) {
     return {QStringLiteral("cod_manb"), QStringLiteral("shahrstan"), QStringLiteral("proje")};
 }
 
-std::optional<QVector<CountyCreditRow>> CountyAbsorptionRules::run(const QSqlDatabase &db, const CountyChoices &choices,
-                                                                   const ReportProgress &progress, QString *error) {
+std::optional<CountyRun> CountyAbsorptionRules::run(const QSqlDatabase &db, const CountyChoices &choices,
+                                                    const ReportProgress &progress, QString *error) {
     auto rows = readMaster(db, masterCondition(choices), masterOrder(choices), error);
     if (!rows) return std::nullopt;
     const auto places = placesOfProjects(db, error);
@@ -233,10 +233,17 @@ std::optional<QVector<CountyCreditRow>> CountyAbsorptionRules::run(const QSqlDat
         if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
         return std::nullopt;
     }
-    // What the print of these choices adds up is checked too before anything is written.
-    if (const auto choice = chooseTemplate(choices); choice && !printRows(*rows, *choice, error)) return std::nullopt;
+    // The print of these choices is built before anything is written, so what it adds up is checked too.
+    CountyRun built;
+    built.choice = chooseTemplate(choices);
+    if (built.choice) {
+        std::optional<report::ReportDataset> printed = printRows(*rows, *built.choice, error);
+        if (!printed) return std::nullopt;
+        built.printed = std::move(*printed);
+    }
     if (!writeFigures(db, QStringLiteral("atbar_ablagi"), writes, error)) return std::nullopt;
-    return rows;
+    built.rows = std::move(*rows);
+    return built;
 }
 
 std::optional<CountyTemplateChoice> CountyAbsorptionRules::chooseTemplate(const CountyChoices &choices) {
