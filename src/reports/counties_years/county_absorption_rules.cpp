@@ -361,9 +361,13 @@ QList<RefusedKey> groupsPastRange(const QVector<Line> &lines, const QVector<std:
     QVector<std::array<AmountSum, 12>> open(levels.size());
     std::array<AmountSum, 12> totals;
     // A group closes when its key or an outer one changes, inner groups first; the footers come in that order.
+    // A group's key is written out only for a footer that cannot be shown: most groups fit.
+    const auto allFit = [&](const std::array<AmountSum, 12> &sums) {
+        return std::all_of(summed.cbegin(), summed.cend(), [&](size_t i) { return sums[i].fits(); });
+    };
     const auto closeFrom = [&](qsizetype level, qsizetype lastLine) {
         for (qsizetype l = levels.size() - 1; l >= level; --l) {
-            past(open[l], groupKey(lines[lastLine], l), refused);
+            if (!allFit(open[l])) past(open[l], groupKey(lines[lastLine], l), refused);
             open[l] = {};
         }
     };
