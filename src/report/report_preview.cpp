@@ -330,15 +330,17 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
     // A figure or a code too wide for its cell prints as a marker: the notice names the cells that hold one (page,
     // column and row) and their digits. Each figure stands in a left-to-right isolate, so its minus stays on its left as on the page, not at the
     // end of the right-to-left line.
-    QStringList marked;
+    // The first ten are named, the rest counted.
+    constexpr int kMostNamed = 10;
+    QStringList named;
+    qsizetype marked = 0;
     for (const UnfitText &u : std::as_const(m_document.unfitTexts))
-        if (u.kind == UnfitText::Marked) marked << markedCellLine(m_document, u);
-    if (!marked.isEmpty()) {
-        constexpr int kMostNamed = 10;
+        if (u.kind == UnfitText::Marked && ++marked <= kMostNamed) named << markedCellLine(m_document, u);
+    if (marked > 0) {
         const QString why = QStringLiteral("رقم این خانه‌ها از ستون خود پهن‌تر است");
         const QString what = QStringLiteral("و به جای آن علامت # چاپ شده است:");
-        QString text = why + u' ' + what + u'\n' + marked.mid(0, kMostNamed).join(u'\n');
-        if (marked.size() > kMostNamed) text += QStringLiteral("\nو %1 خانه دیگر").arg(marked.size() - kMostNamed);
+        QString text = why + u' ' + what + u'\n' + named.join(u'\n');
+        if (marked > kMostNamed) text += QStringLiteral("\nو %1 خانه دیگر").arg(marked - kMostNamed);
         auto *notice = new QLabel(text, this);
         notice->setObjectName(QStringLiteral("markerNotice"));
         notice->setWordWrap(true);
