@@ -132,10 +132,30 @@ void BM_CountyAbsorptionAllRows(benchmark::State &state) {
         if (!result)
             state.SkipWithError(qPrintable(error));
         else
-            rows = result->size();
+            rows = result->rows.size();
     }
     state.counters["rows"] = double(rows);
     bench::reportPeakMemory(state);
+}
+
+// What the window computes before it shows the absorption by county: the run, which writes, and the print it shows,
+// over the year of 100,000 lines and of 1,000,000 lines.
+void BM_CountyAbsorptionAsShown(benchmark::State &state) {
+    const int lines = int(state.range(0));
+    const QSqlDatabase db = lines == 1000000 ? bench::sharedYear()
+                                             : bench::openGeneratedYear(QStringLiteral(VARTASH_BENCH_DATA_DIR), lines);
+    const reports::CountyChoices choices;
+    qsizetype printed = 0;
+    for (auto _ : state) {
+        QString error;
+        const auto run = reports::CountyAbsorptionRules::run(db, choices, {}, &error);
+        if (!run) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+        printed = run->printed.rowCount();
+    }
+    state.counters["printed"] = double(printed);
 }
 
 } // namespace
@@ -146,6 +166,7 @@ BENCHMARK(BM_EngineWholeYearReportForm)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_BalancePanel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreditRowPaid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountyAbsorptionAllRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CountyAbsorptionAsShown)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);

@@ -29,6 +29,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -104,6 +105,93 @@ QString userSettingsPath() {
 }
 
 const QString kExportFolderKey = QStringLiteral("Export/folder");
+
+// Digits and figures keep their order inside a right-to-left line; a text with letters reads as it stands.
+QString asPrinted(const QString &text) {
+    QString oneLine = text;
+    oneLine.replace(u'\n', u' ');
+    oneLine = oneLine.simplified();
+    const bool words = std::any_of(oneLine.cbegin(), oneLine.cend(), [](QChar c) { return c.isLetter(); });
+    return words ? oneLine : leftToRight(oneLine);
+}
+
+bool holds(const QRectF &outer, double x) {
+    return outer.left() <= x + 0.01 && x <= outer.right() + 0.01;
+}
+
+// Where a marked cell stands, as a reader finds it on the sheet: its page, the heading of its column (the framed
+// headings printed above it, outer ones first; a table headed only on its first page is headed from there) and its
+// row (in a table, the row's place among the page's rows, with the row's first text as printed; elsewhere the first
+// text on its line, such as the label before a box). Then the text the marker stands for.
+QString markedCellLine(const ReportDocument &document, const UnfitText &marked) {
+    QString line = QStringLiteral("صفحه %1").arg(marked.page + 1);
+    const QVector<PageElement> *elements =
+        marked.page < document.pages.size() ? &document.pages.at(marked.page).elements : nullptr;
+    const PageElement *cell = nullptr;
+    if (elements)
+        for (const PageElement &e : *elements)
+            if (e.kind == PageElement::Text && e.text == marked.text &&
+                (e.rect.topLeft() - marked.rect.topLeft()).manhattanLength() < 0.01 &&
+                std::abs(e.rect.width() - marked.rect.width()) < 0.01)
+                cell = &e;
+    if (!cell) return line + QStringLiteral(": ") + leftToRight(marked.text);
+
+    const double middle = cell->rect.center().x();
+    const auto isHeading = [&](const PageElement &e, bool samePage) {
+        const bool headerBand =
+            e.band == BandKind::ColumnHeader || e.band == BandKind::PageHeader || e.band == BandKind::ReportTitle;
+        // A framed title across the whole sheet heads no column.
+        const bool acrossTheSheet = e.rect.width() > 0.9 * document.page.printableMm().width();
+        return e.kind == PageElement::Text && headerBand && e.frameSides != 0 && !e.text.trimmed().isEmpty() &&
+               !acrossTheSheet && holds(e.rect, middle) && (!samePage || e.rect.bottom() <= cell->rect.top() + 0.01);
+    };
+    QList<const PageElement *> headings;
+    for (int p = marked.page; p >= 0 && headings.isEmpty(); --p)
+        for (const PageElement &e : document.pages.at(p).elements)
+            if (isHeading(e, p == marked.page)) headings << &e;
+    std::sort(headings.begin(), headings.end(),
+              [](const PageElement *a, const PageElement *b) { return a->rect.top() < b->rect.top(); });
+    QStringList heading;
+    for (const PageElement *e : std::as_const(headings)) heading << asPrinted(e->text);
+    if (!heading.isEmpty()) line += QStringLiteral("، ستون «%1»").arg(heading.join(QStringLiteral(" / ")));
+
+    // The row's first text: the rightmost one on the cell's line, leaving out markers, which show no text.
+    const auto isMarker = [&](const PageElement &e) {
+        return std::any_of(document.unfitTexts.cbegin(), document.unfitTexts.cend(), [&](const UnfitText &u) {
+            return u.kind == UnfitText::Marked && u.page == marked.page && u.text == e.text &&
+                   (e.rect.topLeft() - u.rect.topLeft()).manhattanLength() < 0.01;
+        });
+    };
+    const double level = cell->rect.center().y();
+    const PageElement *first = nullptr;
+    for (const PageElement &e : *elements)
+        if (&e != cell && e.kind == PageElement::Text && e.bandInstance == cell->bandInstance &&
+            !e.text.trimmed().isEmpty() && e.rect.top() <= level && level <= e.rect.bottom() && !isMarker(e) &&
+            (!first || e.rect.right() > first->rect.right()))
+            first = &e;
+    const QString key = first ? QStringLiteral("«%1»").arg(asPrinted(first->text)) : QString();
+    if (cell->band == BandKind::Master && !heading.isEmpty()) {
+        QList<std::pair<double, int>> rows; // the page's rows: top, printed band
+        for (const PageElement &e : *elements) {
+            if (e.band != BandKind::Master) continue;
+            const auto known = std::find_if(
+                rows.begin(), rows.end(), [&](const std::pair<double, int> &r) { return r.second == e.bandInstance; });
+            if (known == rows.end())
+                rows.append({e.rect.top(), e.bandInstance});
+            else
+                known->first = qMin(known->first, e.rect.top());
+        }
+        std::sort(rows.begin(), rows.end());
+        const auto place = std::find_if(rows.cbegin(), rows.cend(), [&](const std::pair<double, int> &r) {
+            return r.second == cell->bandInstance;
+        });
+        line += QStringLiteral("، سطر %1").arg(place - rows.cbegin() + 1);
+        if (!key.isEmpty()) line += QStringLiteral(" (%1)").arg(key);
+    } else if (!key.isEmpty()) {
+        line += QStringLiteral("، سطر %1").arg(key);
+    }
+    return line + QStringLiteral(": ") + leftToRight(marked.text);
+}
 
 } // namespace
 
@@ -239,19 +327,20 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
     bar->addWidget(close);
     wrapToolbar();
 
-    // A figure or a code too wide for its cell prints as a marker: the notice names the cells that hold one and their
-    // digits. Each figure stands in a left-to-right isolate, so its minus stays on its left as on the page, not at the
+    // A figure or a code too wide for its cell prints as a marker: the notice names the cells that hold one (page,
+    // column and row) and their digits. Each figure stands in a left-to-right isolate, so its minus stays on its left as on the page, not at the
     // end of the right-to-left line.
-    QStringList marked;
+    // The first ten are named, the rest counted.
+    constexpr int kMostNamed = 10;
+    QStringList named;
+    qsizetype marked = 0;
     for (const UnfitText &u : std::as_const(m_document.unfitTexts))
-        if (u.kind == UnfitText::Marked)
-            marked << QStringLiteral("صفحه %1: %2").arg(u.page + 1).arg(leftToRight(u.text));
-    if (!marked.isEmpty()) {
-        constexpr int kMostNamed = 10;
+        if (u.kind == UnfitText::Marked && ++marked <= kMostNamed) named << markedCellLine(m_document, u);
+    if (marked > 0) {
         const QString why = QStringLiteral("رقم این خانه‌ها از ستون خود پهن‌تر است");
         const QString what = QStringLiteral("و به جای آن علامت # چاپ شده است:");
-        QString text = why + u' ' + what + u'\n' + marked.mid(0, kMostNamed).join(u'\n');
-        if (marked.size() > kMostNamed) text += QStringLiteral("\nو %1 خانه دیگر").arg(marked.size() - kMostNamed);
+        QString text = why + u' ' + what + u'\n' + named.join(u'\n');
+        if (marked > kMostNamed) text += QStringLiteral("\nو %1 خانه دیگر").arg(marked - kMostNamed);
         auto *notice = new QLabel(text, this);
         notice->setObjectName(QStringLiteral("markerNotice"));
         notice->setWordWrap(true);

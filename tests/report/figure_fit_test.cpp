@@ -139,7 +139,7 @@ TEST(FigureFit, aFigureNoCellRoomHoldsPrintsAMarkerThePreviewNames) {
     const auto *notice = preview.findChild<QLabel *>(QStringLiteral("markerNotice"));
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_TRUE(notice->text().contains(QStringLiteral("صفحه 1: ") +
+    EXPECT_TRUE(notice->text().contains(QStringLiteral("صفحه 1، سطر «ب»: ") +
                                         vartash::leftToRight(QStringLiteral("9,223,372,036,854,775,807"))))
         << notice->text().toStdString();
 
@@ -375,7 +375,7 @@ TEST(FigureFit, aCodeTooWideAtTheSmallestSizePrintsAMarkerThePreviewNames) {
             EXPECT_EQ(cell->lines.first(), QString(cell->lines.first().size(), u'#'));
             EXPECT_EQ(listed, QStringList{QStringLiteral("%1 %2").arg(int(UnfitText::Marked)).arg(digits)});
             ASSERT_TRUE(notice);
-            EXPECT_TRUE(notice->text().contains(QStringLiteral("صفحه 1: ") + vartash::leftToRight(digits)))
+            EXPECT_TRUE(notice->text().contains(QStringLiteral("صفحه 1، سطر «ب»: ") + vartash::leftToRight(digits)))
                 << notice->text().toStdString();
         } else {
             EXPECT_EQ(cell->lines.first(), digits);
@@ -387,4 +387,108 @@ TEST(FigureFit, aCodeTooWideAtTheSmallestSizePrintsAMarkerThePreviewNames) {
         // Files keep the code whole either way.
         EXPECT_EQ(cell->text, digits);
     }
+}
+
+namespace {
+
+// A table of eight rows on two pages of six: the row number, a title, a heading code and an amount under the shared
+// heading «پرداخت», a description; a page footer «جمع صفحه» whose code cell holds `footerCode`. The headings stand
+// in the column header, printed on every page, or `headedOnce` in the report title, printed on the first page only.
+// Row n carries `codes[n - 1]` as its heading code and `numbers[n - 1]`, where given, as its row number.
+ReportDocument layOutTable(bool headedOnce, const QHash<int, QString> &codes, const QHash<int, QString> &numbers,
+                           const QString &footerCode) {
+    const QString headings = QStringLiteral(R"({"text": "شماره", "rect": [150, 0, 50, 12], "frame": "all"},
+        {"text": "عنوان", "rect": [100, 0, 50, 12], "frame": "all"},
+        {"text": "پرداخت", "rect": [60, 0, 40, 6], "frame": "all"},
+        {"text": "كد\nسرفصل", "rect": [80, 6, 20, 6], "frame": "all"},
+        {"text": "مبلغ", "rect": [60, 6, 20, 6], "frame": "all"},
+        {"text": "شرح", "rect": [0, 0, 60, 12], "frame": "all"})");
+    const QString json =
+        QStringLiteral(R"({"name": "table", "dataset": "rows",
+        "page": {"size": "custom", "width": 200, "height": %1, "margins": 0},
+        "font": {"family": "Noto Naskh Arabic", "size": 9}, "bands": {
+        "%2": {"height": 12, "items": [%3]},
+        "master": {"height": 6, "items": [
+            {"text": "[radif]", "rect": [150, 0, 50, 6], "frame": "all"},
+            {"text": "[onvan]", "rect": [100, 0, 50, 6], "frame": "all"},
+            {"text": "[cod]", "rect": [80, 0, 20, 6], "frame": "all"},
+            {"text": "[mablag]", "rect": [60, 0, 20, 6], "frame": "all", "format": "#,"},
+            {"text": "[sharh]", "rect": [0, 0, 60, 6], "frame": "all"}]},
+        "pageFooter": {"height": 7, "items": [
+            {"text": "جمع صفحه", "rect": [100, 0, 50, 7], "frame": "all"},
+            {"text": "%4", "rect": [60, 0, 20, 7], "frame": "all"},
+            {"text": "-", "rect": [0, 0, 60, 7], "frame": "all"}]}}})")
+            .arg(headedOnce ? 12 + 36 + 7 : 12 + 36 + 7 + 2)
+            .arg(headedOnce ? QStringLiteral("reportTitle") : QStringLiteral("columnHeader"), headings, footerCode);
+    QList<QVariantList> rows;
+    for (int n = 1; n <= 8; ++n)
+        rows << QVariantList{numbers.value(n, QString::number(n)), QStringLiteral("عنوان %1").arg(n),
+                             codes.value(n, QStringLiteral("170")), qint64(1000) * n, QStringLiteral("شرح")};
+    return layoutReport(templateFromJson(json.toUtf8()),
+                        rowsData({QStringLiteral("radif"), QStringLiteral("onvan"), QStringLiteral("cod"),
+                                  QStringLiteral("mablag"), QStringLiteral("sharh")},
+                                 rows));
+}
+
+QString digits(int count, int first) {
+    QString text;
+    for (int i = 0; i < count; ++i) text += QChar(u'0' + (first + i) % 10);
+    return text;
+}
+
+} // namespace
+
+// The notice names each marked cell as a reader finds it on the sheet: the page, the column's heading as printed
+// (a shared heading before the column's own), and the row: in a table its place among the page's rows with its first
+// text (the one after it where that first text is itself a marker), on a footer line or a form the text that opens
+// the line. It named only the page and the code.
+TEST(FigureFit, theMarkerNoticeNamesThePageTheColumnsHeadingAndTheRow) {
+    const QString codeOfRow2 = digits(40, 2), codeOfRow5 = digits(40, 5), codeOfRow8 = digits(40, 8);
+    const QString numberOfRow5 = digits(90, 1), footer = digits(60, 3);
+    const QHash<int, QString> codes{{2, codeOfRow2}, {5, codeOfRow5}, {8, codeOfRow8}};
+    const QHash<int, QString> numbers{{5, numberOfRow5}};
+    const auto ltr = [](const QString &text) { return vartash::leftToRight(text); };
+    const QString code = QStringLiteral("ستون «پرداخت / كد سرفصل»");
+    struct Case {
+        const char *what;
+        bool headedOnce;
+        QString line;
+    };
+    const Case cases[] = {
+        {"a code in a row, named by its number", false,
+         QStringLiteral("صفحه 1، %1، سطر 2 («%2»): %3").arg(code, ltr(QStringLiteral("2")), ltr(codeOfRow2))},
+        {"a row number itself marked: the row is named by its title", false,
+         QStringLiteral("صفحه 1، ستون «شماره»، سطر 5 («عنوان 5»): %1").arg(ltr(numberOfRow5))},
+        {"the code of that row", false, QStringLiteral("صفحه 1، %1، سطر 5 («عنوان 5»): %2").arg(code, ltr(codeOfRow5))},
+        {"the rows of the second page are counted from its top", false,
+         QStringLiteral("صفحه 2، %1، سطر 2 («%2»): %3").arg(code, ltr(QStringLiteral("8")), ltr(codeOfRow8))},
+        {"a page footer, on the first page", false,
+         QStringLiteral("صفحه 1، ستون «پرداخت / مبلغ»، سطر «جمع صفحه»: %1").arg(ltr(footer))},
+        {"and on the second", false,
+         QStringLiteral("صفحه 2، ستون «پرداخت / مبلغ»، سطر «جمع صفحه»: %1").arg(ltr(footer))},
+        {"headings printed on the first page only head the second page's columns too", true,
+         QStringLiteral("صفحه 2، %1، سطر 2 («%2»): %3").arg(code, ltr(QStringLiteral("8")), ltr(codeOfRow8))},
+    };
+    for (const bool headedOnce : {false, true}) {
+        const ReportDocument document = layOutTable(headedOnce, codes, numbers, footer);
+        ASSERT_EQ(document.pages.size(), 2);
+        ReportPreview preview(document);
+        preview.show();
+        const auto *notice = preview.findChild<QLabel *>(QStringLiteral("markerNotice"));
+        ASSERT_TRUE(notice);
+        const QStringList lines = notice->text().split(u'\n');
+        for (const Case &c : cases) {
+            if (c.headedOnce != headedOnce) continue;
+            EXPECT_TRUE(lines.contains(c.line)) << c.what << "\n" << notice->text().toStdString();
+        }
+    }
+
+    // A box of a form, outside any table: named by the label that opens its line.
+    const QString boxCode = digits(30, 4);
+    ReportPreview form(layOutFigure(boxCode, 10, QString(), false, false));
+    form.show();
+    const auto *notice = form.findChild<QLabel *>(QStringLiteral("markerNotice"));
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->text().split(u'\n').contains(QStringLiteral("صفحه 1، سطر «ب»: %1").arg(ltr(boxCode))))
+        << notice->text().toStdString();
 }

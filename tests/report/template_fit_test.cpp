@@ -703,6 +703,30 @@ TEST(TemplateFit, theCodesSeenAsMarkersPrintTheirDigits) {
     }
 }
 
+// The work balance numbers its rows: numbers of nine to eleven digits print whole, on one line, at 5 pt or more.
+// In its row column of 10.4 mm they printed at 4 to 4.5 pt.
+TEST(TemplateFit, workBalanceRowNumbersPrintWholeAtFivePointsOrMore) {
+    const QStringList paths = templatePaths();
+    const auto path = std::find_if(paths.begin(), paths.end(),
+                                   [](const QString &p) { return p.endsWith(QStringLiteral("/work_balance.json")); });
+    ASSERT_NE(path, paths.end());
+    for (const qint64 number : {qint64(123'456'789), qint64(1'234'567'890), qint64(98'765'432'109)}) {
+        const QString digits = QString::number(number);
+        SCOPED_TRACE(digits.toStdString());
+        const ReportDocument document = widestDocument(*path, 15, false, {{QStringLiteral("radif"), number}});
+        int cells = 0;
+        for (int p = 0; p < document.pages.size(); ++p) {
+            for (const PageElement &e : document.pages.at(p).elements) {
+                if (e.kind != PageElement::Text || e.text != digits) continue;
+                ++cells;
+                EXPECT_EQ(codeFault(document, p, e, true), QString()) << "in " << e.rect.width() << " mm";
+                EXPECT_GE(e.font.sizePt, 5.0) << "in " << e.rect.width() << " mm";
+            }
+        }
+        EXPECT_GT(cells, 0) << "the row number is printed";
+    }
+}
+
 namespace {
 
 // The codes the office keys in, by the field a cell shows: a plan's and a source's code of 8 digits, a heading's of
@@ -782,10 +806,12 @@ TEST(TemplateFit, everyCodeCellPrintsItsCodeWholeOrMarked) {
             const ReportDocument document = widestDocument(path, 15, false, texts);
             ++layouts;
             QSet<QString> whole; // fields with a cell that printed its code whole
-            QStringList namedInTheNotice;
+            // Each marked cell's line: its page first, its text last (the column and row between them).
+            QList<QPair<QString, QString>> namedInTheNotice;
             for (const UnfitText &u : document.unfitTexts)
                 if (u.kind == UnfitText::Marked)
-                    namedInTheNotice << QStringLiteral("صفحه %1: %2").arg(u.page + 1).arg(vartash::leftToRight(u.text));
+                    namedInTheNotice << qMakePair(QStringLiteral("صفحه %1").arg(u.page + 1),
+                                                  QStringLiteral(": ") + vartash::leftToRight(u.text));
             for (int p = 0; p < document.pages.size(); ++p) {
                 for (const PageElement &e : document.pages.at(p).elements) {
                     if (e.kind != PageElement::Text || !fieldOf.contains(e.text)) continue;
@@ -833,12 +859,15 @@ TEST(TemplateFit, everyCodeCellPrintsItsCodeWholeOrMarked) {
                 const auto *notice = preview.findChild<QLabel *>(QStringLiteral("markerNotice"));
                 ++notices;
                 const QStringList lines = notice ? notice->text().split(u'\n') : QStringList();
-                for (const QString &line : namedInTheNotice.mid(0, 10))
-                    if (!lines.contains(line))
-                        failures << QStringLiteral("%1 (%2 digits): the notice does not name \"%3\"")
+                for (const auto &[page, text] : namedInTheNotice.mid(0, 10))
+                    if (std::none_of(lines.cbegin(), lines.cend(), [&](const QString &line) {
+                            return (line.startsWith(page + u'،') || line.startsWith(page + u':')) &&
+                                   line.endsWith(text);
+                        }))
+                        failures << QStringLiteral("%1 (%2 digits): the notice does not name \"%3%4\"")
                                         .arg(path)
                                         .arg(length)
-                                        .arg(line);
+                                        .arg(page, text);
                 if (namedInTheNotice.size() > 10 &&
                     !lines.contains(QStringLiteral("و %1 خانه دیگر").arg(namedInTheNotice.size() - 10)))
                     failures << QStringLiteral("%1 (%2 digits): the notice does not count the %3 cells past ten")

@@ -173,8 +173,8 @@ QStringList CountyAbsorptionRules::masterOrder(const CountyChoices &choices) {
     return {QStringLiteral("cod_manb"), QStringLiteral("shahrstan"), QStringLiteral("proje")};
 }
 
-std::optional<QVector<CountyCreditRow>> CountyAbsorptionRules::run(const QSqlDatabase &db, const CountyChoices &choices,
-                                                                   const ReportProgress &progress, QString *error) {
+std::optional<CountyRun> CountyAbsorptionRules::run(const QSqlDatabase &db, const CountyChoices &choices,
+                                                    const ReportProgress &progress, QString *error) {
     auto rows = readMaster(db, masterCondition(choices), masterOrder(choices), error);
     if (!rows) return std::nullopt;
     const auto places = placesOfProjects(db, error);
@@ -233,10 +233,17 @@ std::optional<QVector<CountyCreditRow>> CountyAbsorptionRules::run(const QSqlDat
         if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
         return std::nullopt;
     }
-    // What the print of these choices adds up is checked too before anything is written.
-    if (const auto choice = chooseTemplate(choices); choice && !printRows(*rows, *choice, error)) return std::nullopt;
+    // The print of these choices is built before anything is written, so what it adds up is checked too.
+    CountyRun built;
+    built.choice = chooseTemplate(choices);
+    if (built.choice) {
+        std::optional<report::ReportDataset> printed = printRows(*rows, *built.choice, error);
+        if (!printed) return std::nullopt;
+        built.printed = std::move(*printed);
+    }
     if (!writeFigures(db, QStringLiteral("atbar_ablagi"), writes, error)) return std::nullopt;
-    return rows;
+    built.rows = std::move(*rows);
+    return built;
 }
 
 std::optional<CountyTemplateChoice> CountyAbsorptionRules::chooseTemplate(const CountyChoices &choices) {
@@ -354,9 +361,13 @@ QList<RefusedKey> groupsPastRange(const QVector<Line> &lines, const QVector<std:
     QVector<std::array<AmountSum, 12>> open(levels.size());
     std::array<AmountSum, 12> totals;
     // A group closes when its key or an outer one changes, inner groups first; the footers come in that order.
+    // A group's key is written out only for a footer that cannot be shown: most groups fit.
+    const auto allFit = [&](const std::array<AmountSum, 12> &sums) {
+        return std::all_of(summed.cbegin(), summed.cend(), [&](size_t i) { return sums[i].fits(); });
+    };
     const auto closeFrom = [&](qsizetype level, qsizetype lastLine) {
         for (qsizetype l = levels.size() - 1; l >= level; --l) {
-            past(open[l], groupKey(lines[lastLine], l), refused);
+            if (!allFit(open[l])) past(open[l], groupKey(lines[lastLine], l), refused);
             open[l] = {};
         }
     };

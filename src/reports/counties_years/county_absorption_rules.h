@@ -78,6 +78,14 @@ struct CountyTemplateChoice {
     QString title;
 };
 
+// A run of the choices: the rows with their payments and, where the choices print, the template and the rows it
+// prints, built once: checked before anything is written, then shown.
+struct CountyRun {
+    QVector<CountyCreditRow> rows;
+    std::optional<CountyTemplateChoice> choice; // nullopt: the choices print nothing
+    report::ReportDataset printed;
+};
+
 class CountyAbsorptionRules {
 public:
     // The master rows of the project modes: the condition and order of the choices.
@@ -87,11 +95,11 @@ public:
     // Chapter index of a chapter code (10100 -> 1 ... 70200 -> 10); 0 for any other text.
     static int chapterIndex(const QString &chapter);
 
-    // Computes the payments of every master row of the choices and writes `t_p`, `p_p`, `a_h`, `h_g` and
-    // `jam_pardakht` into them in one transaction; nullopt with the driver's message, or with the refusal of what
-    // the print of the choices could not show, before anything is written. Rows come in master order.
-    static std::optional<QVector<CountyCreditRow>> run(const QSqlDatabase &db, const CountyChoices &choices,
-                                                       const ReportProgress &progress, QString *error);
+    // Computes the payments of every master row of the choices, builds their print and writes `t_p`, `p_p`, `a_h`,
+    // `h_g` and `jam_pardakht` into them in one transaction; nullopt with the driver's message, or with the refusal
+    // of what the print could not show, before anything is written. Rows come in master order.
+    static std::optional<CountyRun> run(const QSqlDatabase &db, const CountyChoices &choices,
+                                        const ReportProgress &progress, QString *error);
 
     // The template of a run; nullopt when the choices print nothing (a chapter without template).
     static std::optional<CountyTemplateChoice> chooseTemplate(const CountyChoices &choices);

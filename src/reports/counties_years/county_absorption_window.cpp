@@ -194,19 +194,15 @@ std::optional<ui::ReportPrint> CountyAbsorptionWindow::compute(const ui::ReportP
     const CountyChoices chosen = choices();
     if (chosen.mode == CountyMode::Representatives) return computeRepresentatives(chosen, progress);
     QString error;
-    const auto rows = CountyAbsorptionRules::run(context().perYear(), chosen, progress, &error);
-    if (!rows) {
+    // The run hands over the print it built and checked before writing.
+    const auto run = CountyAbsorptionRules::run(context().perYear(), chosen, progress, &error);
+    if (!run) {
         showDatabaseError(error);
         return std::nullopt;
     }
-    const auto choice = CountyAbsorptionRules::chooseTemplate(chosen);
+    const auto &choice = run->choice;
     if (!choice) return std::nullopt;
-    const auto printed = CountyAbsorptionRules::printRows(*rows, *choice, &error);
-    if (!printed) {
-        showDatabaseError(error);
-        return std::nullopt;
-    }
-    auto print = makePrint(countiesYearsTemplate(countyTemplateName(choice->family)), *printed,
+    auto print = makePrint(countiesYearsTemplate(countyTemplateName(choice->family)), run->printed,
                            CountyAbsorptionRules::parameters(chosen, *choice));
     if (print && !choice->exportable) print->reportTemplate.preview.buttons.remove(QStringLiteral("export"));
     if (print) m_lastMember = choice->member;
@@ -222,17 +218,14 @@ std::optional<ui::ReportPrint> CountyAbsorptionWindow::computeRepresentatives(co
         return std::nullopt;
     }
     QString error;
-    const auto rows = CountyAbsorptionRules::run(db, chosen, progress, &error);
-    if (!rows) {
+    const auto run = CountyAbsorptionRules::run(db, chosen, progress, &error);
+    if (!run) {
         showDatabaseError(error);
         return std::nullopt;
     }
-    const CountyTemplateChoice choice = *CountyAbsorptionRules::chooseTemplate(chosen);
-    const auto printed = CountyAbsorptionRules::printRows(*rows, choice, &error);
-    if (!printed) {
-        showDatabaseError(error);
-        return std::nullopt;
-    }
+    // The representatives always print.
+    const CountyTemplateChoice choice = *run->choice;
+    const report::ReportDataset &printed = run->printed;
     const QVariantMap parameters = CountyAbsorptionRules::parameters(chosen, choice);
     // The year printed is the one stored in the database read, so its own organisation record is used.
     const auto organisation = ui::organisationDataset(db, parameters, &error);
@@ -241,7 +234,7 @@ std::optional<ui::ReportPrint> CountyAbsorptionWindow::computeRepresentatives(co
         return std::nullopt;
     }
     ui::ReportPrint print{ui::loadReportTemplate(countiesYearsTemplate(countyTemplateName(choice.family))), {}};
-    print.data.setDataset(QStringLiteral("rows"), *printed);
+    print.data.setDataset(QStringLiteral("rows"), printed);
     print.data.setDataset(QStringLiteral("masolin"), *organisation);
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) print.data.setParameter(it.key(), it.value());
     m_lastMember = choice.member;

@@ -15,9 +15,9 @@ class CountyAbsorption : public CountiesDatabase {
 protected:
     QVector<CountyCreditRow> run(const CountyChoices &choices) {
         QString error;
-        const auto rows = CountyAbsorptionRules::run(db, choices, {}, &error);
-        EXPECT_TRUE(rows.has_value()) << error.toStdString();
-        return rows.value_or(QVector<CountyCreditRow>{});
+        const auto run = CountyAbsorptionRules::run(db, choices, {}, &error);
+        EXPECT_TRUE(run.has_value()) << error.toStdString();
+        return run ? run->rows : QVector<CountyCreditRow>{};
     }
     static QStringList projects(const QVector<CountyCreditRow> &rows) {
         QStringList out;
