@@ -56,34 +56,35 @@ TEST(RefusalsNameTheBox, WhatTheUserIsToldNamesTheBoxHeTypedIn) {
         QString text;
         bool pasted; // else typed, then Enter or `run`
         QString told;
-        const char *run = nullptr;                          // the button that runs the window's work on the boxes
+        const char *run = nullptr;                       // the button that runs the window's work on the boxes
         QList<QPair<const char *, QString>> others = {}; // what the other boxes hold for it
     };
     // The move's other boxes filled, so that only the date stops it.
-    const QList<QPair<const char *, QString>> projectMove = {
-        {"Edit1", QStringLiteral("1")}, {"Edit2", QStringLiteral("1")}, {"Edit3", QStringLiteral("2")},
-        {"Edit4", QStringLiteral("03/01/01")}, {"Edit5", QStringLiteral("03/12/29")}};
-    const QList<QPair<const char *, QString>> planMove = {
-        {"Edit3", QStringLiteral("1")}, {"Edit4", QStringLiteral("1")}, {"Edit5", QStringLiteral("2")},
-        {"Edit6", QStringLiteral("03/01/01")}, {"Edit13", QStringLiteral("03/12/29")}};
+    const QList<QPair<const char *, QString>> projectMove = {{"Edit1", QStringLiteral("1")},
+                                                             {"Edit2", QStringLiteral("1")},
+                                                             {"Edit3", QStringLiteral("2")},
+                                                             {"Edit4", QStringLiteral("03/01/01")},
+                                                             {"Edit5", QStringLiteral("03/12/29")}};
+    const QList<QPair<const char *, QString>> planMove = {{"Edit3", QStringLiteral("1")},
+                                                          {"Edit4", QStringLiteral("1")},
+                                                          {"Edit5", QStringLiteral("2")},
+                                                          {"Edit6", QStringLiteral("03/01/01")},
+                                                          {"Edit13", QStringLiteral("03/12/29")}};
     const Case cases[] = {
         {"a debt letter's date on the clearance sheet", newSheet, "bedehi_t_darai", QStringLiteral("99/13/01"), false,
          QStringLiteral("«تاريخ اعلاميه بدهي دارائي»: «99/13/01» پذيرفته نشد؛ ماه 13 خارج از محدوده است")},
-        {"a clearance letter's date on the clearance sheet", newSheet, "mofasa_t_seporde_g",
-         QStringLiteral("99/13/01"), false,
-         QStringLiteral("«تاريخ مفاصا حساب سپرده قطعي»: «99/13/01» پذيرفته نشد؛ ماه 13 خارج از محدوده است")},
+        {"a clearance letter's date on the clearance sheet", newSheet, "mofasa_t_seporde_g", QStringLiteral("99/13/01"),
+         false, QStringLiteral("«تاريخ مفاصا حساب سپرده قطعي»: «99/13/01» پذيرفته نشد؛ ماه 13 خارج از محدوده است")},
         {"a debt letter's number on the clearance sheet", newSheet, "bedehi_sh_darai", letters59, true,
          QStringLiteral("«شماره اعلاميه بدهي دارائي» بيش از 50 حرف نمي پذيرد")},
         {"the project title on the clearance sheet", newSheet, "onvan_proje", QString(256, QChar(0x0628)), true,
          QStringLiteral("«عنوان پروژه» بيش از 255 حرف نمي پذيرد")},
-        {"the statement number on the contractual cover",
-         pressing("editButton", open(WindowId::ContractualCover)), "shomare_sorat_vazyat", letters59, true,
-         QStringLiteral("«شماره صورت وضعيت» بيش از 50 حرف نمي پذيرد")},
+        {"the statement number on the contractual cover", pressing("editButton", open(WindowId::ContractualCover)),
+         "shomare_sorat_vazyat", letters59, true, QStringLiteral("«شماره صورت وضعيت» بيش از 50 حرف نمي پذيرد")},
         {"the first date of the project source move", open(WindowId::SourceMove), "Edit4", QStringLiteral("99/13/01"),
          false, QStringLiteral("«از تاريخ»: «99/13/01» پذيرفته نشد؛ ماه 13 خارج از محدوده است")},
         {"the last date of the project source move", open(WindowId::SourceMove), "Edit5", QStringLiteral("99/13/01"),
-         false, QStringLiteral("«لغايت»: «99/13/01» پذيرفته نشد؛ ماه 13 خارج از محدوده است"), "BitBtn3",
-         projectMove},
+         false, QStringLiteral("«لغايت»: «99/13/01» پذيرفته نشد؛ ماه 13 خارج از محدوده است"), "BitBtn3", projectMove},
         {"the first date of the plan source move", pressing("RadioButton4", open(WindowId::Renumber)), "Edit6",
          QStringLiteral("99/13/01"), false,
          QStringLiteral("«از تاريخ»: «99/13/01» پذيرفته نشد؛ ماه 13 خارج از محدوده است"), "BitBtn1", planMove},
@@ -99,7 +100,8 @@ TEST(RefusalsNameTheBox, WhatTheUserIsToldNamesTheBoxHeTypedIn) {
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(box->isEnabled());
         for (const auto &[other, text] : c.others)
-            if (other != QLatin1String(c.box)) window->findChild<QLineEdit *>(QString::fromLatin1(other))->setText(text);
+            if (other != QLatin1String(c.box))
+                window->findChild<QLineEdit *>(QString::fromLatin1(other))->setText(text);
         box->clear();
         box->setFocus();
         catcher.seen.clear();
