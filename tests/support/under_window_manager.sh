@@ -16,6 +16,12 @@ for _ in $(seq 100); do
   [ -s "$dir/display" ] && break
   sleep 0.05
 done
+if [ ! -s "$dir/display" ]; then
+  # No virtual screen came up: the cases skip headless.
+  kill "$server" 2>/dev/null
+  rm -rf "$dir"
+  QT_QPA_PLATFORM=offscreen exec "$@"
+fi
 display=":$(cat "$dir/display")"
 DISPLAY=$display openbox >/dev/null 2>&1 &
 manager=$!
