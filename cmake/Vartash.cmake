@@ -267,6 +267,19 @@ include([==[${_list}]==])
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
 endfunction()
 
+# Runs the tests of `name` that `filter` picks once more on a virtual screen of each of a laptop's two sizes under a
+# window manager (tests/support/under_window_manager.sh); the ctest entries are named <label>.<screen>. On a machine
+# without one the cases skip, and ctest reports the entries as skipped.
+function(vartash_window_manager_tests name label filter)
+  foreach(_screen 1024x768 1366x768)
+    add_test(NAME ${label}.${_screen}
+             COMMAND sh ${PROJECT_SOURCE_DIR}/tests/support/under_window_manager.sh ${_screen} $<TARGET_FILE:${name}>
+                     --gtest_filter=${filter})
+    set_tests_properties(${label}.${_screen} PROPERTIES ENVIRONMENT "LANG=C.UTF-8"
+                                                        SKIP_REGULAR_EXPRESSION "${VARTASH_NO_CASE_RAN}")
+  endforeach()
+endfunction()
+
 # Runs the tests of `name` that `filter` picks once more on each of a laptop's two screens, 1024x768 and 1366x768,
 # the offscreen platform given that screen; the ctest entries are named <label>.<screen>.
 function(vartash_laptop_screen_tests name label filter)

@@ -5,9 +5,6 @@
 #include "ui/message_box.h"
 
 #include <QColor>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QLabel>
 #include <QPalette>
 
 namespace vartash::ui {
@@ -30,11 +27,6 @@ bool isGroupSeparator(QChar c) {
 // Background of a box whose text is refused.
 const QColor kRefusedBackground(255, 205, 205);
 } // namespace
-
-QString fieldTitleFromLabel(QString label) {
-    label.remove(u':');
-    return label.trimmed();
-}
 
 AmountEdit::AmountEdit(QWidget *parent) : QLineEdit(parent) {
     // Digits read left to right; the box keeps the right alignment of the Persian windows.
@@ -73,32 +65,6 @@ qint64 AmountEdit::amount() const {
 
 QString AmountEdit::refusal() const {
     return amountRefusalText(read().refusal, kMaxDigits);
-}
-
-QString AmountEdit::fieldTitle() const {
-    if (!m_fieldTitle.isEmpty()) return m_fieldTitle;
-    if (QWidget *holder = parentWidget()) {
-        for (QLabel *label : holder->findChildren<QLabel *>()) {
-            if (label->buddy() == this) return fieldTitleFromLabel(label->text());
-        }
-        auto *self = const_cast<AmountEdit *>(this);
-        for (QFormLayout *form : holder->findChildren<QFormLayout *>()) {
-            if (auto *label = qobject_cast<QLabel *>(form->labelForField(self)))
-                return fieldTitleFromLabel(label->text());
-        }
-        // In a grid of fields the caption is the label right before the box in its row; a label further off
-        // belongs to another box, whose name would send the user to the wrong one.
-        for (QGridLayout *grid : holder->findChildren<QGridLayout *>()) {
-            const int index = grid->indexOf(self);
-            if (index < 0) continue;
-            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-            grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-            QLayoutItem *item = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
-            if (auto *label = qobject_cast<QLabel *>(item ? item->widget() : nullptr))
-                return fieldTitleFromLabel(label->text());
-        }
-    }
-    return fieldTitleFromLabel(accessibleName());
 }
 
 bool AmountEdit::checkAmount() {

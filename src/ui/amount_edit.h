@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/amount.h"
+#include "ui/box_caption.h"
 
 #include <QLineEdit>
 #include <QPalette>
@@ -37,9 +38,9 @@ public:
     void setAmount(qint64 value);
     // Whether negative amounts may be typed (a leading "-"); off by default.
     void setNegativeAllowed(bool allowed);
-    // The field's name in messages; without one the label the layout shows beside the box is used.
-    void setFieldTitle(const QString &title) { m_fieldTitle = title; }
-    QString fieldTitle() const;
+    // The field's name in messages (see box_caption.h).
+    void setFieldTitle(const QString &title) { setBoxCaption(this, title); }
+    QString fieldTitle() const { return boxCaption(this); }
 
     // How the box shows a text that reads as an amount: Latin digits grouped by thousands, the sign typed in front,
     // and a zero fraction kept while typing; a text with a 0 before other digits as typed (its digits in Latin),
@@ -62,7 +63,6 @@ private:
     bool m_negativeAllowed = false;
     // A negative value the program itself put into a box that refuses typed negatives stays readable.
     std::optional<qint64> m_valueSetByProgram;
-    QString m_fieldTitle;
     QString m_typed;        // the text as typed, quoted when it is refused
     QString m_shown;        // the box's text when m_typed was last brought up to date
     QString m_reading;      // the text read as the amount: the box's text as the user typed its separators
@@ -74,8 +74,5 @@ private:
 // The first enabled amount box under `window` whose text is refused: its message is shown, the focus goes there and
 // false is returned, so a save that does not run through a record form stops the same way.
 bool checkAmountBoxes(QWidget *window);
-
-// A field's label as its name in messages: without its colon and the blanks around it.
-QString fieldTitleFromLabel(QString label);
 
 } // namespace vartash::ui

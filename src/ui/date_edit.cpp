@@ -41,9 +41,10 @@ bool PersianDateEdit::isEmptyDate() const {
 
 bool PersianDateEdit::check(bool emptyAllowed) {
     if (isEmptyDate() && emptyAllowed) return true;
-    if (isEmptyDate() && !m_fieldTitle.isEmpty()) {
+    const QString title = fieldTitle();
+    if (isEmptyDate() && !title.isEmpty()) {
         // A box that must hold a date says so by its name, rather than refusing an empty year.
-        showInformation(this, texts::kFieldRequired.arg(m_fieldTitle));
+        showInformation(this, texts::kFieldRequired.arg(title));
         setFocus();
         return false;
     }
@@ -54,9 +55,9 @@ bool PersianDateEdit::check(bool emptyAllowed) {
         return true;
     }
     // The typed text stays, so the user corrects it and a later check names the same first reason.
-    showInformation(this, m_fieldTitle.isEmpty() ? typed.check.message
-                                                 : texts::kAmountRefusedInField.arg(m_fieldTitle, text().trimmed(),
-                                                                                    typed.check.message.trimmed()));
+    showInformation(this, title.isEmpty() ? typed.check.message
+                                          : texts::kAmountRefusedInField.arg(title, text().trimmed(),
+                                                                             typed.check.message.trimmed()));
     setFocus();
     return false;
 }

@@ -4,6 +4,8 @@
 // another date, and the box keeps the whole text typed or pasted so that the refusal shows it.
 #pragma once
 
+#include "ui/box_caption.h"
+
 #include <QLineEdit>
 
 namespace vartash::ui {
@@ -21,13 +23,13 @@ public:
     // shape, until the user changes it: saving other fields of an older row neither refuses nor rewrites it.
     void setStoredDate(const QString &stored, const QString &shown);
     bool isEmptyDate() const;
-    // The box's name in refusals: with one, a refused date says which box it is and what was typed.
-    void setFieldTitle(const QString &title) { m_fieldTitle = title; }
-    QString fieldTitle() const { return m_fieldTitle; }
+    // The box's name in refusals (see box_caption.h): a refused date says which box it is and what was typed.
+    void setFieldTitle(const QString &title) { setBoxCaption(this, title); }
+    QString fieldTitle() const { return boxCaption(this); }
 
     // Runs the date check on what is typed. A failure shows its message and keeps the typed text and the focus in
     // the box; a date that passes is shown in its stored form. An empty box passes unless `emptyAllowed` is false;
-    // then a titled box says by its name that the date is missing.
+    // then a box with a name says by it that the date is missing.
     bool check(bool emptyAllowed = true);
 
 signals:
@@ -41,7 +43,6 @@ private:
     bool showsStoredDate() const { return !m_stored.isEmpty() && text() == m_stored; }
 
     QString m_stored;
-    QString m_fieldTitle;
 };
 
 // Runs the date check of every date box among `boxes` in order and stops at the first refusal (its message shown,

@@ -6,6 +6,7 @@
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "ui/amount_edit.h"
+#include "ui/box_caption.h"
 #include "ui/code_box.h"
 #include "ui/command_keys.h"
 #include "ui/data_grid.h"
@@ -226,8 +227,10 @@ void RecordForm::applyColumnLimits() {
 }
 
 QString RecordForm::fieldTitle(const QString &column) const {
-    const QString title = m_titles.value(column);
-    return title.isEmpty() ? column : title;
+    if (const QString title = m_titles.value(column); !title.isEmpty()) return title;
+    // A box the window laid out itself goes by its caption as the window shows it.
+    if (const QString caption = boxCaption(fieldFor(column)); !caption.isEmpty()) return caption;
+    return column;
 }
 
 QGridLayout *RecordForm::buildFields(const QList<FieldShape> &fields) {

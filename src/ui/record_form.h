@@ -149,7 +149,8 @@ public:
     // row a field; returns the layout for the window to place. Text boxes take no more characters than their
     // columns hold in the schema registry.
     QGridLayout *buildFields(const QList<FieldShape> &fields);
-    // The field's name as users see it in messages (its label without the colon, else its column).
+    // The field's name as users see it in messages: its label in the field list without the colon, else the caption
+    // the window shows beside its box (ui/box_caption.h), else its column.
     QString fieldTitle(const QString &column) const;
     void setFieldEditable(QWidget *editor, bool editable);
     QWidget *fieldFor(const QString &column) const;

@@ -438,7 +438,10 @@ int WindowRegistry::open(const QString &name, const OpenOptions &options) {
         return 1;
     }
 
+    // Above the window it is opened from: the modal window the user is in, else the opener named, else the window the
+    // user is in; tied to the main window instead, it would open under the window that opened it.
     QWidget *caller = modalCaller(target);
+    if (!caller) caller = options.opener ? options.opener.data() : workingWindow(target);
     if (auto *dialog = qobject_cast<QDialog *>(target)) {
         if (dialog->isVisible()) dialog->hide(); // modality can only change on a hidden window
         keepAbove(dialog, caller);

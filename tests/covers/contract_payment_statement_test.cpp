@@ -124,9 +124,13 @@ TEST_F(StatementTest, EachSheetCountsItsContractsLinesOfItsRemittanceAndTheWindo
         {u"۰۵/۰۲/۰۱"_s, u"۰۵/۰۲/۳۱"_s, {}},
         {u"٠٥/٠٢/٠١"_s, u"1405/02/31"_s, {}},
         {u"050201"_s, u"1405/02/31"_s, {}},
-        {u"05/02/01"_s, u"05/13/40"_s, readTypedDate(u"05/13/40").check.message},
-        {u"۰۵/۱۳/۴۰"_s, u"05/02/31"_s, readTypedDate(u"05/13/40").check.message},
-        {u"1505/02/01"_s, u"05/02/31"_s, readTypedDate(u"1505/02/01").check.message},
+        // A refusal names the box by its label and quotes what was typed.
+        {u"05/02/01"_s, u"05/13/40"_s,
+         u"«تا»: «05/13/40» پذيرفته نشد؛ "_s + readTypedDate(u"05/13/40").check.message.trimmed()},
+        {u"۰۵/۱۳/۴۰"_s, u"05/02/31"_s,
+         u"«از تاريخ»: «۰۵/۱۳/۴۰» پذيرفته نشد؛ "_s + readTypedDate(u"05/13/40").check.message.trimmed()},
+        {u"1505/02/01"_s, u"05/02/31"_s,
+         u"«از تاريخ»: «1505/02/01» پذيرفته نشد؛ "_s + readTypedDate(u"1505/02/01").check.message.trimmed()},
     };
     for (const auto &c : cases) {
         db::updateWhere(db, u"rokesh_peymani"_s, {{u"mablagh_khales"_s, QVariant()}},

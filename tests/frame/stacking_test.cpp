@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace vartash;
 using namespace vartash::frame;
@@ -45,9 +46,18 @@ QString nameOf(const QWidget *w) {
              : QStringLiteral("none");
 }
 
+// Whether the window system keeps `window` above `lower`, directly or through the windows it is tied to.
+bool keptAboveWindow(const QWidget *window, const QWidget *lower) {
+    const QWindow *target = lower->windowHandle();
+    for (const QWindow *w = window->windowHandle() ? window->windowHandle()->transientParent() : nullptr; w;
+         w = w->transientParent())
+        if (w == target) return true;
+    return false;
+}
+
 // What is wrong with how `window` stands over `opener`: it must be in the layer of the windows that stay on top as
-// its opener is (told to the window system, not only kept by the widget), and tied to its opener, or when modal, the
-// modal window the user is in.
+// its opener is (told to the window system, not only kept by the widget), and tied to its opener; when modal, the
+// modal window the user is in too.
 QStringList stackingFaults(QWidget *window, QWidget *opener, bool modal) {
     QStringList faults;
     const QString name = nameOf(window);
@@ -62,6 +72,9 @@ QStringList stackingFaults(QWidget *window, QWidget *opener, bool modal) {
         faults << QStringLiteral("%1 is not kept above %2").arg(name, nameOf(opener));
     if (modal && (!window->isModal() || QApplication::activeModalWidget() != window))
         faults << name + QStringLiteral(" is not the modal window the user is in");
+    // Tied to another window (the main window), a window manager keeps it with that window, under its opener.
+    if (modal && !keptAboveWindow(window, opener))
+        faults << QStringLiteral("%1 is not kept above %2").arg(name, nameOf(opener));
     return faults;
 }
 
@@ -252,15 +265,6 @@ TEST_F(Stacking, aPreviewOpensAboveAReportPromptThatStaysOnTop) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     EXPECT_TRUE(prompt->isVisible());
     prompt->hide();
-}
-
-// Whether the window system keeps `window` above `lower`, directly or through the windows it is tied to.
-bool keptAboveWindow(const QWidget *window, const QWidget *lower) {
-    const QWindow *target = lower->windowHandle();
-    for (const QWindow *w = window->windowHandle() ? window->windowHandle()->transientParent() : nullptr; w;
-         w = w->transientParent())
-        if (w == target) return true;
-    return false;
 }
 
 bool inOnTopLayer(const QWidget *window) {
@@ -464,6 +468,135 @@ TEST_F(StackingFromTheMainWindow, picturesUnderAWindowManager) {
     main->raise();
     main->activateWindow();
     look(QStringLiteral("trust-cover-after-the-raw-remittances-closed"));
+}
+
+// The windows of the screen as the window manager stacks them, bottom to top, by their window ids.
+QList<WId> windowManagerStacking() {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    xprop.waitForFinished();
+    const QString listed = QString::fromLatin1(xprop.readAllStandardOutput());
+    QList<WId> ids;
+    if (const qsizetype hash = listed.indexOf(u'#'); hash >= 0)
+        for (const QString &id : listed.mid(hash + 1).split(u',', Qt::SkipEmptyParts))
+            ids << id.trimmed().toULongLong(nullptr, 16);
+    return ids;
+}
+
+// The window the window system shows for `w` (the widget's own id may name one made before it was shown again).
+WId xid(const QWidget *w) {
+    return w->windowHandle() ? w->windowHandle()->winId() : 0;
+}
+
+bool underAWindowManager() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    return xprop.waitForFinished() && xprop.readAllStandardOutput().contains("window id");
+}
+
+// What is wrong with where the window manager keeps `opened`, opened from `opener`: it must stand above its opener,
+// the topmost window of the program, and hold the keys.
+QStringList stackedFaults(QWidget *opened, QWidget *opener) {
+    // The window manager maps it, stacks it and gives it the keys.
+    QList<WId> order;
+    const bool mapped = QTest::qWaitFor([&] {
+        order = windowManagerStacking();
+        return order.contains(xid(opened));
+    });
+    QTest::qWait(200);
+    order = windowManagerStacking();
+    const qsizetype at = order.indexOf(xid(opened));
+    if (!mapped || at < 0) return {nameOf(opened) + QStringLiteral(" is not on the screen")};
+    QStringList faults;
+    if (at < order.indexOf(xid(opener))) faults << QStringLiteral("it stands under ") + nameOf(opener);
+    for (QWidget *w : shownWindows())
+        if (w != opened && order.indexOf(xid(w)) > at) faults << QStringLiteral("covered by ") + nameOf(w);
+    if (QApplication::activeWindow() != opened)
+        faults << QStringLiteral("the keys go to ") + nameOf(QApplication::activeWindow());
+    return faults;
+}
+
+// The program on a laptop's screen under a window manager: ctest runs the suite on a virtual screen of 1024x768 and
+// one of 1366x768, each under a window manager (tests/support/under_window_manager.sh); anywhere else it skips.
+class StackingUnderAWindowManager : public StackingFromTheMainWindow {
+protected:
+    void SetUp() override {
+        if (!underAWindowManager()) GTEST_SKIP() << "runs under a window manager (QT_QPA_PLATFORM=xcb)";
+        StackingFromTheMainWindow::SetUp();
+    }
+};
+
+// Windows opened one from another, each from the window the one before opened, modal or not: the window manager
+// keeps each above the window it was opened from, the topmost window of the program, holding the keys. Pictures of
+// each step are saved when VARTASH_SCREENSHOT_DIR names a folder.
+TEST_F(StackingUnderAWindowManager, aWindowOpenedFromAnotherStandsAboveIt) {
+    using ui::WindowId;
+    const auto press = [](const char *button) {
+        return [button](QWidget *opener) {
+            auto *pressed = opener->findChild<QPushButton *>(QString::fromLatin1(button));
+            ASSERT_NE(pressed, nullptr) << button;
+            QTest::mouseClick(pressed, Qt::LeftButton);
+        };
+    };
+    struct Case {
+        const char *pair;
+        WindowId opener;
+        std::function<void(QWidget *)> open;
+        WindowId opens;
+    };
+    const std::vector<Case> cases = {
+        {"main window > contractual cover", WindowId::MainWindow,
+         [this](QWidget *) { fromMain(QStringLiteral("v_rokesh_peymani")); }, WindowId::ContractualCover},
+        {"contractual cover > contract register", WindowId::ContractualCover, press("contractsButton"),
+         WindowId::ContractRegister},
+        {"contractual cover > clearance sheet", WindowId::ContractualCover, press("clearanceButton"),
+         WindowId::Clearance},
+        {"clearance sheet > clearance search", WindowId::Clearance, press("searchButton"), WindowId::ClearanceSearch},
+    };
+    const QString folder = qEnvironmentVariable("VARTASH_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) QDir().mkpath(folder);
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    QStringList faults;
+    // A question on leaving a window (unsaved typing) is answered No; the cases' watches leave boxes to it.
+    ModalWatch boxes([](QWidget *modal) {
+        if (qobject_cast<QMessageBox *>(modal)) closeModal(modal);
+    });
+    // A modal window holds the run until it closes: the cases after it run while it is open.
+    std::function<void(size_t)> run = [&](size_t i) {
+        if (i == cases.size()) return;
+        const Case &c = cases[i];
+        QWidget *opener = registry.window(c.opener);
+        QWidget *opened = registry.window(c.opens);
+        bool came = false;
+        const auto look = [&] {
+            came = true;
+            for (const QString &fault : stackedFaults(opened, opener))
+                faults << QString::fromLatin1(c.pair) + QStringLiteral(": ") + fault;
+            if (!folder.isEmpty())
+                QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    QDir(folder).filePath(QStringLiteral("%1x%2-%3.png")
+                                              .arg(screen.width())
+                                              .arg(screen.height())
+                                              .arg(QString::fromLatin1(c.pair).replace(u' ', u'-'))));
+            run(i + 1);
+        };
+        ModalWatch watch([&](QWidget *modal) {
+            if (modal != opened || came) return;
+            look();
+            closeModal(modal);
+        });
+        // As the user clicks in it: the opener is the window the user is in.
+        opener->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(opener)) << c.pair;
+        c.open(opener);
+        QCoreApplication::processEvents();
+        if (!came && opened->isVisible()) look();
+        if (!came) faults << QString::fromLatin1(c.pair) + QStringLiteral(": did not open");
+    };
+    run(0);
+    EXPECT_TRUE(faults.isEmpty()) << screen.width() << "x" << screen.height() << ":\n"
+                                  << faults.join(u'\n').toStdString();
 }
 
 } // namespace stacking_test

@@ -53,7 +53,9 @@ protected:
     // A key of the window's menu, the window active again after any message.
     static void press(DistributionWindow *window, int key) {
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window, 500));
+        // The window the keys go to: a box closed over it, tied to it, counts as active with it in the window system
+        // until the activation is through.
+        EXPECT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 500));
         QTest::keyClick(window, Qt::Key(key));
     }
     static void key(DistributionWindow *window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

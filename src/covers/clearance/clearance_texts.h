@@ -24,6 +24,8 @@ inline const QString kDebtNoticeHeading = QStringLiteral("اعلاميه بده�
 inline const QString kClearanceHeading = QStringLiteral("مفاصا حساب");
 inline const QString kNumberHeading = QStringLiteral("شماره");
 inline const QString kDateHeading = QStringLiteral("تاريخ");
+// The name in messages of the project title's box, which stands without a label.
+inline const QString kProjectTitleName = QStringLiteral("عنوان پروژه");
 inline const QString kSuspendedLabel = QStringLiteral("تعليق");
 inline const QString kSave = QStringLiteral(" ثبت  F2");
 inline const QString kDelete = QStringLiteral("حذف F7");

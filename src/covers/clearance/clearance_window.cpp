@@ -4,6 +4,7 @@
 #include "covers/cover_searches.h"
 #include "db/connections.h"
 #include "ui/amount_edit.h"
+#include "ui/box_caption.h"
 #include "ui/message_box.h"
 
 #include <QGridLayout>
@@ -55,6 +56,7 @@ ClearanceWindow::ClearanceWindow(ui::WindowContext context, QWidget *parent)
     header->addWidget(new QLabel(clearance_texts::kContractCodeLabel, this), 0, 2);
     header->addWidget(code, 0, 3);
     header->addWidget(title, 1, 0, 1, 4);
+    ui::setBoxCaption(title, clearance_texts::kProjectTitleName); // it stands without a label
     outer->addLayout(header);
     bindField(project, u"proje"_s, {.editable = false});
     bindField(code, u"k_g"_s, {.editable = false});
@@ -70,12 +72,19 @@ ClearanceWindow::ClearanceWindow(ui::WindowContext context, QWidget *parent)
         grid->addWidget(new QLabel(clearance_texts::kNumberHeading, this), 1, c);
         grid->addWidget(new QLabel(clearance_texts::kDateHeading, this), 1, c + 1);
     }
+    // A box goes by its headings and its body's caption, as the user finds it on the sheet: "تاريخ اعلاميه بدهي
+    // دارائي".
+    const QStringList headings = {clearance_texts::kAmountHeading.trimmed(),
+                                  clearance_texts::kNumberHeading + u' ' + clearance_texts::kDebtNoticeHeading,
+                                  clearance_texts::kDateHeading + u' ' + clearance_texts::kDebtNoticeHeading,
+                                  clearance_texts::kNumberHeading + u' ' + clearance_texts::kClearanceHeading,
+                                  clearance_texts::kDateHeading + u' ' + clearance_texts::kClearanceHeading};
     QList<QWidget *> chain;
     const QStringList suffixes = bodies();
     for (int b = 0; b < suffixes.size(); ++b) {
         const int row = b + 2;
         grid->addWidget(new QLabel(QString::number(b + 1), this), row, 0);
-        QString caption = kCaptions[b];
+        const QString caption = kCaptions[b];
         grid->addWidget(new QLabel(caption, this), row, 1);
         if (suffixes[b] == u"shahrdari"_s) grid->addWidget(new QLabel(clearance_texts::kSuspendedLabel, this), row, 7);
         const QStringList columns = {u"mablagh_"_s, u"bedehi_sh_"_s, u"bedehi_t_"_s, u"mofasa_sh_"_s, u"mofasa_t_"_s};
@@ -83,6 +92,7 @@ ClearanceWindow::ClearanceWindow(ui::WindowContext context, QWidget *parent)
             const QString column = columns[c] + suffixes[b];
             QLineEdit *edit = c == 0 ? new ui::AmountEdit(this) : new QLineEdit(this);
             edit->setObjectName(column);
+            ui::setBoxCaption(edit, headings[c] + u' ' + caption);
             grid->addWidget(edit, row, c + 2);
             // A refused date names its box by the heading over it and the body of its line.
             const QString notice = c < 3 ? clearance_texts::kDebtNoticeHeading : clearance_texts::kClearanceHeading;

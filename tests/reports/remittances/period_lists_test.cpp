@@ -85,7 +85,9 @@ TEST_F(PeriodLists, CompanyPaymentsReadPersianDigitsAndFourDigitYearsAndRefuseAn
     const size_t prints = printed.size();
     typeInto(&window, "Edit7", "93/13/40");
     press(window, "BitBtn18");
-    EXPECT_EQ(modals.texts(), QStringList{checkPersianDate(u"93/13/40").message});
+    // The refusal names the box by its label.
+    EXPECT_EQ(modals.texts(), QStringList{QStringLiteral("«از تاريخ»: «93/13/40» پذيرفته نشد؛ ") +
+                                          checkPersianDate(u"93/13/40").message.trimmed()});
     EXPECT_EQ(printed.size(), prints);
     EXPECT_EQ(value("SELECT GROUP_CONCAT(havala || ':' || mablagh_sanad, ';') FROM havale"), stored);
     EXPECT_EQ(window.findChild<QLineEdit *>("Edit7")->text(), QStringLiteral("93/13/40"));

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Runs a test executable on a virtual screen of the given size (WIDTHxHEIGHT) under a window manager, so that what the
+# test reads of the stacking of windows is what the window manager did with them. Without a virtual screen server or
+# a window manager on the machine the executable runs headless, where its cases skip.
+#   under_window_manager.sh 1366x768 test_frame --gtest_filter=Suite.*
+size=$1
+shift
+if ! command -v Xvfb >/dev/null 2>&1 || ! command -v openbox >/dev/null 2>&1 || ! command -v xprop >/dev/null 2>&1; then
+  QT_QPA_PLATFORM=offscreen exec "$@"
+fi
+dir=$(mktemp -d)
+# The server picks a free display and writes its number once it takes connections.
+Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+server=$!
+for _ in $(seq 100); do
+  [ -s "$dir/display" ] && break
+  sleep 0.05
+done
+if [ ! -s "$dir/display" ]; then
+  # No virtual screen came up: the cases skip headless.
+  kill "$server" 2>/dev/null
+  rm -rf "$dir"
+  QT_QPA_PLATFORM=offscreen exec "$@"
+fi
+display=":$(cat "$dir/display")"
+DISPLAY=$display openbox >/dev/null 2>&1 &
+manager=$!
+# The window manager is ready once it names itself on the root window.
+for _ in $(seq 100); do
+  DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$@"
+status=$?
+kill "$manager" "$server" 2>/dev/null
+wait "$manager" "$server" 2>/dev/null
+rm -rf "$dir"
+exit $status
