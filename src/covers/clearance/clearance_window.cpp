@@ -94,11 +94,7 @@ ClearanceWindow::ClearanceWindow(ui::WindowContext context, QWidget *parent)
             edit->setObjectName(column);
             ui::setBoxCaption(edit, headings[c] + u' ' + caption);
             grid->addWidget(edit, row, c + 2);
-            // A refused date names its box by the heading over it and the body of its line.
-            const QString notice = c < 3 ? clearance_texts::kDebtNoticeHeading : clearance_texts::kClearanceHeading;
-            bindField(edit, column,
-                      {.title = c == 2 || c == 4 ? clearance_texts::kDateHeading + u' ' + notice + u' ' + kCaptions[b]
-                                                 : QString()});
+            bindField(edit, column);
             chain << edit;
         }
     }
