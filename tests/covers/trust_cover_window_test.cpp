@@ -40,6 +40,8 @@ protected:
         c.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
         c.confirmationCodeMatches = [](const QString &typed) { return typed == u"1234"_s; };
         c.databaseOverride = ui::ownDatabases([this] { return db; });
+        c.clock = &clock;
+        c.facts = [] { return ui::SessionFacts{.fiscalYear = u"96"_s}; };
         window = std::make_unique<TrustCoverWindow>(c);
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -353,6 +355,33 @@ TEST_F(TrustCoverTest, ChequeNumbersAndDatesLeftWithoutEnterAreReadOnSaving) {
     click(u"panelSaveButton"_s);
     EXPECT_TRUE(catcher.texts().isEmpty()) << catcher.texts().join(u'|').toStdString();
     EXPECT_EQ(stored(u"chek_bime || '|' || t_chek_bime || '|' || t_chek_maliat"_s), u"1/7788|1403/02/10|1399/12/05"_s);
+}
+
+TEST_F(TrustCoverTest, EnterInAChequeDateCompletesItAsTheContractualCoverDoesAndLeadsOn) {
+    clock.setPersian(1405, 3, 9);
+    storedCover();
+    open();
+    click(u"deductionsButton"_s);
+    window->run(ui::RecordForm::Command::Edit);
+    const struct {
+        const char16_t *box, *typed, *completed, *next;
+    } cases[] = {
+        {u"t_chek_bime", u"۰۵۱۲", u"1396/12/05", u"chek_maliat"},         // day and month in the fiscal year
+        {u"t_chek_maliat", u"7", u"1405/03/07", u"hesab_bime_shahrstan"}, // a day of today's month
+        {u"t_chek_bime", u"", u"1405/03/09", u"chek_maliat"},             // empty: today
+    };
+    for (const auto &c : cases) {
+        QLineEdit *box = w(QString::fromUtf16(c.box));
+        box->setFocus();
+        box->setText(QString::fromUtf16(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->text(), QString::fromUtf16(c.completed)) << QString::fromUtf16(c.typed).toStdString();
+        EXPECT_EQ(window->focusWidget()->objectName(), QString::fromUtf16(c.next));
+    }
+    ModalCatcher catcher;
+    click(u"panelSaveButton"_s);
+    EXPECT_TRUE(catcher.texts().isEmpty()) << catcher.texts().join(u'|').toStdString();
+    EXPECT_EQ(stored(u"t_chek_bime || '|' || t_chek_maliat"_s), u"1/1405/03/09|1405/03/07"_s);
 }
 
 TEST_F(TrustCoverTest, TheDeductionsPanelShowsTheStoredStatusInTheAmountFormat) {

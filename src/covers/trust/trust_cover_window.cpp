@@ -3,6 +3,7 @@
 #include "common/amount.h"
 #include "common/typed_date.h"
 #include "db/column_contents.h"
+#include "covers/contractual/cheque_date.h"
 #include "covers/cover_lookups.h"
 #include "covers/cover_searches.h"
 #include "covers/deduction_letters/deduction_letters_window.h"
@@ -149,6 +150,21 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
           u"sharh_pardakht"_s, u"10_kosor_vajhe_zaman"_s, u"bime"_s, u"maliat"_s, u"onvan_bedehi"_s, u"bedehi"_s})
         chain << fieldFor(column);
     setEnterChain(chain, false);
+    // Enter in a cheque date completes it as on the contractual cover, then leads on: the insurance cheque's date
+    // to the tax cheque's number, the tax cheque's date to the county insurance account.
+    for (const auto &[column, next] :
+         {std::pair{u"t_chek_bime"_s, u"chek_maliat"_s}, std::pair{u"t_chek_maliat"_s, u"hesab_bime_shahrstan"_s}}) {
+        auto *box = qobject_cast<QLineEdit *>(fieldFor(column));
+        connect(box, &QLineEdit::returnPressed, this, [this, box, next] {
+            const CompletedDate done =
+                completeChequeDate(box->text(), m_cover.fiscalYear(), toPersian(m_cover.clock->today()));
+            if (done.tooLong)
+                ui::showWarning(this, chequeDateTooLongMessage());
+            else if (done.text != box->text())
+                box->setText(done.text);
+            if (QWidget *following = fieldFor(next)) following->setFocus();
+        });
+    }
     // The commands other windows run by name.
     setNamedCommand(u"Button8"_s, [this] {
         lookUpOrAppend();
