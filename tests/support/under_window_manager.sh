@@ -30,7 +30,9 @@ for _ in $(seq 100); do
   DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.05
 done
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$@"
+# On a real display Qt's xcb platform loads D-Bus, whose own allocations the sanitizer build would count as leaks.
+here=$(cd "$(dirname "$0")" && pwd)
+DISPLAY=$display QT_QPA_PLATFORM=xcb LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan_x11.supp" "$@"
 status=$?
 kill "$manager" "$server" 2>/dev/null
 wait "$manager" "$server" 2>/dev/null
