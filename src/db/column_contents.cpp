@@ -10,9 +10,10 @@ namespace vartash::db {
 
 namespace {
 
-// Per table, its code columns, its "yy/mm/dd" date columns and its "yyyy/mm/dd" date columns ("|"-separated, as the
-// schema spells them), each by what the column holds, not by what its rows look like: a number or code is a code, a
-// name, title or free text stays free text even where every row holds digits (a county name «ناحيه ۲»). A column is
+// Per table, its code columns, its "yy/mm/dd" date columns, its "yyyy/mm/dd" date columns and its name columns
+// ("|"-separated, as the schema spells them), each by what the column holds, not by what its rows look like: a number
+// or code is a code, a name, title or free text is never one even where every row holds digits (a county name
+// «ناحيه ۲»). The names are the columns that hold a county by its name, which users type and look up. A column is
 // a date only when every writer stores one form in it (the audit stamp's `date_sabt` is the date of the day as
 // "yy/mm/dd"; a cheque date's completion writes "yyyy/mm/dd").
 struct Declaration {
@@ -20,6 +21,7 @@ struct Declaration {
     const char *codes;
     const char *dates;
     const char *fullYearDates = "";
+    const char *names = "";
 };
 
 const Declaration kDeclarations[] = {
@@ -29,11 +31,11 @@ const Declaration kDeclarations[] = {
     {"Sarfasl", "", "date_sabt"},
     {"zemanat_name", "Cod", ""},
     {"Tarh", "tarh|cod", "date_sabt"},
-    {"list_proje", "cod_proje|pms|tarh|manb|cod_shahrstan", "date_sabt"},
+    {"list_proje", "cod_proje|pms|tarh|manb|cod_shahrstan", "date_sabt", "", "shahrstan|onvan_shahrstan"},
     {"sharkat", "", "date_sabt"},
     {"Fosol", "Cod", "date_sabt"},
     {"Manb", "", "date_sabt"},
-    {"shahr", "", "date_sabt"},
+    {"shahr", "", "date_sabt", "", "Shahr"},
     {"cod_hazine", "cod_hazine", "date_sabt"},
     {"paymankar", "", "date_sabt"},
     {"nazer", "", "date_sabt"},
@@ -43,23 +45,23 @@ const Declaration kDeclarations[] = {
     // of the day as "yyyy/mm/dd", which no "yy/mm/dd" date reading would keep.
 
     // Credits. A credit row's `shahrstan` is its project's county by name, copied from the project and matched by
-    // name by the county reports: free text.
+    // name by the county reports.
     {"atbar_ablagi", "barname|proje|cod_manb|mvafghat_nameh|takhsis|daryafti",
-     "t_mvafghat_nameh|t_takhsis|t_daryafti|date_sabt"},
+     "t_mvafghat_nameh|t_takhsis|t_daryafti|date_sabt", "", "shahrstan"},
     {"sabt_takhsis", "barname|cod_manb|mvafghat_nameh|takhsis|daryafti",
      "t_mvafghat_nameh|t_takhsis|t_daryafti|date_sabt"},
     // Expenses and tracking.
     // An expense line's document number (`sharh`) is a number; its county (`giranda`) is a name, and its statement
     // (`sorat_vazyat`) is matched by the reports against the statement type's text, blanks and all: free text.
     {"zir_form_sabt_hazina", "proje|manb|barname|riz_fasl|cod_hazine|havala|gharardad|k_g|shomare_sanad|sharh",
-     "tarikh|t_havale|date_sabt"},
+     "tarikh|t_havale|date_sabt", "", "giranda"},
     {"monitor", "havale|gharardad|sal", "date_sabt"},
     {"payam", "proje", "date_sabt"},
     // Contracts.
     {"gharardadha",
      "proje|barname|manb|k_g|sharkat|paymankar|vagozari|payman|shahrestan|zemanatname|nazer|vazeyat_proje|garardad"
      "|garardad2|garardad3|shomare_vazyat|sal",
-     "t_vazyat|t_garardad|t_garardad2|t_garardad3"},
+     "t_vazyat|t_garardad|t_garardad2|t_garardad3", "", "onvan_shahrestan"},
     {"sorat_riz_sherkat", "havala|sh_gharardad", "tarikh"},
     // Cover sheets. Cheque and document numbers are codes; the contractual and trust covers' cheque dates are
     // completed to "yyyy/mm/dd", the temporary cover's eight-letter ones hold "yy/mm/dd".
@@ -87,7 +89,7 @@ const Declaration kDeclarations[] = {
     {"havale_kham", "sh_havale|gharardad|tarh|proje", "t_havale|t_erja|t_gharardad"},
     {"analiz_sanavati", "proje|tarh|manb|k_g", ""},
     {"havale", "havala|gharardad|proje", "tarikh"},
-    {"main_information", "shomare_name", ""},
+    {"main_information", "shomare_name", "", "", "shahrstan2"},
 };
 
 struct Declared {
@@ -111,7 +113,8 @@ Declared buildDeclared() {
         if (!decl) continue;
         for (const auto &[names, contents] :
              {std::pair{decl->codes, ColumnContents::Code}, std::pair{decl->dates, ColumnContents::Date},
-              std::pair{decl->fullYearDates, ColumnContents::FullYearDate}}) {
+              std::pair{decl->fullYearDates, ColumnContents::FullYearDate},
+              std::pair{decl->names, ColumnContents::Name}}) {
             for (const QString &name : QString::fromLatin1(names).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
                 const Column *column = table.column(name);
                 // Only texts are read: a declaration of a missing or numeric column is a slip in this table.
@@ -145,6 +148,10 @@ QString codeAsStored(QStringView typed) {
     return latinDigits(QStringView(withoutInvisibleMarks(typed)).trimmed());
 }
 
+QString nameAsMatched(QStringView name) {
+    return latinDigits(withoutInvisibleMarks(name));
+}
+
 TypedValue readTyped(ColumnContents contents, QStringView typed) {
     switch (contents) {
     case ColumnContents::Code:
@@ -162,6 +169,7 @@ TypedValue readTyped(ColumnContents contents, QStringView typed) {
         return {fourDigitYear(QStringView(date.stored).first(2)) + date.stored.sliced(2), date.check};
     }
     case ColumnContents::Free:
+    case ColumnContents::Name:
         break;
     }
     return {typed.toString(), {}};
@@ -203,7 +211,7 @@ std::optional<QVariant> valueToStore(const QString &table, const QString &column
                                      QString *refusal) {
     if (value.typeId() != QMetaType::QString) return value;
     const ColumnContents contents = columnContents(table, column);
-    if (contents == ColumnContents::Free) return value;
+    if (contents == ColumnContents::Free || contents == ColumnContents::Name) return value;
     const QString text = value.toString();
     if (contents == ColumnContents::Date && isFourDigitYearDate(text) && holdsFourDigitYearDate(table, column))
         return value;

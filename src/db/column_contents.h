@@ -23,6 +23,9 @@ enum class ColumnContents {
     // its century (00-59 the 1400s, 60-99 the 1300s). Digits without slashes are refused: they are the completion's
     // to read, which takes them day first.
     FullYearDate,
+    // A name (a county as the office writes it): kept as typed, and matched so that the digits it is written in
+    // (Latin, Persian, Arabic-Indic) and the invisible marks copied text brings decide nothing, on either side.
+    Name,
 };
 
 // Whether `contents` is a date of either form.
@@ -38,7 +41,7 @@ struct DeclaredColumn {
     QString column;
     ColumnContents contents;
 };
-// Every declared code and date column, table by table in the schema's order.
+// Every declared code, date and name column, table by table in the schema's order.
 const QList<DeclaredColumn> &declaredColumns();
 
 // A typed code as it is stored: Persian (۰-۹) and Arabic-Indic (٠-٩) digits as Latin digits, the invisible direction
@@ -46,6 +49,11 @@ const QList<DeclaredColumn> &declaredColumns();
 // dropped wherever they stand, blanks around dropped; letters and other characters stay. A name keeps such marks: a
 // zero-width non-joiner belongs in a Persian word, never in a code.
 QString codeAsStored(QStringView typed);
+
+// A name as it is matched: its Persian and Arabic-Indic digits as Latin digits and its invisible marks (the set
+// codeAsStored drops) dropped; letters, blanks and everything else stay. Both a typed name and a stored one are
+// matched in this form; neither is stored in it.
+QString nameAsMatched(QStringView name);
 
 // What a user typed into a column, read by the column's contents.
 struct TypedValue {
@@ -60,7 +68,8 @@ TypedValue readTyped(const QString &table, const QString &column, QStringView ty
 // when the box has no title).
 QString dateRefusalText(const QString &title, QStringView typed, const DateCheckResult &check);
 
-// The value a typed filter text compares with in `column`: a code read as stored, any other text as it is.
+// The value a typed filter text compares with in `column`: a code read as stored, any other text as it is (a name is
+// matched by its matched form: Condition::typedEquals and typedContains).
 QString lookupText(const QString &table, const QString &column, QStringView typed);
 
 // A value on its way to `column` of `table`, read by the column's declaration as a typed text is: a code as it is

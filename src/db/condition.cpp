@@ -22,6 +22,7 @@ struct Condition::Node {
         DateBetween,
         Like,
         LikeAnyLetterForm,
+        NameEquals,
         IsNull,
         IsNotNull,
         IsNullOrEmpty,
@@ -32,7 +33,9 @@ struct Condition::Node {
         False
     };
     Kind kind = Kind::Compare;
+    QString table; // NameEquals: the table whose names are folded
     QString column;
+    bool foldsName = false; // Like, LikeAnyLetterForm: the column is compared in its matched form
     Op op = Op::Equal;
     ValueKind valueKind = ValueKind::ByValue;
     QVariantList values;
@@ -240,11 +243,35 @@ Condition Condition::startsWith(const QString &column, const QString &text) {
 }
 
 Condition Condition::typedEquals(const QString &table, const QString &column, const QString &typed) {
+    if (columnContents(table, column) == ColumnContents::Name) return nameEquals(table, column, typed);
     return equals(column, lookupText(table, column, typed));
 }
 
 Condition Condition::typedContains(const QString &table, const QString &column, const QString &typed) {
+    if (columnContents(table, column) == ColumnContents::Name) return nameContains(column, typed);
     return contains(column, lookupText(table, column, typed));
+}
+
+Condition Condition::typedContainsAnyLetterForm(const QString &table, const QString &column, const QString &typed) {
+    if (columnContents(table, column) == ColumnContents::Name) return nameContains(column, typed, true);
+    return containsAnyLetterForm(column, typed);
+}
+
+Condition Condition::nameEquals(const QString &table, const QString &column, const QString &typed) {
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::NameEquals;
+    n->table = table;
+    n->column = column;
+    n->values = {nameAsMatched(typed)};
+    return Condition(n);
+}
+
+Condition Condition::nameContains(const QString &column, const QString &typed, bool anyLetterForm) {
+    Condition c =
+        anyLetterForm ? containsAnyLetterForm(column, nameAsMatched(typed)) : contains(column, nameAsMatched(typed));
+    auto n = std::make_shared<Node>(*c.m_node);
+    n->foldsName = true;
+    return Condition(n);
 }
 
 Condition Condition::isNull(const QString &column) {
@@ -387,6 +414,48 @@ QString dataLength(const QString &operand) {
     return QStringLiteral("DATALENGTH(CAST(%1 AS nvarchar(max)))").arg(operand);
 }
 
+// The code units a name's matched form rewrites, read from the one rule that folds names (nameAsMatched): each
+// with what it becomes, an invisible mark with nothing.
+const QList<QPair<char16_t, QString>> &nameFolds() {
+    static const QList<QPair<char16_t, QString>> folds = [] {
+        QList<QPair<char16_t, QString>> out;
+        for (char32_t u = 1; u <= 0xFFFF; ++u) {
+            if (u >= 0xD800 && u <= 0xDFFF) continue;
+            const QChar c{char16_t(u)};
+            const QString matched = nameAsMatched(QStringView(&c, 1));
+            if (matched != QString(c)) out.append({char16_t(u), matched});
+        }
+        return out;
+    }();
+    return folds;
+}
+
+// The SQL of a text in its matched form: a REPLACE of each folded code unit, the characters written by number
+// (char() on SQLite, NCHAR() on SQL Server) so that the statement holds no text of its own and binds nothing. The
+// replacements nest a dozen deep at most (SQLite's parser refuses a deeper nesting): each dozen works on the text the
+// one before left, passed on through a derived table of one row.
+QString nameAsMatchedSql(Dialect d, const QString &operand) {
+    constexpr int kPerStage = 12;
+    const bool server = d == Dialect::SqlServer;
+    const auto character = [server](char16_t u) {
+        return QStringLiteral("%1(%2)").arg(server ? QStringLiteral("NCHAR") : QStringLiteral("char")).arg(int(u));
+    };
+    const QList<QPair<char16_t, QString>> &folds = nameFolds();
+    QString sql;
+    for (int first = 0, stage = 0; first < folds.size(); first += kPerStage, ++stage) {
+        QString replaced = stage == 0 ? operand + binaryCollation(d) : QStringLiteral("f");
+        for (int i = first; i < std::min<int>(first + kPerStage, folds.size()); ++i) {
+            const auto &[from, to] = folds.at(i);
+            const QString replacement =
+                to.isEmpty() ? (server ? QStringLiteral("N''") : QStringLiteral("''")) : character(to.at(0).unicode());
+            replaced = QStringLiteral("REPLACE(%1, %2, %3)").arg(replaced, character(from), replacement);
+        }
+        sql = stage == 0 ? replaced : QStringLiteral("SELECT %1 AS f FROM (%2) s%3").arg(replaced, sql).arg(stage);
+        if (stage == 0 && first + kPerStage < folds.size()) sql = QStringLiteral("SELECT %1 AS f").arg(sql);
+    }
+    return folds.size() > kPerStage ? QLatin1Char('(') + sql + QLatin1Char(')') : sql;
+}
+
 // col = ? for text, exactly.
 void renderTextEquality(const Condition::Node &n, Dialect d, const QString &col, const QVariant &value, QString &sql,
                         QVariantList &values) {
@@ -439,16 +508,39 @@ void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &val
         break;
     }
     case K::Like:
-        sql += col + binaryCollation(d) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        sql +=
+            (n.foldsName ? nameAsMatchedSql(d, col) : col) + binaryCollation(d) + QStringLiteral(" LIKE ? ESCAPE '\\'");
         values << n.values.first();
         break;
     case K::LikeAnyLetterForm:
         // The letters to fold are bound too, so no text of the pattern is written into the statement.
-        sql += QStringLiteral("REPLACE(REPLACE(") + col + binaryCollation(d) + QStringLiteral(", ?, ?), ?, ?)") +
-               binaryCollation(d) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        sql += QStringLiteral("REPLACE(REPLACE(") + (n.foldsName ? nameAsMatchedSql(d, col) : col) +
+               binaryCollation(d) + QStringLiteral(", ?, ?), ?, ?)") + binaryCollation(d) +
+               QStringLiteral(" LIKE ? ESCAPE '\\'");
         values << QString(kArabicYeh) << QString(kPersianYeh) << QString(kArabicKaf) << QString(kPersianKaf)
                << n.values.first();
         break;
+    case K::NameEquals: {
+        const QString folded = nameAsMatchedSql(d, col);
+        if (d == Dialect::Sqlite) {
+            // Each distinct stored name is folded once (read from an index on the column where there is one), and
+            // the rows are taken by the stored names found, through the same index.
+            sql += QStringLiteral("%1 IN (SELECT %1 FROM %2 GROUP BY %1 HAVING %3 = ?)")
+                       .arg(col, quoteIdentifier(d, n.table), folded);
+            values << n.values.first();
+            break;
+        }
+        // SQL Server's "=" ignores trailing blanks even under a binary collation: the folded texts' lengths count too.
+        sql += QLatin1Char('(') + folded + QStringLiteral(" = ?");
+        values << n.values.first();
+        if (needsLengthCheck(n, d)) {
+            sql +=
+                QStringLiteral(" AND ") + dataLength(folded) + QStringLiteral(" = ") + dataLength(QStringLiteral("?"));
+            values << n.values.first();
+        }
+        sql += QLatin1Char(')');
+        break;
+    }
     case K::IsNull:
         sql += col + QStringLiteral(" IS NULL");
         break;

@@ -61,8 +61,18 @@ public:
     // The same for what a user typed into a filter or lookup on `column` of `table`: the text is read by what the
     // column holds (db/column_contents.h), so a code typed in Persian digits or with blanks around finds what its
     // stored form finds.
+    // A name column's text is matched as a name (nameEquals, nameContains).
     static Condition typedEquals(const QString &table, const QString &column, const QString &typed);
     static Condition typedContains(const QString &table, const QString &column, const QString &typed);
+    static Condition typedContainsAnyLetterForm(const QString &table, const QString &column, const QString &typed);
+    // A name of `column` of `table` (db/column_contents.h) equal to the typed one, or holding it: both compared in
+    // their matched form (nameAsMatched), so that Latin, Persian and Arabic-Indic digits are alike and invisible
+    // marks count for nothing on either side; letter forms and blanks count as in `equals` (anyLetterForm: ي/ی and
+    // ك/ک alike as well). The stored names stay as they are: the database folds them while it compares. On SQLite
+    // the equality folds each distinct name of the table once and takes the rows by the stored names it found, so an
+    // index on the column still serves it.
+    static Condition nameEquals(const QString &table, const QString &column, const QString &typed);
+    static Condition nameContains(const QString &column, const QString &typed, bool anyLetterForm = false);
     static Condition isNull(const QString &column);
     static Condition isNotNull(const QString &column);
     // Null or the empty text.

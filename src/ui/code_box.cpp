@@ -13,6 +13,8 @@ namespace vartash::ui {
 
 namespace {
 
+const char *const kMatchedColumn = "matchedColumn";
+
 // Rewrites the digits in place and drops blanks before the code; it refuses nothing, so the box keeps its own length
 // limit and signals. Blanks after the code may still be followed by more of it while the user types, so they stay
 // until the box is left or Enter is pressed (fixup), and a form that saves the box reads its code without them.
@@ -39,6 +41,16 @@ public:
 
 bool isCodeBox(const QLineEdit *box) {
     return box && dynamic_cast<const LatinDigitsValidator *>(boxValidator(box));
+}
+
+void readAsColumn(QLineEdit *box, const QString &table, const QString &column) {
+    if (!box) return;
+    box->setProperty(kMatchedColumn, QString(table + QLatin1Char('.') + column));
+    if (db::columnContents(table, column) == db::ColumnContents::Code) readCodeDigits(box);
+}
+
+QString matchedColumn(const QLineEdit *box) {
+    return box ? box->property(kMatchedColumn).toString() : QString();
 }
 
 void readCodeDigits(QLineEdit *box) {

@@ -17,7 +17,8 @@ struct PickFilterEdit {
     enum class Kind {
         Contains, // the text anywhere in the column, read by the column's declaration (a code as codes are stored:
                   // Latin digits, no blanks around)
-        ContainsAnyLetterForm, // the same for names and titles, with ي/ی and ك/ک alike
+        ContainsAnyLetterForm, // the same for names and titles, with ي/ی and ك/ک alike (a declared name matched as
+                               // names are)
         NumberEquals,          // the column equals the typed number; text that is no number finds nothing
     };
     QString objectName; // "Edit1"

@@ -93,8 +93,9 @@ void PickListDialog::buildFilters() {
         auto *edit = new QLineEdit(box);
         edit->setObjectName(filter.objectName);
         edit->installEventFilter(this);
-        // A code column is matched as text: Persian digits typed on the Persian layout must find Latin ones.
-        if (filter.kind == PickFilterEdit::Kind::Contains) readCodeDigits(edit);
+        // A text is read as its column reads one: Persian digits typed on the Persian layout find a code's Latin
+        // ones, and a name stays as typed, matched as names are.
+        if (filter.kind != PickFilterEdit::Kind::NumberEquals) readAsColumn(edit, m_definition.table, filter.column);
         form->addRow(new QLabel(filter.label, box), edit);
         m_filterEdits << edit;
         connect(edit, &QLineEdit::textChanged, this, [this, filter] {
@@ -233,7 +234,7 @@ db::Condition PickListDialog::editsCondition() {
                 condition &= db::Condition::typedContains(m_definition.table, filter.column, text);
                 break;
             case PickFilterEdit::Kind::ContainsAnyLetterForm:
-                condition &= db::Condition::containsAnyLetterForm(filter.column, text);
+                condition &= db::Condition::typedContainsAnyLetterForm(m_definition.table, filter.column, text);
                 break;
             case PickFilterEdit::Kind::NumberEquals:
                 if (const auto number = readTypedCode(text)) {

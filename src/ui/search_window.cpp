@@ -334,6 +334,8 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
         text = db::codeAsStored(text);
         if (text.isEmpty()) return std::nullopt;
     }
+    // A name column's criterion is matched as names are, whatever digits and invisible marks either side holds.
+    const bool name = db::columnContents(m_definition.table, criterion.column) == db::ColumnContents::Name;
     if (isDateCriterion(criterion.match)) {
         // A date typed with a four-digit year is searched in its stored form; an impossible one finds nothing.
         const std::optional<QString> date = criterionDate(edit);
@@ -356,6 +358,7 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
         return db::Condition::dateBetween(criterion.column, from, text);
     }
     case CriterionMatch::ContainsCode: {
+        if (name) return db::Condition::typedContains(m_definition.table, criterion.column, text);
         // A code typed in Persian or Arabic-Indic digits finds what its Latin digits find (and a row kept with the
         // digits as typed, as before).
         const QString latin = latinDigits(text);
@@ -363,8 +366,9 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
         return db::Condition::contains(criterion.column, text) || db::Condition::contains(criterion.column, latin);
     }
     case CriterionMatch::ContainsTitle:
-        return db::Condition::containsAnyLetterForm(criterion.column, text);
+        return db::Condition::typedContainsAnyLetterForm(m_definition.table, criterion.column, text);
     case CriterionMatch::EqualsText: {
+        if (name) return db::Condition::typedEquals(m_definition.table, criterion.column, text);
         const QString latin = latinDigits(text);
         if (latin == text) return db::Condition::equals(criterion.column, text);
         return db::Condition::in(criterion.column, {text, latin});

@@ -60,7 +60,7 @@ std::optional<db::Condition> reviewContractCondition(const ReviewFilter &filter)
     if (filter.project.counts()) return db::Condition::equals(u"proje"_s, filter.project.text);
     if (filter.plan.counts() && countyOff && projectOff) return db::Condition::equals(u"barname"_s, filter.plan.text);
     if (filter.county.counts() && projectOff && planOff)
-        return db::Condition::equals(u"onvan_shahrestan"_s, filter.county.text);
+        return db::Condition::typedEquals(u"gharardadha"_s, u"onvan_shahrestan"_s, filter.county.text);
     if (filter.company.counts() && projectOff && planOff)
         return db::Condition::equals(u"onvan_sharkat"_s, filter.company.text);
     if (planOff && countyOff && projectOff && !filter.company.ticked) return db::Condition();

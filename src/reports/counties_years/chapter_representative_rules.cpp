@@ -20,14 +20,15 @@ namespace {
 
 using namespace county_texts;
 
-// Each criterion with a code narrows by its column; the columns differ between credit rows and lines.
-db::Condition narrowed(const ChapterCriteria &c, const QString &source, const QString &plan, const QString &project,
-                       const QString &county) {
+// Each criterion with a text narrows by its column of `table`, read as that column reads a typed text (the county as
+// a name); the columns differ between credit rows and lines.
+db::Condition narrowed(const ChapterCriteria &c, const QString &table, const QString &source, const QString &plan,
+                       const QString &project, const QString &county) {
     db::Condition where;
     const QList<QPair<QString, QString>> parts = {
         {source, c.sourceCode}, {plan, c.plan}, {project, c.project}, {county, c.county}};
     for (const auto &[column, value] : parts)
-        if (!value.isEmpty()) where &= db::Condition::equals(column, value);
+        if (!value.isEmpty()) where &= db::Condition::typedEquals(table, column, value);
     return where;
 }
 
@@ -55,13 +56,13 @@ std::optional<QVector<ChapterFigures>> readChapters(const QSqlDatabase &db, QStr
 } // namespace
 
 db::Condition ChapterRepresentativeRules::creditRows(const ChapterCriteria &criteria) {
-    return narrowed(criteria, QStringLiteral("cod_manb"), QStringLiteral("barname"), QStringLiteral("proje"),
-                    QStringLiteral("shahrstan"));
+    return narrowed(criteria, QStringLiteral("atbar_ablagi"), QStringLiteral("cod_manb"), QStringLiteral("barname"),
+                    QStringLiteral("proje"), QStringLiteral("shahrstan"));
 }
 
 db::Condition ChapterRepresentativeRules::lines(const ChapterCriteria &criteria) {
-    return narrowed(criteria, QStringLiteral("manb"), QStringLiteral("barname"), QStringLiteral("proje"),
-                    QStringLiteral("giranda"));
+    return narrowed(criteria, QStringLiteral("zir_form_sabt_hazina"), QStringLiteral("manb"), QStringLiteral("barname"),
+                    QStringLiteral("proje"), QStringLiteral("giranda"));
 }
 
 QString ChapterRepresentativeRules::subtitle(const ChapterCriteria &criteria) {

@@ -23,13 +23,13 @@ using namespace county_texts;
 ChapterRepresentativeWindow::ChapterRepresentativeWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kChapterRepresentativeWindow, kChapterRepCaption, std::move(context), parent) {
     auto *panel = new QWidget;
-    m_source = addCriterion(panel, 0, "CheckBox4", kChapterRepSource, "Edit11", "BitBtn5", "Edit15",
+    m_source = addCriterion(panel, 0, "CheckBox4", kChapterRepSource, "Edit11", "cod_manb", "BitBtn5", "Edit15",
                             QStringLiteral("TForm10.Button10"));
-    m_plan = addCriterion(panel, 1, "CheckBox2", kChapterRepPlan, "Edit10", "BitBtn2", "Edit16",
+    m_plan = addCriterion(panel, 1, "CheckBox2", kChapterRepPlan, "Edit10", "barname", "BitBtn2", "Edit16",
                           QStringLiteral("TForm9.Button10"));
-    m_project = addCriterion(panel, 2, "CheckBox3", kChapterRepProject, "Edit12", "BitBtn6", "Edit17",
+    m_project = addCriterion(panel, 2, "CheckBox3", kChapterRepProject, "Edit12", "proje", "BitBtn6", "Edit17",
                              QStringLiteral("TForm13.Button5"));
-    m_county = addCriterion(panel, 3, "CheckBox5", kCountyLabel, "Edit18", "BitBtn7", nullptr,
+    m_county = addCriterion(panel, 3, "CheckBox5", kCountyLabel, "Edit18", "shahrstan", "BitBtn7", nullptr,
                             QStringLiteral("TForm11.Button6"));
     buildWalkAllPanel(panel, MissingBound::CountAllLines);
     // The run has no date window: the date controls stay out of sight.
@@ -42,18 +42,17 @@ ChapterRepresentativeWindow::ChapterRepresentativeWindow(ui::WindowContext conte
     });
 }
 
-ChapterRepresentativeWindow::Criterion ChapterRepresentativeWindow::addCriterion(QWidget *panel, int row,
-                                                                                 const char *box, const QString &label,
-                                                                                 const char *code, const char *pickName,
-                                                                                 const char *title,
-                                                                                 const QString &mode) {
+ChapterRepresentativeWindow::Criterion
+ChapterRepresentativeWindow::addCriterion(QWidget *panel, int row, const char *box, const QString &label,
+                                          const char *code, const char *column, const char *pickName, const char *title,
+                                          const QString &mode) {
     auto *grid = qobject_cast<QGridLayout *>(panel->layout());
     if (!grid) grid = new QGridLayout(panel);
     Criterion c;
     c.box = new QCheckBox(label, panel);
     c.box->setObjectName(QString::fromLatin1(box));
     c.code = new QLineEdit(panel);
-    ui::readCodeDigits(c.code);
+    ui::readAsColumn(c.code, QStringLiteral("atbar_ablagi"), QString::fromLatin1(column));
     c.code->setObjectName(QString::fromLatin1(code));
     c.code->setMaxLength(50);
     auto *button = new QPushButton(ui::texts::kReportPick, panel);

@@ -35,8 +35,9 @@ private:
         QLineEdit *title = nullptr;
         QWidget *pick = nullptr;
     };
+    // The code box reads as `column` of the credit rows reads a typed text.
     Criterion addCriterion(QWidget *panel, int row, const char *box, const QString &label, const char *code,
-                           const char *pickName, const char *title, const QString &mode);
+                           const char *column, const char *pickName, const char *title, const QString &mode);
     // Show, new and cancel start the plan and project afresh and empty the source boxes.
     void clearCriteria();
     void pick(const QString &mode);

@@ -145,8 +145,10 @@ int CountyAbsorptionRules::chapterIndex(const QString &chapter) {
 db::Condition CountyAbsorptionRules::masterCondition(const CountyChoices &choices) {
     if (choices.mode == CountyMode::Representatives) return {};
     db::Condition where;
-    if (choices.sourceChosen()) where &= db::Condition::equals(QStringLiteral("cod_manb"), choices.sourceCode);
-    if (choices.countyChosen()) where &= db::Condition::equals(QStringLiteral("shahrstan"), choices.county);
+    const QString table = QStringLiteral("atbar_ablagi");
+    if (choices.sourceChosen())
+        where &= db::Condition::typedEquals(table, QStringLiteral("cod_manb"), choices.sourceCode);
+    if (choices.countyChosen()) where &= db::Condition::typedEquals(table, QStringLiteral("shahrstan"), choices.county);
     return where;
 }
 

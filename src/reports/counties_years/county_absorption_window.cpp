@@ -101,7 +101,7 @@ CountyAbsorptionWindow::CountyAbsorptionWindow(ui::WindowContext context, County
 
     m_countyBox = named(new QCheckBox(kCountyLabel), "CheckBox3");
     m_county = named(new QLineEdit, "Edit2");
-    ui::readCodeDigits(m_county);
+    ui::readAsColumn(m_county, QStringLiteral("atbar_ablagi"), QStringLiteral("shahrstan"));
     auto *countyPick = named(new QPushButton(ui::texts::kReportPick), "BitBtn2");
     filters->addWidget(m_countyBox, 2, 0);
     filters->addWidget(m_county, 2, 1);

@@ -118,11 +118,11 @@ std::optional<report::ReportDataset> WorkBalanceRules::vatLines(const QSqlDataba
                       QStringLiteral("gharardad"), QStringLiteral("tarikh"),      QStringLiteral("sarfasl"),
                       QStringLiteral("mablag"),    QStringLiteral("cod")};
     const QString giranda = QStringLiteral("giranda");
-    select.where =
-        onOrderKeysBetween(QStringLiteral("tarikh"), from, to) &&
-        (county.isEmpty() ? db::Condition::isNullOrEmpty(giranda) : db::Condition::equals(giranda, county)) &&
-        db::Condition::compare(QStringLiteral("cod"), db::Condition::Op::GreaterOrEqual, 160) &&
-        db::Condition::compare(QStringLiteral("cod"), db::Condition::Op::Less, 169);
+    select.where = onOrderKeysBetween(QStringLiteral("tarikh"), from, to) &&
+                   (county.isEmpty() ? db::Condition::isNullOrEmpty(giranda)
+                                     : db::Condition::typedEquals(select.table, giranda, county)) &&
+                   db::Condition::compare(QStringLiteral("cod"), db::Condition::Op::GreaterOrEqual, 160) &&
+                   db::Condition::compare(QStringLiteral("cod"), db::Condition::Op::Less, 169);
     select.orderBy = {QStringLiteral("ID")};
     QSqlQuery query(db);
     query.setForwardOnly(true);

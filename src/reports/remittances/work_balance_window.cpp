@@ -112,7 +112,7 @@ VatListWindow::VatListWindow(ui::WindowContext context, QWidget *parent)
     layout->addWidget(
         buildLabelledBoxes({{QStringLiteral("Edit3"), texts::kVatFrom}, {QStringLiteral("Edit4"), texts::kVatTo}},
                            &dates, {}, BoxKind::Date));
-    ui::readCodeDigits(county.first());
+    ui::readAsColumn(county.first(), QStringLiteral("zir_form_sabt_hazina"), QStringLiteral("giranda"));
     m_boxes = county + dates;
     ui::moveFocusOnEnter(county.first(), dates.first());
     buildInputPanel(inputs, texts::kAccept, texts::kCancel);
