@@ -79,8 +79,8 @@ TEST(NameConditionText, theFoldIsWrittenByNumberAndOnlyTheTypedNameIsBound) {
         // Every Persian and Arabic-Indic digit and every invisible mark the typed side drops is folded in the
         // database too.
         const QString character = d == Dialect::SqlServer ? u"NCHAR(%1)"_s : u"char(%1)"_s;
-        for (const int u : {0x06F0, 0x06F9, 0x0660, 0x0669, 0x200C, 0x200F, 0x202A, 0x202E, 0x2066, 0x2069, 0x061C,
-                            0xFEFF})
+        for (const int u :
+             {0x06F0, 0x06F9, 0x0660, 0x0669, 0x200C, 0x200F, 0x202A, 0x202E, 0x2066, 0x2069, 0x061C, 0xFEFF})
             EXPECT_TRUE(sql.contains(character.arg(u))) << u;
     }
     EXPECT_EQ(equal.values(Dialect::Sqlite), QVariantList{matched});
@@ -89,7 +89,9 @@ TEST(NameConditionText, theFoldIsWrittenByNumberAndOnlyTheTypedNameIsBound) {
     EXPECT_TRUE(equal.sql(Dialect::SqlServer).contains(u"DATALENGTH"_s));
     EXPECT_TRUE(equal.sql(Dialect::SqlServer).contains(u"COLLATE Latin1_General_BIN2"_s));
     // A code or free column is not folded.
-    EXPECT_FALSE(Condition::typedEquals(u"atbar_ablagi"_s, u"proje"_s, u"۱۲"_s).sql(Dialect::Sqlite).contains(u"REPLACE"_s));
     EXPECT_FALSE(
-        Condition::typedEquals(u"atbar_ablagi"_s, u"onvan_proje"_s, u"۱۲"_s).sql(Dialect::Sqlite).contains(u"REPLACE"_s));
+        Condition::typedEquals(u"atbar_ablagi"_s, u"proje"_s, u"۱۲"_s).sql(Dialect::Sqlite).contains(u"REPLACE"_s));
+    EXPECT_FALSE(Condition::typedEquals(u"atbar_ablagi"_s, u"onvan_proje"_s, u"۱۲"_s)
+                     .sql(Dialect::Sqlite)
+                     .contains(u"REPLACE"_s));
 }
