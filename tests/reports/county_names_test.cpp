@@ -1,6 +1,6 @@
 // Every county report finds the sample's county by its name, typed in Persian or Latin digits or with a joiner: the
 // box matched against a name column keeps the name as typed, and the rows of the county are found and printed.
-#include "db/column_contents.h"
+#include "db/dialect.h"
 #include "db/sample_data.h"
 #include "reports/counties_years/chapter_representative_window.h"
 #include "reports/counties_years/county_absorption_window.h"
@@ -54,13 +54,18 @@ protected:
         ReportsDatabase::TearDown();
     }
 
-    // The boxes of a window that are matched against a declared name column.
-    static QList<QLineEdit *> nameBoxes(const QWidget &window) {
+    // The boxes of a window matched against a column that holds the sample's county.
+    QList<QLineEdit *> countyBoxes(const QWidget &window) const {
         QList<QLineEdit *> boxes;
         for (QLineEdit *box : window.findChildren<QLineEdit *>()) {
             const QStringList column = ui::matchedColumn(box).split(u'.');
-            if (column.size() == 2 && db::columnContents(column[0], column[1]) == db::ColumnContents::Name)
-                boxes << box;
+            if (column.size() != 2) continue;
+            QSqlQuery query(sample);
+            query.prepare(u"SELECT COUNT(*) FROM %1 WHERE %2 = ?"_s.arg(db::quoteIdentifier(sample, column[0]),
+                                                                        db::quoteIdentifier(sample, column[1])));
+            query.addBindValue(kStoredCounty);
+            EXPECT_TRUE(query.exec() && query.next()) << column.join(u'.').toStdString();
+            if (query.value(0).toInt() > 0) boxes << box;
         }
         return boxes;
     }
@@ -113,7 +118,7 @@ TEST_F(CountyNames, everyCountyReportFindsTheSampleCountyTypedEitherWay) {
         const std::unique_ptr<ui::ReportWindow> window = report.make(context);
         window->show();
         for (const QString &button : report.clicks) window->findChild<QAbstractButton *>(button)->click();
-        const QList<QLineEdit *> boxes = nameBoxes(*window);
+        const QList<QLineEdit *> boxes = countyBoxes(*window);
         ASSERT_EQ(boxes.size(), 1) << "one county box";
         QLineEdit *county = boxes.first();
         QList<QLineEdit *> dates;
