@@ -1,7 +1,9 @@
 // The lists driven as a user would: keys, filters, order, reopening, and choices reaching only the window asking.
 #include "pick_list_fixture.h"
 
+#include "basedata/pick_lists/pick_list_definitions.h"
 #include "basedata/pick_lists/projects_of_plan.h"
+#include "db/column_contents.h"
 #include "ui/data_grid.h"
 #include "ui/keyboard_layout.h"
 
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <QWindow>
@@ -440,3 +443,41 @@ TEST_F(PickLists, Screenshot) {
 }
 
 } // namespace
+
+// Every filter of every list matched against a name column finds the county whatever digits and invisible marks
+// the typed name and the stored one hold, and keeps the name as typed.
+TEST_F(PickLists, NameFiltersFindTheNameTypedInAnyDigitsOrWithAJoiner) {
+    const QString stored = QStringLiteral("ناحيه ۲ اروميه");
+    const QStringList typings = {QStringLiteral("ناحيه 2 اروميه"), QStringLiteral("ناحيه ٢ اروميه"),
+                                 QStringLiteral("ناحيه") + QChar(0x200C) + QStringLiteral(" ۲ اروميه"), stored};
+    int walked = 0;
+    for (const ui::PickListDefinition &definition : basedata::pickListDefinitions()) {
+        for (const ui::PickFilterEdit &filter : definition.filters) {
+            if (db::columnContents(definition.table, filter.column) != db::ColumnContents::Name) continue;
+            ++walked;
+            SCOPED_TRACE((definition.name + u' ' + filter.column).toStdString());
+            QSqlQuery(database).exec(QStringLiteral("DELETE FROM ") + definition.table);
+            insert(definition.table, {{filter.column, stored}, {definition.codeColumn, QStringLiteral("1")}});
+            insert(definition.table,
+                   {{filter.column, QStringLiteral("ناحيه ۳ اروميه")}, {definition.codeColumn, QStringLiteral("2")}});
+            for (const QString &typed : typings) {
+                SCOPED_TRACE(typed.toStdString());
+                QStringList found;
+                ask({.list = definition.name}, [&](ui::PickListDialog &d) {
+                    QLineEdit *box = d.filterEdit(filter.objectName);
+                    box->clear();
+                    box->setFocus();
+                    for (QChar ch : typed)
+                        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+                    EXPECT_EQ(box->text(), typed);
+                    found = shownRows(d);
+                    box->clear();
+                    cancel(d);
+                });
+                ASSERT_EQ(found.size(), 1);
+                EXPECT_TRUE(found.first().startsWith(QStringLiteral("1|"))) << found.first().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(walked, 1);
+}
