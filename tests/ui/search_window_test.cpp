@@ -310,3 +310,48 @@ TEST_F(SearchWindowKit, totalsPastTheRangeShowTheirExactDigits) {
     EXPECT_EQ(search.findChild<QLineEdit *>(QStringLiteral("Edit24"))->text(),
               QStringLiteral("15,000,000,000,000,000,000"));
 }
+
+// A criterion on a name column, whatever its match, finds the stored name typed in any digits or with a joiner,
+// and only it.
+TEST(SearchWindowNames, everyTextMatchOnANameColumnFindsTheNameWhateverItsDigitsAndMarks) {
+    const QString connection = QStringLiteral("search_window_names");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE zir_form_sabt_hazina (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                          "proje NVARCHAR(50), giranda NVARCHAR(150))")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO zir_form_sabt_hazina (proje, giranda) VALUES "
+                                          "('1001', 'ناحيه ۲ اروميه'), ('1002', 'ناحيه ۳ اروميه'), ('1003', 'خوي')")));
+        const QList<CriterionMatch> matches = {CriterionMatch::EqualsText, CriterionMatch::ContainsTitle,
+                                               CriterionMatch::ContainsCode};
+        SearchDefinition d;
+        d.windowName = QStringLiteral("TFormSearchNames");
+        d.table = QStringLiteral("zir_form_sabt_hazina");
+        d.columns = {{QStringLiteral("proje"), QStringLiteral("پروژه")}};
+        d.groups = {{{}, {}, {}}};
+        for (int i = 0; i < matches.size(); ++i)
+            d.groups[0].criteria.append(
+                {QStringLiteral("Edit%1").arg(i + 1), QStringLiteral("giranda"), {}, matches.at(i)});
+        WindowContext context;
+        SearchWindow window(d, context, [db] { return db; });
+        window.setOrder({QStringLiteral("ID")});
+        window.show();
+        for (int i = 0; i < matches.size(); ++i) {
+            auto *box = window.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(i + 1));
+            for (const QString &typed : {QStringLiteral("ناحيه 2 اروميه"), QStringLiteral("ناحيه ٢ اروميه"),
+                                         QStringLiteral("ناحيه") + QChar(0x200C) + QStringLiteral(" ۲ اروميه")}) {
+                SCOPED_TRACE(std::to_string(i) + " " + typed.toStdString());
+                typeText(box, typed);
+                EXPECT_EQ(box->text(), typed);
+                QStringList found;
+                for (int r = 0; r < window.cursor()->rowCount(); ++r)
+                    found << window.cursor()->valueAt(r, QStringLiteral("proje")).toString();
+                EXPECT_EQ(found, QStringList{QStringLiteral("1001")});
+                box->clear();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
