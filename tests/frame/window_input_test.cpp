@@ -349,7 +349,10 @@ TEST_F(ProgramWindows, everyBoxBoundToADeclaredColumnStoresWhatTheColumnHoldsOrR
                 EXPECT_EQ(contents, db::ColumnContents::Date)
                     << where << ": " << column.toStdString() << " is not declared a date";
             }
-            if (contents == db::ColumnContents::Free) continue;
+            // A name stays as typed: its box is no code box.
+            if (contents == db::ColumnContents::Name)
+                EXPECT_FALSE(ui::isCodeBox(box)) << where << " reads a name as a code";
+            if (contents == db::ColumnContents::Free || contents == db::ColumnContents::Name) continue;
             backOnTheRow();
             if (!box->isEnabled() || box->isReadOnly()) continue; // shown only, or filled by the window itself
             if (db::isDate(contents)) {
@@ -561,8 +564,16 @@ TEST_F(ProgramWindows, everyCodeBoxReadsPersianAndArabicIndicDigitsAsTheLatinDig
     catcher.questionAnswer = QMessageBox::No;
     QStringList covered;
     QStringList declared; // boxes bound to a declared code column
+    QStringList names;    // boxes matched against a declared name column
     forEachWindowOpenForTyping([&](const QString &name, QWidget *window) {
         QCoreApplication::processEvents();
+        // A box matched against a name keeps the name's digits as typed: it is matched as names are.
+        for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+            const QStringList column = ui::matchedColumn(box).split(QLatin1Char('.'));
+            if (column.size() != 2 || db::columnContents(column[0], column[1]) != db::ColumnContents::Name) continue;
+            names << name + QLatin1Char('.') + box->objectName();
+            EXPECT_FALSE(ui::isCodeBox(box)) << names.last().toStdString() << " reads a name as a code";
+        }
         if (auto *form = qobject_cast<ui::RecordForm *>(window); form && form->recordCursor()) {
             for (const QString &column : form->boundColumns()) {
                 auto *box = qobject_cast<QLineEdit *>(form->fieldFor(column));
@@ -644,9 +655,7 @@ TEST_F(ProgramWindows, everyCodeBoxReadsPersianAndArabicIndicDigitsAsTheLatinDig
                                   u"TForm69.Edit10"_s,
                                   u"TForm69.Edit11"_s,
                                   u"TForm69.Edit12"_s,
-                                  u"TForm69.Edit18"_s,
                                   u"TForm70.Edit19"_s,
-                                  u"TForm71.Edit2"_s,
                                   u"TForm8.Edit1"_s,
                                   u"TForm86.Edit16"_s,
                                   u"TForm9.Edit1"_s,
@@ -667,7 +676,6 @@ TEST_F(ProgramWindows, everyCodeBoxReadsPersianAndArabicIndicDigitsAsTheLatinDig
                                   u"Tform73.DBEdit12"_s,
                                   u"Tform73.Edit1"_s,
                                   u"Tform73.Edit5"_s,
-                                  u"TForm135.Edit2"_s,
                                   u"TForm151.Edit1"_s,
                                   u"TForm151.Edit12"_s,
                                   u"TForm67.DBEdit144"_s,
@@ -676,6 +684,9 @@ TEST_F(ProgramWindows, everyCodeBoxReadsPersianAndArabicIndicDigitsAsTheLatinDig
     EXPECT_FALSE(declared.isEmpty());
     for (const QString &box : expected + declared)
         EXPECT_TRUE(covered.contains(box)) << box.toStdString() << " is no code box";
+    // The county boxes of the county absorption, the chapter representative and the tax list were reached.
+    for (const QString &box : {u"TForm71.Edit2"_s, u"TForm69.Edit18"_s, u"TForm135.Edit2"_s})
+        EXPECT_TRUE(names.contains(box)) << box.toStdString() << " is not matched as a name";
 }
 
 } // namespace
