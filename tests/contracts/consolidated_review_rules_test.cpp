@@ -136,6 +136,15 @@ TEST_F(ReviewReports, FiltersChooseTheirContractsAndRefuseOpenCombinations) {
         EXPECT_EQ(db::countRows(contracts, u"gharardadha"_s, *condition, &error), c.chosen)
             << c.what << " " << error.toStdString();
     }
+    // The county is matched as a name: typed in other digits or with a joiner, it finds the name stored in Persian
+    // digits.
+    contract({{u"garardad"_s, u"D"_s}, {u"proje"_s, u"P4"_s}, {u"onvan_shahrestan"_s, u"ناحيه ۲ اروميه"_s}});
+    for (const QString &typed : {u"ناحيه 2 اروميه"_s, u"ناحيه"_s + QChar(0x200C) + u" ٢ اروميه"_s}) {
+        const std::optional<db::Condition> condition =
+            reviewContractCondition({.custom = true, .county = Box{true, typed}});
+        ASSERT_TRUE(condition);
+        EXPECT_EQ(db::countRows(contracts, u"gharardadha"_s, *condition), 1) << typed.toStdString();
+    }
 }
 
 class ReviewRun : public ReviewReports {
