@@ -63,10 +63,11 @@ QList<QVariantList> lines() {
 
 bool generate(const QSqlDatabase &db, QString *error) {
     const QList<QVariantList> rows = lines();
-    return bench::insertRows(db, db::DatabaseRole::PerYear, u"zir_form_sabt_hazina"_s,
-                             {u"gharardad"_s, u"sherkat"_s, u"peymankar"_s, u"tarikh"_s, u"havala"_s, u"cod"_s,
-                              u"mablag"_s, u"onvan_proje"_s},
-                             int(rows.size()), [&rows](int i) { return rows.at(i); }, error);
+    return bench::insertRows(
+        db, db::DatabaseRole::PerYear, u"zir_form_sabt_hazina"_s,
+        {u"gharardad"_s, u"sherkat"_s, u"peymankar"_s, u"tarikh"_s, u"havala"_s, u"cod"_s, u"mablag"_s,
+         u"onvan_proje"_s},
+        int(rows.size()), [&rows](int i) { return rows.at(i); }, error);
 }
 
 QSqlDatabase year;
@@ -76,8 +77,10 @@ void BM_PartyRun(benchmark::State &state) {
     for (auto _ : state) {
         QString error;
         const auto rows = PaymentStatementRules::runParty(year, StatementParty::Company, name, kFrom, kTo, &error);
-        if (!rows) state.SkipWithError(qPrintable(error));
-        else benchmark::DoNotOptimize(rows->size());
+        if (!rows)
+            state.SkipWithError(qPrintable(error));
+        else
+            benchmark::DoNotOptimize(rows->size());
     }
 }
 
@@ -86,8 +89,10 @@ void BM_ContractRun(benchmark::State &state) {
     for (auto _ : state) {
         QString error;
         const auto statement = PaymentStatementRules::runContract(year, number, &error);
-        if (!statement) state.SkipWithError(qPrintable(error));
-        else benchmark::DoNotOptimize(statement->rows.size());
+        if (!statement)
+            state.SkipWithError(qPrintable(error));
+        else
+            benchmark::DoNotOptimize(statement->rows.size());
     }
 }
 
