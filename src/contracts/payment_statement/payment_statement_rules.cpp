@@ -7,6 +7,7 @@
 #include "common/statement_amounts.h"
 #include "contracts/payment_statement/payment_statement_texts.h"
 #include "db/dialect.h"
+#include "db/schema.h"
 #include "db/transaction.h"
 
 #include <QSet>
@@ -86,6 +87,23 @@ RefusedKey unlistedPayment(const QString &caption, const QString &value) {
 QString partyHeadingCaption(StatementParty party) {
     return (party == StatementParty::Company ? statement_texts::kCompanyHeading : statement_texts::kContractorHeading)
         .trimmed();
+}
+
+// Whether every figure of the rows fits its column of the work table, told by the values alone: the refusal that
+// names the rows is built only when one does not.
+bool figuresFitTheirColumns(const QList<StatementRow> &rows) {
+    static const int digits = [] {
+        int narrowest = kAmountColumnDigits;
+        const db::Table *table = db::findTable(kWorkTable);
+        for (const QString &column : {u"mablagh_nakhales"_s, u"arzesh_afzode"_s, u"maliyat"_s})
+            if (const db::Column *c = table ? table->column(column) : nullptr)
+                narrowest = std::min(narrowest, c->width);
+        return narrowest;
+    }();
+    return std::all_of(rows.cbegin(), rows.cend(), [](const StatementRow &row) {
+        return fitsAmountColumn(row.gross, digits) && fitsAmountColumn(row.second, digits) &&
+               fitsAmountColumn(row.tax, digits);
+    });
 }
 
 // The lines each statement prints; every other row is stored all the same.
@@ -235,48 +253,54 @@ std::optional<ContractStatement> PaymentStatementRules::contractRows(const QSqlD
 
 QString PaymentStatementRules::partyRefusal(const QList<StatementRow> &rows, StatementParty party,
                                             const QString &name) {
-    // The lines as the print lists them, then the rows it leaves out, which are stored all the same: those are
-    // named by the print's heading, as no line of it shows their dates or contracts.
-    const QList<StatementRow> printed = printedPartyRows(rows);
-    const RefusedKey heading = unlistedPayment(partyHeadingCaption(party), name);
-    QList<absorption::WriteBackRow> stored;
-    for (const StatementRow &row : printed) stored << storedFigures(row, remittanceName(row.date, row.contract));
-    for (const StatementRow &row : rows)
-        if (!printsOnPartyStatement(row)) stored << storedFigures(row, heading.parts, heading.note);
-    const QString pastColumn =
-        absorption::amountPastItsColumn(kWorkTable, stored,
-                                        {{u"mablagh_nakhales"_s, statement_texts::kColGross},
-                                         {u"maliyat"_s, statement_texts::kColTax},
-                                         {u"arzesh_afzode"_s, statement_texts::kColValueAddedTax}});
-    if (!pastColumn.isEmpty()) return pastColumn;
-    AmountSum gross, tax, valueAdded;
-    for (const StatementRow &row : printed) {
-        gross.add(row.gross);
-        tax.add(row.tax);
-        valueAdded.add(row.second);
+    if (!figuresFitTheirColumns(rows)) {
+        // The lines as the print lists them, then the rows it leaves out, which are stored all the same: those are
+        // named by the print's heading, as no line of it shows their dates or contracts.
+        const RefusedKey heading = unlistedPayment(partyHeadingCaption(party), name);
+        QList<absorption::WriteBackRow> stored;
+        for (const StatementRow &row : printedPartyRows(rows))
+            stored << storedFigures(row, remittanceName(row.date, row.contract));
+        for (const StatementRow &row : rows)
+            if (!printsOnPartyStatement(row)) stored << storedFigures(row, heading.parts, heading.note);
+        const QString pastColumn =
+            absorption::amountPastItsColumn(kWorkTable, stored,
+                                            {{u"mablagh_nakhales"_s, statement_texts::kColGross},
+                                             {u"maliyat"_s, statement_texts::kColTax},
+                                             {u"arzesh_afzode"_s, statement_texts::kColValueAddedTax}});
+        if (!pastColumn.isEmpty()) return pastColumn;
     }
+    AmountSum gross, tax, valueAdded;
+    for (const StatementRow &row : rows)
+        if (printsOnPartyStatement(row)) {
+            gross.add(row.gross);
+            tax.add(row.tax);
+            valueAdded.add(row.second);
+        }
     return totalsRefusal({{statement_texts::kColGross, gross},
                           {statement_texts::kColTax, tax},
                           {statement_texts::kColValueAddedTax, valueAdded}});
 }
 
 QString PaymentStatementRules::contractRefusal(const QList<StatementRow> &rows, const QString &number) {
-    // The lines by their number and date as the print lists them, then the rows without a premium, which the print
-    // leaves out: those are named by the contract the print heads, as no line of it shows their dates.
-    const QList<StatementRow> printed = printedContractRows(rows);
-    const RefusedKey contract = unlistedPayment(statement_texts::kContractHeading, number);
-    QList<absorption::WriteBackRow> stored;
-    for (qsizetype i = 0; i < printed.size(); ++i)
-        stored << storedFigures(printed[i], {{statement_texts::kColLine, QString::number(i + 1)},
-                                             {statement_texts::kColDate, printed[i].date}});
-    for (const StatementRow &row : rows)
-        if (!printsOnInsuranceStatement(row)) stored << storedFigures(row, contract.parts, contract.note);
-    const QString pastColumn = absorption::amountPastItsColumn(
-        kWorkTable, stored,
-        {{u"mablagh_nakhales"_s, statement_texts::kColGross}, {u"arzesh_afzode"_s, statement_texts::kColPremium}});
-    if (!pastColumn.isEmpty()) return pastColumn;
+    if (!figuresFitTheirColumns(rows)) {
+        // The lines by their number and date as the print lists them, then the rows without a premium, which the
+        // print leaves out: those are named by the contract the print heads, as no line of it shows their dates.
+        const QList<StatementRow> printed = printedContractRows(rows);
+        const RefusedKey contract = unlistedPayment(statement_texts::kContractHeading, number);
+        QList<absorption::WriteBackRow> stored;
+        for (qsizetype i = 0; i < printed.size(); ++i)
+            stored << storedFigures(printed[i], {{statement_texts::kColLine, QString::number(i + 1)},
+                                                 {statement_texts::kColDate, printed[i].date}});
+        for (const StatementRow &row : rows)
+            if (!printsOnInsuranceStatement(row)) stored << storedFigures(row, contract.parts, contract.note);
+        const QString pastColumn = absorption::amountPastItsColumn(
+            kWorkTable, stored,
+            {{u"mablagh_nakhales"_s, statement_texts::kColGross}, {u"arzesh_afzode"_s, statement_texts::kColPremium}});
+        if (!pastColumn.isEmpty()) return pastColumn;
+    }
     AmountSum premiums;
-    for (const StatementRow &row : printed) premiums.add(row.second);
+    for (const StatementRow &row : rows)
+        if (printsOnInsuranceStatement(row)) premiums.add(row.second);
     return totalsRefusal({{statement_texts::kColPremium, premiums}});
 }
 
