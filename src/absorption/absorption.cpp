@@ -1546,7 +1546,7 @@ QString amountPastItsColumn(const QString &table, const QList<WriteBackRow> &row
     QList<RefusedKey> refused;
     int digits = kAmountColumnDigits;
     for (const WriteBackRow &row : rows) {
-        RefusedKey key{row.named, {}};
+        RefusedKey key{row.named, {}, row.note};
         for (const auto &[column, value] : row.values) {
             const db::Column *c = t->column(column);
             if (!c || c->type != db::ColumnType::Decimal || value.isNull()) continue;

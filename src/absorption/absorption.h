@@ -251,6 +251,8 @@ struct WriteBackRow {
     // The row as its report names it, (caption, value) each ("شماره پروژه", "12"), for a refusal; a row left
     // unnamed is told by its figure alone.
     QList<QPair<QString, QString>> named = {};
+    // What the refusal adds after the name (RefusedKey::note): why a row the print never shows is refused.
+    QString note = {};
 };
 
 // Helper for the values: an amount as stored, plain integer text ("0" for zero).

@@ -145,10 +145,31 @@ QString markedCellLine(const ReportDocument &document, const UnfitText &marked) 
         return e.kind == PageElement::Text && headerBand && e.frameSides != 0 && !e.text.trimmed().isEmpty() &&
                !acrossTheSheet && holds(e.rect, middle) && (!samePage || e.rect.bottom() <= cell->rect.top() + 0.01);
     };
+    // The column's own heading: the framed title nearest above the cell and those stacked on it (a shared heading
+    // over its columns), not a box further up the sheet that stands over the same column (a form's figures above
+    // the table).
     QList<const PageElement *> headings;
-    for (int p = marked.page; p >= 0 && headings.isEmpty(); --p)
+    for (int p = marked.page; p >= 0 && headings.isEmpty(); --p) {
+        QList<const PageElement *> above;
         for (const PageElement &e : document.pages.at(p).elements)
-            if (isHeading(e, p == marked.page)) headings << &e;
+            if (isHeading(e, p == marked.page)) above << &e;
+        if (above.isEmpty()) continue;
+        const PageElement *nearest =
+            *std::max_element(above.cbegin(), above.cend(), [](const PageElement *a, const PageElement *b) {
+                return a->rect.bottom() < b->rect.bottom();
+            });
+        headings << nearest;
+        double top = nearest->rect.top();
+        for (bool stacked = true; stacked;) {
+            stacked = false;
+            for (const PageElement *e : std::as_const(above))
+                if (!headings.contains(e) && std::abs(e->rect.bottom() - top) < 0.5) {
+                    headings << e;
+                    top = std::min(top, e->rect.top());
+                    stacked = true;
+                }
+        }
+    }
     std::sort(headings.begin(), headings.end(),
               [](const PageElement *a, const PageElement *b) { return a->rect.top() < b->rect.top(); });
     QStringList heading;

@@ -1,5 +1,6 @@
 // The consolidated review computation: the latest review documents, the contract selection, the debt, and a run
 // over a small installation that writes the report columns and hands back one line per contract.
+#include "common/bidi_text.h"
 #include "consolidated_review_fixture.h"
 #include "contracts/review/consolidated_review_rules.h"
 #include "contracts/review/consolidated_review_texts.h"
@@ -328,6 +329,24 @@ TEST_F(ReviewRun, APrintedFigurePastSixtyFourBitsStopsTheReportAndWritesNothing)
     q3Holds({{u"m_1peyman2"_s, kHalf}, {u"azafekar3"_s, kHalf}});
     const ConsolidatedReviewRun withCredit = run(true);
     EXPECT_TRUE(withCredit.ok()) << withCredit.error.toStdString();
+}
+
+// A written figure past its column stops the report before anything is written, named by the heading the print gives
+// it and the contract's line (its project and number); a contract the print leaves out for want of credit is told as
+// such.
+TEST_F(ReviewRun, AFigurePastItsColumnIsNamedByTheContractsPrintedLine) {
+    constexpr qint64 kPastColumn = 2'000'000'000'000'000'000;
+    document(u"Q-3"_s, rt::kAdjustmentTitles.at(0), rt::kProvisionalDocuments.at(0), u"1"_s, kPastColumn, 5);
+    const QString figure = u"آخرين مبلغ تعديل - ناظر (%1) در پروژه «P2» شماره قرارداد «Q-3»"_s.arg(
+        leftToRight(u"2,000,000,000,000,000,000"_s));
+    for (const auto &[onlyWithCredit, says] :
+         {std::pair{false, figure + u". "_s}, std::pair{true, figure + u" كه اعتبار ندارد و چاپ نمي شود. "_s}}) {
+        const ConsolidatedReviewRun result = run(onlyWithCredit);
+        EXPECT_TRUE(result.error.contains(says)) << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(u"18 رقم"_s)) << result.error.toStdString();
+        EXPECT_TRUE(contractColumn(q1a, u"r_last_pardakhti"_s).isNull());
+        EXPECT_EQ(amount(q3, u"r_last_nazer_tadil"_s), 77);
+    }
 }
 
 TEST(ReviewPrintedFigures, TheContractSumDebtAndRemainingCreditAreExact) {

@@ -393,7 +393,8 @@ namespace {
 
 // A table of eight rows on two pages of six: the row number, a title, a heading code and an amount under the shared
 // heading «پرداخت», a description; a page footer «جمع صفحه» whose code cell holds `footerCode`. The headings stand
-// in the column header, printed on every page, or `headedOnce` in the report title, printed on the first page only.
+// in the column header, printed on every page, under a framed figure of the report's own above the table (its title
+// «اعتبار» over its value) on the first page; or `headedOnce` in the report title, printed on the first page only.
 // Row n carries `codes[n - 1]` as its heading code and `numbers[n - 1]`, where given, as its row number.
 ReportDocument layOutTable(bool headedOnce, const QHash<int, QString> &codes, const QHash<int, QString> &numbers,
                            const QString &footerCode) {
@@ -407,7 +408,7 @@ ReportDocument layOutTable(bool headedOnce, const QHash<int, QString> &codes, co
         QStringLiteral(R"({"name": "table", "dataset": "rows",
         "page": {"size": "custom", "width": 200, "height": %1, "margins": 0},
         "font": {"family": "Noto Naskh Arabic", "size": 9}, "bands": {
-        "%2": {"height": 12, "items": [%3]},
+        %5"%2": {"height": 12, "items": [%3]},
         "master": {"height": 6, "items": [
             {"text": "[radif]", "rect": [150, 0, 50, 6], "frame": "all"},
             {"text": "[onvan]", "rect": [100, 0, 50, 6], "frame": "all"},
@@ -418,8 +419,11 @@ ReportDocument layOutTable(bool headedOnce, const QHash<int, QString> &codes, co
             {"text": "جمع صفحه", "rect": [100, 0, 50, 7], "frame": "all"},
             {"text": "%4", "rect": [60, 0, 20, 7], "frame": "all"},
             {"text": "-", "rect": [0, 0, 60, 7], "frame": "all"}]}}})")
-            .arg(headedOnce ? 12 + 36 + 7 : 12 + 36 + 7 + 2)
-            .arg(headedOnce ? QStringLiteral("reportTitle") : QStringLiteral("columnHeader"), headings, footerCode);
+            .arg(headedOnce ? 12 + 36 + 7 : 16 + 12 + 36 + 7 + 2)
+            .arg(headedOnce ? QStringLiteral("reportTitle") : QStringLiteral("columnHeader"), headings, footerCode,
+                 headedOnce ? QString() : QStringLiteral(R"("reportTitle": {"height": 16, "items": [
+                     {"text": "اعتبار", "rect": [60, 2, 40, 6], "frame": "all"},
+                     {"text": "1,000", "rect": [60, 8, 40, 6], "frame": "all"}]},)"));
     QList<QVariantList> rows;
     for (int n = 1; n <= 8; ++n)
         rows << QVariantList{numbers.value(n, QString::number(n)), QStringLiteral("عنوان %1").arg(n),

@@ -74,6 +74,8 @@ constexpr qint64 kHalfPast64Bits = 5'000'000'000'000'000'000;
 // together.
 constexpr qint64 kShareOfPast64Bits = 120'000'000'000'000'000;
 constexpr int kKeysPast64Bits = 20;
+// A little over half of what the 18 digits of an amount column hold.
+constexpr qint64 kHalfPastColumn = 600'000'000'000'000'000;
 
 struct WritingRun {
     const char *name;
@@ -375,8 +377,9 @@ std::string fileHash(const QString &path) {
 } // namespace
 
 // How the year's amounts pass 64 bits: on one key (two rows or lines of half past it), or only where the keys are
-// added up (twenty keys, each of one row and line of each code, which fit their columns).
-enum class PastRange { OnOneKey, OverTheKeys };
+// added up (twenty keys, each of one row and line of each code, which fit their columns); or how they pass the 18
+// digits of a column and no more: on one key, two rows or lines of a little over half of it.
+enum class PastRange { OnOneKey, OverTheKeys, PastTheColumn };
 
 class WritingRuns : public ::testing::Test {
 protected:
@@ -424,11 +427,11 @@ protected:
     // Plans, projects, counties and contracts under one source and one chapter; the first key is plan "7", project
     // "12", county "شهر الف" and contract "1402-07", which the runs that take one are given.
     void fillYear(PastRange range) {
-        const bool oneKey = range == PastRange::OnOneKey;
-        const QVariant amount = oneKey ? kHalfPast64Bits : kShareOfPast64Bits;
+        const bool oneKey = range != PastRange::OverTheKeys, column = range == PastRange::PastTheColumn;
+        const QVariant amount = column ? kHalfPastColumn : oneKey ? kHalfPast64Bits : kShareOfPast64Bits;
         const int keys = oneKey ? 1 : kKeysPast64Bits, copies = oneKey ? 2 : 1;
         // A contract comes to what its eight lines do, within its column; the contracts together pass 64 bits.
-        const QVariant contractAmount = oneKey ? kHalfPast64Bits : kShareOfPast64Bits * 8;
+        const QVariant contractAmount = oneKey ? amount : kShareOfPast64Bits * 8;
         const QString source = QStringLiteral("1"), chapter = QStringLiteral("10200");
         insert(year.perYear, QStringLiteral("masolin"),
                {{"nam_dasgah1", QStringLiteral("اداره كل")}, {"date", QStringLiteral("05/03/10")}});
@@ -581,6 +584,37 @@ TEST_F(WritingRuns, ARunWhosePrintAddsUpPast64BitsIsRefusedBeforeItWrites) {
         EXPECT_FALSE(refused.contains(latin)) << "not in the print's words: " << refused.toStdString();
         EXPECT_TRUE(unchanged) << refused.toStdString();
     }
+}
+
+// Past the 18 digits of a column on one key (and within 64 bits), a run refused for a figure its column cannot hold
+// names each such figure by the print's heading and the line of the print it stands on, or the print's heading and
+// why the print leaves the line out; never by a bare figure or a column the print does not head.
+TEST_F(WritingRuns, AFigurePastItsColumnIsNamedAsThePrintShowsIt) {
+    static const QRegularExpression pastColumn(QStringLiteral("18 رقم"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    // A refused line: its figures, each "caption (value)", then " در " and the line as the print names it.
+    static const QRegularExpression named(QStringLiteral("\\) در [^()]*«[^«»]+»[^()]*$"));
+    int refusedPastColumn = 0;
+    for (const WritingRun &run : writingRuns()) {
+        SCOPED_TRACE(run.name);
+        open(PastRange::PastTheColumn);
+        const std::vector<std::string> before = hashes();
+        const QString refused = run.run(year);
+        if (!refused.contains(pastColumn)) continue;
+        ++refusedPastColumn;
+        EXPECT_FALSE(refused.contains(QStringLiteral("رقم محاسبه شده"))) << refused.toStdString();
+        EXPECT_FALSE(refused.contains(latin)) << refused.toStdString();
+        // The refused lines stand between the reason and the advice, one after another (a refusal of one figure
+        // names its line in words of its own).
+        const QString lines = refused.section(QStringLiteral(": "), 1).section(QStringLiteral(". مبالغ"), 0, 0);
+        if (refused.startsWith(QStringLiteral("اين ارقام گزارش")))
+            for (const QString &line : lines.split(QStringLiteral("؛ ")))
+                EXPECT_TRUE(named.match(line).hasMatch()) << "not named: " << line.toStdString();
+        else
+            EXPECT_TRUE(refused.contains(u'«')) << refused.toStdString();
+        EXPECT_EQ(hashes(), before) << refused.toStdString();
+    }
+    EXPECT_GT(refusedPastColumn, 5);
 }
 
 TEST(WritingRunFiles, EveryRunThatWritesHasItsCase) {

@@ -7,6 +7,7 @@
 #include "common/statement_amounts.h"
 #include "contracts/payment_statement/payment_statement_texts.h"
 #include "db/dialect.h"
+#include "db/schema.h"
 #include "db/transaction.h"
 
 #include <QSet>
@@ -67,12 +68,50 @@ QString overflowRefusal(const absorption::AbsorptionResult &result, const QSet<K
 }
 
 // The row's figures as the work table gets them, the row named as the print names its line.
-absorption::WriteBackRow storedFigures(const StatementRow &row, QList<QPair<QString, QString>> named) {
+absorption::WriteBackRow storedFigures(const StatementRow &row, QList<QPair<QString, QString>> named,
+                                       QString note = {}) {
     return {db::Condition(),
             {{u"mablagh_nakhales"_s, absorption::storedAmount(row.gross)},
              {u"arzesh_afzode"_s, absorption::storedAmount(row.second)},
              {u"maliyat"_s, absorption::storedAmount(row.tax)}},
-            std::move(named)};
+            std::move(named),
+            std::move(note)};
+}
+
+// A remittance the print leaves out, named by what the print heads (its party or its contract).
+RefusedKey unlistedPayment(const QString &caption, const QString &value) {
+    return {{{caption, value}}, {}, statement_texts::kUnlistedPayment};
+}
+
+// The party statement's heading before the party's name.
+QString partyHeadingCaption(StatementParty party) {
+    return (party == StatementParty::Company ? statement_texts::kCompanyHeading : statement_texts::kContractorHeading)
+        .trimmed();
+}
+
+// Whether every figure of the rows fits its column of the work table, told by the values alone: the refusal that
+// names the rows is built only when one does not.
+bool figuresFitTheirColumns(const QList<StatementRow> &rows) {
+    static const int digits = [] {
+        int narrowest = kAmountColumnDigits;
+        const db::Table *table = db::findTable(kWorkTable);
+        for (const QString &column : {u"mablagh_nakhales"_s, u"arzesh_afzode"_s, u"maliyat"_s})
+            if (const db::Column *c = table ? table->column(column) : nullptr)
+                narrowest = std::min(narrowest, c->width);
+        return narrowest;
+    }();
+    return std::all_of(rows.cbegin(), rows.cend(), [](const StatementRow &row) {
+        return fitsAmountColumn(row.gross, digits) && fitsAmountColumn(row.second, digits) &&
+               fitsAmountColumn(row.tax, digits);
+    });
+}
+
+// The lines each statement prints; every other row is stored all the same.
+bool printsOnPartyStatement(const StatementRow &row) {
+    return row.gross > 0 || row.second > 0;
+}
+bool printsOnInsuranceStatement(const StatementRow &row) {
+    return row.second > 0;
 }
 
 // The sums of the print's totals line that pass 64 bits, as the refusal; empty when they fit.
@@ -212,45 +251,56 @@ std::optional<ContractStatement> PaymentStatementRules::contractRows(const QSqlD
     return statement;
 }
 
-QString PaymentStatementRules::partyRefusal(const QList<StatementRow> &rows) {
-    // The lines as the print lists them, then the rows it leaves out, which are stored all the same.
-    const QList<StatementRow> printed = printedPartyRows(rows);
-    QList<absorption::WriteBackRow> stored;
-    for (const StatementRow &row : printed) stored << storedFigures(row, remittanceName(row.date, row.contract));
-    for (const StatementRow &row : rows)
-        if (!printed.contains(row)) stored << storedFigures(row, remittanceName(row.date, row.contract));
-    const QString pastColumn =
-        absorption::amountPastItsColumn(kWorkTable, stored,
-                                        {{u"mablagh_nakhales"_s, statement_texts::kColGross},
-                                         {u"maliyat"_s, statement_texts::kColTax},
-                                         {u"arzesh_afzode"_s, statement_texts::kColValueAddedTax}});
-    if (!pastColumn.isEmpty()) return pastColumn;
-    AmountSum gross, tax, valueAdded;
-    for (const StatementRow &row : printed) {
-        gross.add(row.gross);
-        tax.add(row.tax);
-        valueAdded.add(row.second);
+QString PaymentStatementRules::partyRefusal(const QList<StatementRow> &rows, StatementParty party,
+                                            const QString &name) {
+    if (!figuresFitTheirColumns(rows)) {
+        // The lines as the print lists them, then the rows it leaves out, which are stored all the same: those are
+        // named by the print's heading, as no line of it shows their dates or contracts.
+        const RefusedKey heading = unlistedPayment(partyHeadingCaption(party), name);
+        QList<absorption::WriteBackRow> stored;
+        for (const StatementRow &row : printedPartyRows(rows))
+            stored << storedFigures(row, remittanceName(row.date, row.contract));
+        for (const StatementRow &row : rows)
+            if (!printsOnPartyStatement(row)) stored << storedFigures(row, heading.parts, heading.note);
+        const QString pastColumn =
+            absorption::amountPastItsColumn(kWorkTable, stored,
+                                            {{u"mablagh_nakhales"_s, statement_texts::kColGross},
+                                             {u"maliyat"_s, statement_texts::kColTax},
+                                             {u"arzesh_afzode"_s, statement_texts::kColValueAddedTax}});
+        if (!pastColumn.isEmpty()) return pastColumn;
     }
+    AmountSum gross, tax, valueAdded;
+    for (const StatementRow &row : rows)
+        if (printsOnPartyStatement(row)) {
+            gross.add(row.gross);
+            tax.add(row.tax);
+            valueAdded.add(row.second);
+        }
     return totalsRefusal({{statement_texts::kColGross, gross},
                           {statement_texts::kColTax, tax},
                           {statement_texts::kColValueAddedTax, valueAdded}});
 }
 
-QString PaymentStatementRules::contractRefusal(const QList<StatementRow> &rows) {
-    // The lines by their number and date as the print lists them, then the rows without a premium, by date.
-    const QList<StatementRow> printed = printedContractRows(rows);
-    QList<absorption::WriteBackRow> stored;
-    for (qsizetype i = 0; i < printed.size(); ++i)
-        stored << storedFigures(printed[i], {{statement_texts::kColLine, QString::number(i + 1)},
-                                             {statement_texts::kColDate, printed[i].date}});
-    for (const StatementRow &row : rows)
-        if (!printed.contains(row)) stored << storedFigures(row, {{statement_texts::kColDate, row.date}});
-    const QString pastColumn = absorption::amountPastItsColumn(
-        kWorkTable, stored,
-        {{u"mablagh_nakhales"_s, statement_texts::kColGross}, {u"arzesh_afzode"_s, statement_texts::kColPremium}});
-    if (!pastColumn.isEmpty()) return pastColumn;
+QString PaymentStatementRules::contractRefusal(const QList<StatementRow> &rows, const QString &number) {
+    if (!figuresFitTheirColumns(rows)) {
+        // The lines by their number and date as the print lists them, then the rows without a premium, which the
+        // print leaves out: those are named by the contract the print heads, as no line of it shows their dates.
+        const QList<StatementRow> printed = printedContractRows(rows);
+        const RefusedKey contract = unlistedPayment(statement_texts::kContractHeading, number);
+        QList<absorption::WriteBackRow> stored;
+        for (qsizetype i = 0; i < printed.size(); ++i)
+            stored << storedFigures(printed[i], {{statement_texts::kColLine, QString::number(i + 1)},
+                                                 {statement_texts::kColDate, printed[i].date}});
+        for (const StatementRow &row : rows)
+            if (!printsOnInsuranceStatement(row)) stored << storedFigures(row, contract.parts, contract.note);
+        const QString pastColumn = absorption::amountPastItsColumn(
+            kWorkTable, stored,
+            {{u"mablagh_nakhales"_s, statement_texts::kColGross}, {u"arzesh_afzode"_s, statement_texts::kColPremium}});
+        if (!pastColumn.isEmpty()) return pastColumn;
+    }
     AmountSum premiums;
-    for (const StatementRow &row : printed) premiums.add(row.second);
+    for (const StatementRow &row : rows)
+        if (printsOnInsuranceStatement(row)) premiums.add(row.second);
     return totalsRefusal({{statement_texts::kColPremium, premiums}});
 }
 
@@ -259,7 +309,7 @@ std::optional<QList<StatementRow>> PaymentStatementRules::runParty(const QSqlDat
                                                                    const QString &to, QString *error) {
     auto rows = partyRows(db, party, name, from, to, error);
     if (!rows) return std::nullopt;
-    if (*error = partyRefusal(*rows); !error->isEmpty() || !store(db, *rows, error)) return std::nullopt;
+    if (*error = partyRefusal(*rows, party, name); !error->isEmpty() || !store(db, *rows, error)) return std::nullopt;
     return rows;
 }
 
@@ -267,7 +317,7 @@ std::optional<ContractStatement> PaymentStatementRules::runContract(const QSqlDa
                                                                     QString *error) {
     auto statement = contractRows(db, number, error);
     if (!statement) return std::nullopt;
-    if (*error = contractRefusal(statement->rows); !error->isEmpty() || !store(db, statement->rows, error))
+    if (*error = contractRefusal(statement->rows, number); !error->isEmpty() || !store(db, statement->rows, error))
         return std::nullopt;
     return statement;
 }
@@ -315,7 +365,7 @@ bool PaymentStatementRules::store(const QSqlDatabase &db, const QList<StatementR
 QList<StatementRow> PaymentStatementRules::printedPartyRows(const QList<StatementRow> &rows) {
     QList<StatementRow> printed;
     for (const StatementRow &row : rows)
-        if (row.gross > 0 || row.second > 0) printed.append(row);
+        if (printsOnPartyStatement(row)) printed.append(row);
     std::stable_sort(printed.begin(), printed.end(),
                      [](const StatementRow &a, const StatementRow &b) { return a.contract < b.contract; });
     return printed;
@@ -324,7 +374,7 @@ QList<StatementRow> PaymentStatementRules::printedPartyRows(const QList<Statemen
 QList<StatementRow> PaymentStatementRules::printedContractRows(const QList<StatementRow> &rows) {
     QList<StatementRow> printed;
     for (const StatementRow &row : rows)
-        if (row.second > 0) printed.append(row);
+        if (printsOnInsuranceStatement(row)) printed.append(row);
     return printed;
 }
 

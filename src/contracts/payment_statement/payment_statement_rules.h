@@ -57,9 +57,9 @@ public:
     static std::optional<ContractStatement> runContract(const QSqlDatabase &db, const QString &number, QString *error);
 
     // Why the rows cannot be stored and printed: a figure wider than its column, or a sum of the print past 64 bits.
-    // Empty when they can.
-    static QString partyRefusal(const QList<StatementRow> &rows);
-    static QString contractRefusal(const QList<StatementRow> &rows);
+    // Empty when they can. A row the print leaves out is named by the party or contract the print heads.
+    static QString partyRefusal(const QList<StatementRow> &rows, StatementParty party, const QString &name);
+    static QString contractRefusal(const QList<StatementRow> &rows, const QString &number);
 
     // Replaces the work table's rows by these, in order, in one transaction; false with the driver's message and
     // the table as it was.

@@ -52,5 +52,7 @@ inline const QString kTotalMaterial = QStringLiteral("مبلغ كل پرداخت
 inline const QString kTotalSubsidies = QStringLiteral("هدف مندی یارانه ها");
 inline const QString kTotalCurrency = QStringLiteral("تفاوت نرخ ارز");
 inline const QString kTotalAll = QStringLiteral("مبلغ كل پرداختي");
+// after the heading that names a remittance the print leaves out
+inline const QString kUnlistedPayment = QStringLiteral("در پرداختي كه در فهرست نيامده است");
 
 } // namespace vartash::contracts::statement_texts

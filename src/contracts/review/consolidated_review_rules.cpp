@@ -249,6 +249,10 @@ ConsolidatedReviewRun runConsolidatedReview(const QSqlDatabase &contracts, const
         latest.insert(number, latestReviewDocuments(*documents));
     }
 
+    // The contracts the print leaves out: without credit, when only projects with credit are asked for.
+    const auto leftOut = [onlyWithCredit](const QVariantMap &row) {
+        return onlyWithCredit && amountOf(row, u"r_atbar"_s) <= 0;
+    };
     QList<absorption::WriteBackRow> writes;
     writes.reserve(all.size());
     for (QVariantMap &row : all) {
@@ -287,25 +291,30 @@ ConsolidatedReviewRun runConsolidatedReview(const QSqlDatabase &contracts, const
         };
         for (const auto &[column, amount] : amounts) values.insert(column, absorption::storedAmount(amount));
 
+        // Named as the print names the contract's line; a contract it leaves out is told as such.
         absorption::WriteBackRow write;
         write.where = db::Condition::equals(u"ID"_s, row.value(u"ID"_s));
+        write.named = {{review_texts::kColProject, row.value(u"proje"_s).toString()},
+                       {review_texts::kColContract, number}};
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
             write.values.append({it.key(), it.value()});
             row.insert(it.key(), it.value());
         }
+        if (leftOut(row)) write.note = review_texts::kLeftOutWithoutCredit;
         writes.append(write);
     }
     // The printed lines and their figures first: a figure past 64 bits stops the report before anything is written.
     QList<QVariantMap> printed;
     for (const QVariantMap &row : lastRowOfEachContract(all)) {
-        if (onlyWithCredit && amountOf(row, u"r_atbar"_s) <= 0) continue;
+        if (leftOut(row)) continue;
         if (const ReviewPrintedFigures figures = reviewPrintedFigures(row); !figures.ok()) {
             run.error = figures.error;
             return run;
         }
         printed.append(row);
     }
-    const absorption::WriteBackResult written = absorption::writeBack(contracts, u"gharardadha"_s, writes);
+    const absorption::WriteBackResult written =
+        absorption::writeBack(contracts, u"gharardadha"_s, writes, review_texts::kWrittenFigureHeadings);
     if (!written.ok()) {
         run.error = written.error;
         return run;

@@ -1,5 +1,6 @@
 #pragma once
 // The texts of the consolidated review and tender reports, as the users know them.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -61,6 +62,36 @@ inline const QStringList kAdjustmentTitles = {QStringLiteral("تعديل")};
 inline const QStringList kCurrencyTitles = {QStringLiteral("تغيير قيمت ارز")};
 inline const QStringList kMaterialTitles = {QStringLiteral("ما به تفاوت مصالح")};
 inline const QStringList kSubsidyTitles = {QStringLiteral("هدفمندي و ارز"), QStringLiteral("هدفمندي يارانه ها")};
+// The printed headings a refusal names a contract's line and its written figures by (a heading of two lines with its
+// lines joined by a space).
+inline const QString kColProject = QStringLiteral("پروژه");
+inline const QString kColContract = QStringLiteral("شماره قرارداد");
+inline const QHash<QString, QString> kWrittenFigureHeadings = {
+    {QStringLiteral("r_last_nazer_s_vaziyat"), QStringLiteral("آخرين مبلغ صورت وضعيت ناظر")},
+    {QStringLiteral("r_last_residegi_s_vaziyat"), QStringLiteral("آخرين مبلغ صورت وضعيت رسيدگي")},
+    {QStringLiteral("r_last_pardakhti"), QStringLiteral("آخرين صورت وضعيت پرداخت شده")},
+    {QStringLiteral("r_last_nazer_tadil"), QStringLiteral("آخرين مبلغ تعديل - ناظر")},
+    {QStringLiteral("r_last_residegi_tadil"), QStringLiteral("آخرين مبلغ تعديل - رسيدگي")},
+    {QStringLiteral("r_last_tadil"), QStringLiteral("آخرين تعديل پرداخت شده")},
+    {QStringLiteral("r_last_nazer_arz"), QStringLiteral("آخرين مبلغ ارز- ناظر")},
+    {QStringLiteral("r_last_residegi_arz"), QStringLiteral("آخرين مبلغ ارز- رسيدگي")},
+    {QStringLiteral("r_last_arz"), QStringLiteral("آخرين ارز پرداخت شده")},
+    {QStringLiteral("r_last_nazer_tafavot"), QStringLiteral("آخرين مبلغ مابه تفاوت- ناظر")},
+    {QStringLiteral("r_last_residegi_tafavot"), QStringLiteral("آخرين مبلغ مابه تفاوت- رسيدگي")},
+    {QStringLiteral("r_last_tafavot"), QStringLiteral("آخرين مابه تفاوت پرداخت شده")},
+    {QStringLiteral("r_last_nazer_hadaf"), QStringLiteral("آخرين مبلغ هدف مندي - ناظر")},
+    {QStringLiteral("r_last_residegi_hadaf"), QStringLiteral("آخرين مبلغ هدف مندي - رسيدگي")},
+    {QStringLiteral("r_last_hadaf"), QStringLiteral("آخرين هدف مندي پرداخت شده")},
+    {QStringLiteral("r_karkard_peymankar"), QStringLiteral("جمع اسناد پرداختي پيمانكار")},
+    {QStringLiteral("r_bedehi_pish_pardakht"), QStringLiteral("بدهي پيش پرداخت")},
+    {QStringLiteral("r_hazine_ghati"), QStringLiteral("هزينه قطعي")},
+    {QStringLiteral("r_jam_pardakhti"), QStringLiteral("جمع پرداختي")},
+    {QStringLiteral("r_atbar"), QStringLiteral("اعتبار")},
+    {QStringLiteral("r_takhsis"), QStringLiteral("تخصيص")},
+    {QStringLiteral("r_daryafti"), QStringLiteral("دريافتي از خزانه")},
+};
+// After a contract the print leaves out (only projects with credit asked for) whose written figure is refused.
+inline const QString kLeftOutWithoutCredit = QStringLiteral("كه اعتبار ندارد و چاپ نمي شود");
 // Shown when the ticked filters make no single selection (two at once, or a ticked box left empty).
 inline const QString kFilterRefused =
     QStringLiteral("فيلترهاي انتخاب شده با هم قابل اجرا نيستند؛ يك فيلتر را تيك بزنيد و مقدار آن را وارد كنيد");

@@ -122,3 +122,41 @@ TEST(RemittanceTemplates, EveryTemplateRendersItsTitleHeadingsSumsAndNumber) {
         vartash::testing::expectPdfWritten(document, dir.path(), c.name);
     }
 }
+
+// The work balance keeps one line to a row with the sample year's own values: its source titles and its dates,
+// times and codes beside row numbers of up to four digits, so that sixty rows print on three pages of twenty-one.
+// With 5.6 mm taken from its source column, "اعتبارات استاني" and "درآمد اختصاصي" took two lines.
+TEST(RemittanceTemplates, WorkBalanceRowsOfTheSampleYearTakeOneLineEach) {
+    const QStringList sources = {"اعتبارات استاني", "اعتبارات ملي", "درآمد اختصاصي"};
+    const QStringList columns = {"radif",     "proje",     "onvan_manb",    "riz_fasl", "date_sabt",
+                                 "time_sabt", "user_sabt", "tarikh",        "havala",   "mablag",
+                                 "cod",       "sarfasl",   "sharh_pardakht"};
+    report::ReportData data;
+    data.setDataset("rows", dataset(columns, 60, [&](int r, int c) -> QVariant {
+                        const QList<QVariant> row = {r + 1,
+                                                     QString::number(1001 + r % 3),
+                                                     sources.at(r % 3),
+                                                     "10200",
+                                                     "1405/02/14",
+                                                     "10:45:30",
+                                                     "رضايي",
+                                                     "05/02/14",
+                                                     QString::number(5100 + r),
+                                                     qint64(1'250'000'000),
+                                                     12,
+                                                     "پيش پرداخت",
+                                                     "پرداخت بابت پيش پرداخت"};
+                        return row.at(c);
+                    }));
+    const report::ReportDocument document =
+        report::layoutReport(ui::loadReportTemplate(remittanceTemplate("work_balance")), data);
+    int cells = 0;
+    for (const report::ReportPage &page : document.pages)
+        for (const report::PageElement &e : page.elements)
+            if (e.band == report::BandKind::Master && e.kind == report::PageElement::Text) {
+                ++cells;
+                EXPECT_LT(e.rect.height(), 6.01) << e.text.toStdString() << " takes " << e.rect.height() << " mm";
+            }
+    EXPECT_EQ(cells, 60 * columns.size());
+    EXPECT_EQ(document.pages.size(), 3);
+}
