@@ -1,7 +1,8 @@
 // Edit box for whole-rial amounts: thousands separators appear as the user types, digits are Latin
 // whatever keyboard layout typed them, and the value is read as a 64-bit whole number. A text the box cannot
 // take exactly (a fraction, letters, a sign where negatives are off, more digits than the column holds) is left
-// as it stands, coloured and refused with its reason; it is never rewritten into another amount.
+// as it stands, coloured, and never rewritten into another amount; meanwhile the box counts what it held before the
+// text was typed, and its check refuses the text with its reason and puts that back.
 #pragma once
 
 #include "common/amount.h"
