@@ -2,6 +2,7 @@
 #include "money_arithmetic.h"
 #include "typed_date.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -287,6 +288,31 @@ QString amountRefusalText(TypedAmount::Refusal refusal, int maxDigits) {
         return QStringLiteral("مبلغ بيش از %1 رقم نمي پذيرد").arg(maxDigits);
     }
     return QString();
+}
+
+std::optional<QString> readTypedNumber(QStringView typed) {
+    const QStringView text = typed.trimmed();
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < text.size() && point < 0; ++i)
+        if (isDecimalPoint(text[i])) point = i;
+    const QStringView whole = point < 0 ? text : text.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : text.mid(point + 1);
+    QString digits;
+    for (QChar c : fraction) {
+        const int digit = digitValue(c);
+        if (digit < 0) return std::nullopt;
+        digits.append(QChar(u'0' + digit));
+    }
+    // The whole part reads as an amount does; a number written from its decimal sign (".5") has a whole part of 0.
+    const bool signOnly = whole == u"-" || whole == u"+";
+    const TypedAmount read = readTypedAmount(signOnly ? QStringView() : whole, {.negativeAllowed = true});
+    if (!read.ok() || (read.isEmpty() && digits.isEmpty())) return std::nullopt;
+    const qint64 value = read.value.value_or(0);
+    const bool zero = value == 0 && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == u'0'; });
+    QString number = whole.startsWith(u'-') && !zero ? u"-"_s : QString();
+    number += QString::number(value < 0 ? -value : value);
+    if (!digits.isEmpty()) number += u'.' + digits;
+    return number;
 }
 
 QString typedCodeText(QStringView typed) {

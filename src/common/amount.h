@@ -81,6 +81,12 @@ TypedAmount readTypedAmount(QStringView typed, AmountRules rules = {});
 // Why an amount was refused, in a sentence shown to the user.
 QString amountRefusalText(TypedAmount::Refusal refusal, int maxDigits = 18);
 
+// Reads a typed number that may carry a fraction (a percentage, a rate): blanks around, a leading "+" or "-", Latin,
+// Persian and Arabic-Indic digits, "," or "٬" as thousands separators in the whole part as an amount takes them, and one
+// "." or "٫" as the decimal sign ("۷٫۵", "1,250.75", "٫5"). Its text in Latin digits with "." and no separators
+// ("7.5", "1250.75", "0.5"); nullopt for an empty text and for any other text.
+std::optional<QString> readTypedNumber(QStringView typed);
+
 // Reads a typed numeric code (a heading code): digits only, in any of the three scripts, blanks around, invisible
 // direction and joining marks anywhere (withoutInvisibleMarks); nullopt for anything else (letters, signs, separators,
 // fractions, more than 18 digits).

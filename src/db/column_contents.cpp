@@ -1,6 +1,7 @@
 #include "db/column_contents.h"
 
 #include "common/typed_date.h"
+#include "db/number_columns.h"
 #include "db/schema.h"
 
 #include <QHash>
@@ -211,6 +212,11 @@ std::optional<QVariant> valueToStore(const QString &table, const QString &column
                                      QString *refusal) {
     if (value.typeId() != QMetaType::QString) return value;
     const ColumnContents contents = columnContents(table, column);
+    // A column of numbers takes the number a text reads as (a code read as a code first), never the text.
+    if (numberKind(table, column) != NumberKind::None)
+        return numberToStore(table, column,
+                             contents == ColumnContents::Code ? codeAsStored(value.toString()) : value.toString(),
+                             refusal);
     if (contents == ColumnContents::Free || contents == ColumnContents::Name) return value;
     const QString text = value.toString();
     if (contents == ColumnContents::Date && isFourDigitYearDate(text) && holdsFourDigitYearDate(table, column))

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QPalette>
 
+#include <utility>
+
 namespace vartash::ui {
 
 namespace {
@@ -34,15 +36,46 @@ AmountEdit::AmountEdit(QWidget *parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Every text, typed, pasted or set by code, is read by the same rule.
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        // A text the program puts in is what the box holds; one the user types is held once it is taken.
+        const bool setByProgram = !std::exchange(m_userEdit, false) && !m_regrouping;
         trackSeparators(text);
         noteTyped(text);
-        if (reformat(text)) return; // the regrouped text has been handled by its own change
+        if (reformat(text)) { // the regrouped text has been handled by its own change
+            if (setByProgram) settle();
+            return;
+        }
+        if (setByProgram) settle();
         showValidity();
         emit amountChanged(amount());
     });
-    connect(this, &QLineEdit::editingFinished, this, &AmountEdit::dropZeroFraction);
-    // Only the value the program put in keeps its negative; what the user types or pastes is read as typed.
-    connect(this, &QLineEdit::textEdited, this, [this] { m_valueSetByProgram.reset(); });
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        dropZeroFraction();
+        settle();
+    });
+    // Only the value the program put in keeps its negative; what the user types or pastes is read as typed. The
+    // user's change is told before the text's.
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        m_valueSetByProgram.reset();
+        m_userEdit = true;
+    });
+}
+
+void AmountEdit::settle() {
+    const TypedAmount typed = read();
+    if (typed.ok()) m_held = typed.value;
+}
+
+void AmountEdit::restoreHeld() {
+    if (m_held)
+        setAmount(*m_held);
+    else
+        clear();
+}
+
+QVariant AmountEdit::checkedValue() const {
+    const TypedAmount typed = read();
+    const std::optional<qint64> value = typed.ok() ? typed.value : m_held;
+    return value ? QVariant(*value) : QVariant();
 }
 
 TypedAmount AmountEdit::read() const {
@@ -69,12 +102,16 @@ QString AmountEdit::refusal() const {
 
 bool AmountEdit::checkAmount() {
     const QString why = refusal();
-    if (why.isEmpty()) return true;
+    if (why.isEmpty()) {
+        settle();
+        return true;
+    }
     const QString title = fieldTitle();
     // The refused text is quoted as the user typed it, not as the box regrouped the digits before it.
     showWarning(this, title.isEmpty() ? texts::kAmountRefused.arg(m_typed, why)
                                       : texts::kAmountRefusedInField.arg(title, m_typed, why));
     setFocus(Qt::OtherFocusReason);
+    restoreHeld();
     return false;
 }
 

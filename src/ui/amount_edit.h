@@ -1,7 +1,8 @@
 // Edit box for whole-rial amounts: thousands separators appear as the user types, digits are Latin
 // whatever keyboard layout typed them, and the value is read as a 64-bit whole number. A text the box cannot
 // take exactly (a fraction, letters, a sign where negatives are off, more digits than the column holds) is left
-// as it stands, coloured and refused with its reason; it is never rewritten into another amount.
+// as it stands, coloured, and never rewritten into another amount; meanwhile the box counts what it held before the
+// text was typed, and its check refuses the text with its reason and puts that back.
 #pragma once
 
 #include "common/amount.h"
@@ -33,8 +34,14 @@ public:
     QString refusal() const;
     // The text as the user typed it, before the box regrouped its digits: what a refusal quotes.
     QString typedText() const { return m_typed; }
-    // Shows the refusal naming the field and puts the focus in the box; true when the text is taken.
+    // Shows the refusal naming the field and puts the focus in the box; true when the text is taken. A refused text
+    // then gives way to what the box held before it was typed, so that the box, its row and every figure worked out
+    // from it hold the same amount.
     bool checkAmount();
+    // What the box counts: its amount while its text is taken, else the amount it held before the text was typed;
+    // null for an empty box (or one that held nothing). What a bound row takes and a total adds up.
+    QVariant checkedValue() const;
+    qint64 checkedAmount() const { return checkedValue().toLongLong(); }
     void setAmount(qint64 value);
     // Whether negative amounts may be typed (a leading "-"); off by default.
     void setNegativeAllowed(bool allowed);
@@ -60,6 +67,10 @@ private:
     void noteTyped(const QString &text);
     void showValidity();
     void dropZeroFraction();
+    // The text as it stands becomes what the box holds, when the box takes it.
+    void settle();
+    // Back to what the box held.
+    void restoreHeld();
     bool m_negativeAllowed = false;
     // A negative value the program itself put into a box that refuses typed negatives stays readable.
     std::optional<qint64> m_valueSetByProgram;
@@ -68,6 +79,8 @@ private:
     QString m_reading;      // the text read as the amount: the box's text as the user typed its separators
     QList<QChar> m_typedAs; // per character of the box's text: what the user typed there; null for a box's separator
     bool m_regrouping = false;
+    bool m_userEdit = false;      // the change under way is the user's (typed, pasted, deleted)
+    std::optional<qint64> m_held; // what the box held when its text last settled; nullopt: nothing
     QPalette m_paletteBeforeRefusal;
 };
 

@@ -216,6 +216,12 @@ SaveOutcome GridForm::runSave(bool explicitSave) {
 
     QScopedValueRollback saving(m_saving, true);
     beforePost();
+    WideAmount tooWide = 0;
+    if (const RowTotal *total = writeRowTotals(*m_cursor, m_rowTotals, &tooWide)) {
+        showWarning(
+            this, amountOutOfRangeText(total->title.isEmpty() ? total->column : total->title, windowTitle(), tooWide));
+        return SaveOutcome::Refused;
+    }
     if (m_stamp != Stamp::None && m_context.auditStamp) {
         AuditStamp stamp = m_context.auditStamp();
         if (m_stamp == Stamp::Gregorian) stamp.date = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));

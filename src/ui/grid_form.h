@@ -27,6 +27,7 @@
 #pragma once
 
 #include "db/record_cursor.h"
+#include "ui/row_totals.h"
 #include "ui/save_transaction.h"
 #include "ui/window_context.h"
 #include "ui/window_registry.h"
@@ -142,6 +143,9 @@ public:
     // A new row whose `column` is empty, or still holds the number proposeNextCode() put there, takes the largest
     // number of the table + 1 (among rows whose `scopeColumns` equal the new row's), read in the save's transaction.
     void setNextCode(const QString &column, const QStringList &scopeColumns = {});
+    // A figure the row stores, worked out again from the row's own columns every time a row is saved (after
+    // beforePost), in the order declared (ui/row_totals.h); one its column cannot hold refuses the save naming it.
+    void addRowTotal(const RowTotal &total) { m_rowTotals.append(total); }
     // Shows the next free number in the new row being typed; false with a message when it cannot be read.
     bool proposeNextCode();
 
@@ -203,6 +207,7 @@ private:
     QString m_nextCodeColumn;
     QStringList m_nextCodeScope;
     std::optional<qint64> m_proposedCode;
+    QList<RowTotal> m_rowTotals;
     bool m_saving = false;
     Mode m_lastMode = Mode::Browse;
 };

@@ -3,6 +3,7 @@
 #include "common/amount.h"
 #include "common/typed_date.h"
 #include "db/column_contents.h"
+#include "db/number_columns.h"
 #include "db/record_cursor.h"
 #include "db/schema.h"
 #include "ui/cursor_table_model.h"
@@ -78,7 +79,8 @@ CellTyping writeTypedCell(QWidget *messageParent, QAbstractItemModel *model, con
         const QString code = db::codeAsStored(typed);
         return written(code.isEmpty() ? QVariant() : QVariant(code));
     }
-    if (!date && !(column && isWholeNumber(*column))) return CellTyping::NotTyped;
+    const bool floating = column && column->type == db::ColumnType::Float;
+    if (!date && !floating && !(column && isWholeNumber(*column))) return CellTyping::NotTyped;
     const QString text = typed.trimmed();
     if (text.isEmpty()) return written(QVariant());
     // A date kept from an older row in another shape stays as it stands while nobody changes it.
@@ -90,6 +92,10 @@ CellTyping writeTypedCell(QWidget *messageParent, QAbstractItemModel *model, con
         const db::TypedValue read = db::readTyped(db::isDate(contents) ? contents : db::ColumnContents::Date, text);
         if (read.ok()) value = read.stored;
         why = read.check.message.trimmed();
+    } else if (floating) {
+        // A number with a fraction, its decimal sign "." or "٫", stored as the number it is.
+        if (const std::optional<QVariant> number = db::readTypedNumberAs(db::NumberKind::Floating, text, &why))
+            value = *number;
     } else {
         // Signs stay as the grids have always taken them; fractions, letters and overlong figures are refused.
         const int digits = digitsOf(*column);

@@ -1,4 +1,4 @@
-// A text typed into a grid cell of a whole-number column, or of a column the grid reads as dates or the schema declares
+// A text typed into a grid cell of a column of numbers, or of a column the grid reads as dates or the schema declares
 // a date, is written only when it reads exactly as a value the column holds; otherwise the cell keeps its value and the
 // user is told why, naming the column. A declared code column's cell is written as the code is stored.
 #pragma once
@@ -30,7 +30,8 @@ enum class CellTyping {
     Refused,  // its message shown, nothing written
 };
 
-// Writes `typed` into a cell of a whole-number column (empty text as null, a number as its plain text), of a code
+// Writes `typed` into a cell of a whole-number column (empty text as null, a number as its plain text), of a floating
+// number column (a number read with "." or "٫" as its decimal sign, stored as the number), of a code
 // column (Latin digits, blanks around dropped) or of a date column (empty text as null, a date in its stored form "yy/mm/dd", read as every date box reads it). A text
 // the column cannot take exactly is refused with its message over `messageParent`, naming the column.
 CellTyping writeTypedCell(QWidget *messageParent, QAbstractItemModel *model, const QModelIndex &index,

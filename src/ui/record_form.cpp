@@ -3,6 +3,7 @@
 #include "common/amount.h"
 #include "db/column_contents.h"
 #include "db/condition.h"
+#include "db/number_columns.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "ui/amount_edit.h"
@@ -184,6 +185,23 @@ QString RecordForm::heldText(const QString &column) const {
     return held.isNull() ? QString() : held.toString();
 }
 
+db::NumberKind RecordForm::typedNumberKind(const QString &column) const {
+    // A code is read as a code, whatever column holds it.
+    if (!m_cursor || contentsOf(column) != db::ColumnContents::Free) return db::NumberKind::None;
+    return db::numberKind(m_cursor->table(), column);
+}
+
+bool RecordForm::checkTypedNumber(QLineEdit *edit, const QString &column) {
+    const QString text = edit->text();
+    if (text == heldText(column)) return true;
+    QString why;
+    if (db::readTypedNumberAs(typedNumberKind(column), text, &why)) return true;
+    // The typed text stays, so the user corrects it.
+    showWarning(this, texts::kAmountRefusedInField.arg(fieldTitle(column), text, why));
+    edit->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 bool RecordForm::checkTypedDate(QLineEdit *edit, const QString &column) {
     const QString text = edit->text();
     if (text.trimmed().isEmpty()) return true;
@@ -341,8 +359,7 @@ void RecordForm::onEditorChanged(QWidget *editor) {
 
 QVariant RecordForm::editorValue(const Binding &binding) const {
     QWidget *editor = binding.editor;
-    if (auto *amount = qobject_cast<AmountEdit *>(editor))
-        return amount->text().isEmpty() ? QVariant() : QVariant(amount->amount());
+    if (auto *amount = qobject_cast<AmountEdit *>(editor)) return amount->checkedValue();
     if (auto *date = qobject_cast<PersianDateEdit *>(editor))
         return date->date().isEmpty() ? QVariant() : QVariant(date->date());
     if (auto *box = qobject_cast<QCheckBox *>(editor))
@@ -354,6 +371,14 @@ QVariant RecordForm::editorValue(const Binding &binding) const {
         const db::TypedValue typed = db::readTyped(contentsOf(binding.column), text);
         return typed.ok() ? typed.stored : text.trimmed();
     }
+    // A box of a column of numbers gives the row the number its text reads as; a text that is none is refused by the
+    // box's check and never stored as it stands.
+    if (QLineEdit *edit = plainLineEdit(editor); edit && typedNumberKind(binding.column) != db::NumberKind::None) {
+        const QString text = edit->text();
+        if (text == heldText(binding.column)) return text.isEmpty() ? QVariant() : QVariant(text);
+        const std::optional<QVariant> number = db::readTypedNumberAs(typedNumberKind(binding.column), text);
+        return number ? *number : QVariant(text.trimmed());
+    }
     // A code box keeps blanks typed after the code until it is left; the code is saved without them.
     const QString text = plainLineEdit(editor) && contentsOf(binding.column) == db::ColumnContents::Code
                              ? db::codeAsStored(sourceText(editor))
@@ -362,8 +387,7 @@ QVariant RecordForm::editorValue(const Binding &binding) const {
 }
 
 void RecordForm::writeField(const Binding &binding) {
-    // A refused amount never reaches the row: the stored value stays until the text is one the box takes.
-    if (auto *amount = qobject_cast<AmountEdit *>(binding.editor.data()); amount && !amount->hasValidAmount()) return;
+    // A refused amount never reaches the row: the row holds what the box held before it was typed.
     const QVariant value = editorValue(binding);
     // Showing a row must not start an edit; only a real change reaches the buffer.
     if (sameValue(value, m_cursor->value(binding.column))) return;
@@ -725,7 +749,9 @@ RecordForm::SaveOutcome RecordForm::runSave(bool explicitSave) {
         if (m_stampEnabled && m_context.auditStamp) {
             writeAuditStamp(*m_cursor, m_context.auditStamp(), {m_stampUser, m_stampDate, m_stampTime});
         }
-        if (!checkColumnWidths() || !checkRunningTotals()) return SaveOutcome::Refused;
+        // The figures follow what the window's preparations put into the row, as it is written.
+        recomputeTotals();
+        if (!checkColumnWidths() || !checkRunningTotals() || !writeStoredTotals()) return SaveOutcome::Refused;
         const SaveOutcome written = writeInTransaction();
         if (written != SaveOutcome::Saved) return written;
     }
@@ -932,6 +958,9 @@ bool RecordForm::runFieldCheck(QWidget *editor) {
             if (binding.editor == editor && db::isDate(contentsOf(binding.column)) &&
                 !checkTypedDate(edit, binding.column))
                 return false;
+            if (binding.editor == editor && typedNumberKind(binding.column) != db::NumberKind::None &&
+                !checkTypedNumber(edit, binding.column))
+                return false;
         }
     }
     if (auto check = m_checks.value(editor)) return check();
@@ -984,10 +1013,11 @@ void RecordForm::addRunningTotal(const RunningTotal &total) {
 WideAmount RecordForm::computeTotal(const RunningTotal &total) const {
     QList<qint64> values;
     values.reserve(total.sources.size());
-    // An amount box counts what it takes (a refused text counts nothing); any other figure as its text reads.
+    // An amount box counts what it holds after its check (a refused text counts what the box held before it); any
+    // other figure as its text reads.
     for (QWidget *source : total.sources) {
         const auto *amount = qobject_cast<const AmountEdit *>(source);
-        values.append(amount ? amount->amount() : parseAmount(sourceText(source)));
+        values.append(amount ? amount->checkedAmount() : parseAmount(sourceText(source)));
     }
     if (total.combine) return total.combine(values);
     AmountSum sum;
@@ -1004,6 +1034,25 @@ bool RecordForm::checkRunningTotals() {
         return false;
     }
     return true;
+}
+
+bool RecordForm::writeStoredTotals() {
+    if (m_rowTotals.isEmpty() || m_cursor->state() == RecordCursor::State::Browse) return true;
+    WideAmount value = 0;
+    const RowTotal *tooWide = nullptr;
+    {
+        QScopedValueRollback loading(m_loading, true);
+        tooWide = writeRowTotals(*m_cursor, m_rowTotals, &value);
+    }
+    // The boxes of the figures show them as written.
+    for (const Binding &binding : std::as_const(m_bindings)) {
+        for (const RowTotal &total : std::as_const(m_rowTotals))
+            if (binding.column == total.column) loadField(binding);
+    }
+    if (!tooWide) return true;
+    const QString title = tooWide->title.isEmpty() ? fieldTitle(tooWide->column) : tooWide->title;
+    showWarning(this, amountOutOfRangeText(title, windowTitle(), value));
+    return false;
 }
 
 void RecordForm::recomputeTotals() {

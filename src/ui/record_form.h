@@ -31,7 +31,9 @@
 
 #include "common/money_arithmetic.h"
 #include "db/column_contents.h"
+#include "db/number_columns.h"
 #include "db/record_cursor.h"
+#include "ui/row_totals.h"
 #include "ui/save_transaction.h"
 #include "ui/window_context.h"
 #include "ui/window_registry.h"
@@ -118,7 +120,9 @@ public:
     // A figure recomputed whenever one of its sources changes: shown in `display` with `format`
     // and, in edit mode, written into `column` so the row keeps the figure of the moment it is saved.
     struct RunningTotal {
-        QList<QWidget *> sources;   // bound or plain edits whose texts are read as amounts (unreadable = 0)
+        // Bound or plain edits whose texts are read as amounts (unreadable = 0); an amount box counts what it holds
+        // after its check (AmountEdit::checkedValue), never a text it refuses.
+        QList<QWidget *> sources;
         QWidget *display = nullptr; // a QLineEdit or QLabel; may be null
         QString column = {};        // may be empty
         QString format = QStringLiteral("#,");
@@ -212,6 +216,9 @@ public:
     void setFieldCheck(QWidget *editor, std::function<bool()> check);
     void addRunningTotal(const RunningTotal &total);
     void recomputeTotals();
+    // A figure the row stores, worked out again from the row's own columns every time the row is saved (after
+    // beforePost), in the order declared (ui/row_totals.h); one its column cannot hold refuses the save naming it.
+    void addRowTotal(const RowTotal &total) { m_rowTotals.append(total); }
 
     // --- the save path ---
     // Rights test, checks, window's preparations, audit stamp, then in one transaction: the next code, the unique
@@ -302,6 +309,10 @@ private:
     QString heldText(const QString &column) const;
     // Reads a date typed into a plain box by the date rule: shown in its stored form, or refused naming the box.
     bool checkTypedDate(QLineEdit *edit, const QString &column);
+    // How a plain box of the column reads a typed number: None for a column that holds no numbers or holds codes.
+    db::NumberKind typedNumberKind(const QString &column) const;
+    // Reads a number typed into a plain box: taken, or refused naming the box.
+    bool checkTypedNumber(QLineEdit *edit, const QString &column);
     void applyNavigationRules(const QVariantMap &values);
     void dropPending();
     void loadField(const Binding &binding);
@@ -316,6 +327,7 @@ private:
     bool runFieldCheck(QWidget *editor);
     WideAmount computeTotal(const RunningTotal &total) const;
     bool checkRunningTotals();
+    bool writeStoredTotals();
 
     WindowContext m_context;
     QPointer<db::RecordCursor> m_cursor;
@@ -333,6 +345,7 @@ private:
     bool m_lastEnterSaves = true;
     QHash<QWidget *, std::function<bool()>> m_checks;
     QList<RunningTotal> m_totals;
+    QList<RowTotal> m_rowTotals;
     QList<QPair<QPointer<QWidget>, std::function<bool()>>> m_stateRules;
     Mode m_mode = Mode::View;
     bool m_readOnly = false;

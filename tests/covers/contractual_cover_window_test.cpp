@@ -589,6 +589,49 @@ TEST_F(CoverWindowTest, ChequeNumbersAndDatesLeftWithoutEnterAreReadOnSaving) {
             << QString::fromUtf16(c.column).toStdString();
 }
 
+// A deduction its box refuses counts nowhere: on Enter the box names why and goes back to what it held, and the total
+// deductions and the net payable stay what the held figures make. Whatever the sheet's boxes went through, what it
+// stores as those two figures is what its stored deductions make when it is saved.
+TEST_F(CoverWindowTest, ARefusedDeductionCountsNowhereAndTheSavedFiguresAreWhatTheStoredDeductionsMake) {
+    const qint64 id = sheet();
+    db::updateWhere(year, u"rokesh_peymani"_s,
+                    {{u"10vaj_zaman"_s, qint64(450'000'000)},
+                     {u"jam_kol_sorat_vazyat"_s, qint64(3'250'000'000)},
+                     {u"jam_kosorat"_s, qint64(450'000'000)},
+                     {u"mablag_gabel_pardakht"_s, qint64(2'800'000'000)}},
+                    db::Condition::equals(u"ID"_s, id));
+    open();
+    QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+    ui::testing::ModalCatcher catcher;
+    for (const auto &[column, typed] : {std::pair{u"5vaj_zaman"_s, u"۳٫۲"_s}, {u"5malyat"_s, u"۴٫۴"_s}}) {
+        SCOPED_TRACE(column.toStdString());
+        catcher.seen.clear();
+        retype(column, typed);
+        enter(w(column));
+        ASSERT_EQ(catcher.texts().size(), 1);
+        EXPECT_TRUE(catcher.texts().first().contains(u"اعشار نمي پذيرد"_s)) << catcher.texts().first().toStdString();
+        EXPECT_EQ(w(column)->text(), QString());
+        EXPECT_EQ(window->focusWidget(), w(column));
+        EXPECT_EQ(w(u"jam_kosorat"_s)->text(), u"450,000,000"_s);
+        EXPECT_EQ(w(u"mablag_gabel_pardakht"_s)->text(), u"2,800,000,000"_s);
+    }
+    // A deduction taken and computed, then emptied and left with the mouse: the save stores what the sheet holds.
+    retype(u"5vaj_zaman"_s, u"۳"_s);
+    enter(w(u"5vaj_zaman"_s));
+    EXPECT_EQ(stored(id, u"jam_kosorat"_s).toLongLong(), 450'000'003);
+    w(u"5vaj_zaman"_s)->setFocus();
+    w(u"5vaj_zaman"_s)->selectAll();
+    QTest::keyClick(w(u"5vaj_zaman"_s), Qt::Key_Delete);
+    QTest::mouseClick(w(u"havale"_s), Qt::LeftButton);
+    catcher.seen.clear();
+    key(Qt::Key_F2);
+    EXPECT_TRUE(catcher.texts().isEmpty()) << catcher.texts().join(u'|').toStdString();
+    EXPECT_TRUE(stored(id, u"5vaj_zaman"_s).isNull());
+    EXPECT_TRUE(stored(id, u"5malyat"_s).isNull());
+    EXPECT_EQ(stored(id, u"jam_kosorat"_s).toLongLong(), 450'000'000);
+    EXPECT_EQ(stored(id, u"mablag_gabel_pardakht"_s).toLongLong(), 2'800'000'000);
+}
+
 TEST_F(CoverWindowTest, TheExpenseBrowserLocatesTheSheetAndSelectsTheOtherRemittances) {
     sheet(u"P2"_s);
     const qint64 id = sheet();
@@ -919,6 +962,31 @@ TEST_F(CoverWindowTest, APercentageShowsOneFigureRoundedAtItsHundredthsAndStaysA
     EXPECT_EQ(w(sheetcol::priorPercent)->text(), u"1.01"_s);
     EXPECT_EQ(amountFromVariant(stored(id, sheetcol::gross)), 1000000);
     EXPECT_EQ(amountFromVariant(stored(id, u"pish_pardakht_sanavate"_s)), 10100);
+}
+
+// A percentage typed with the Persian decimal sign is the number it reads as, stored as that number and never as a
+// text beside the numbers; a text that is no number is refused naming its box, the stored figure kept.
+TEST_F(CoverWindowTest, APercentageTypedWithThePersianDecimalSignIsStoredAsItsNumber) {
+    const qint64 id = sheet();
+    open();
+    QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+    ui::testing::ModalCatcher catcher;
+    for (const auto &[typed, number] : {std::pair{u"۷٫۵"_s, 7.5}, {u"۱۲٫۲۵"_s, 12.25}, {u"7.5"_s, 7.5}}) {
+        SCOPED_TRACE(typed.toStdString());
+        catcher.seen.clear();
+        retype(sheetcol::priorPercent, typed);
+        key(Qt::Key_F2);
+        EXPECT_TRUE(catcher.texts().isEmpty()) << catcher.texts().join(u'|').toStdString();
+        EXPECT_EQ(stored(id, sheetcol::priorPercent).typeId(), QMetaType::Double);
+        EXPECT_EQ(stored(id, sheetcol::priorPercent).toDouble(), number);
+    }
+    catcher.seen.clear();
+    retype(sheetcol::priorPercent, u"۷٫۵x"_s);
+    key(Qt::Key_F2);
+    ASSERT_EQ(catcher.texts().size(), 1);
+    EXPECT_TRUE(catcher.texts().first().contains(u"7٫5x"_s)) << catcher.texts().first().toStdString();
+    EXPECT_EQ(window->focusWidget(), w(sheetcol::priorPercent));
+    EXPECT_EQ(stored(id, sheetcol::priorPercent).toDouble(), 7.5);
 }
 
 TEST_F(CoverWindowTest, TheDeductionsPanelGroupsItsFiguresAndOnlyWhatTheUserTypedAsksToBeSaved) {

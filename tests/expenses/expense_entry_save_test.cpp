@@ -70,9 +70,6 @@ TEST_F(ExpenseEntrySaveTest, ALineWithTwoSplitsWritesThreeStampedRowsSharingTheD
            {{"proje", "P"}, {"cod_manb", "1"}, {"barname", "T1"}, {"onvan_barname", "plan"}, {"shahrstan", "county"}});
     typeLine();
     const SplitLines splits{{{"12", "heading 12", "200,000", "چك"}, {"13", "heading 13", "300000", "نقدي"}, {}}};
-    EXPECT_EQ(entrySum("1000000", splits).value(), 1500000);
-    // A text the amount rule refuses counts nothing in the sum shown.
-    EXPECT_EQ(entrySum("1000000", {{{"12", "heading 12", "12,34", "چك"}, {}, {}}}).value(), 1000000);
 
     const EntrySaveResult result = ExpenseEntrySave::save(*lines, input(splits));
     ASSERT_TRUE(result.saved) << result.message.toStdString();

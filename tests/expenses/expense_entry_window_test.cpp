@@ -182,6 +182,13 @@ TEST_F(ExpenseEntryWindowTest, ASaveWithTwoSplitsWritesThreeRowsAndEscLeavesTheF
     type(w, "Edit5", "300000");
     type(w, "Edit13", "13"); // a split code without amount
     EXPECT_EQ(text(w, "Edit8"), "1,500,000");
+    // A text typed over a split's amount that its box refuses counts what the box held before it: neither nothing
+    // nor what its digits would make.
+    auto *split = child<QLineEdit>(w, "Edit5");
+    split->selectAll();
+    ui::testing::typeText(split, "12,34");
+    EXPECT_EQ(text(w, "Edit8"), "1,500,000");
+    type(w, "Edit5", "300000");
     EXPECT_EQ(child<QLineEdit>(w, "Edit7")->palette().base().color(), QColor(Qt::white));
 
     press(w, Qt::Key_F2);

@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <iostream>
 
 #include <gtest/gtest.h>
@@ -187,7 +188,7 @@ protected:
             if (promptsLeft <= 0) return std::nullopt;
             --promptsLeft;
             ++prompts;
-            return kTyped;
+            return typed;
         };
         ASSERT_TRUE(env.start());
         env.addUser(kWalkingClerk, QStringLiteral("p1")); // a clerk who may write
@@ -282,7 +283,7 @@ protected:
     // Types the code into a box.
     void typeInto(QLineEdit *box) {
         ++typedBoxes;
-        enter(box, kTyped);
+        enter(box, typed);
     }
 
     // Puts a window into typing: a record form into edit, a window's own edit button or item (the grid windows'
@@ -349,7 +350,7 @@ protected:
                 if (!editor) continue;
                 editor->selectAll();
                 QTest::keyClick(editor, Qt::Key_Delete);
-                ui::testing::typeText(editor, kTyped);
+                ui::testing::typeText(editor, typed);
                 ++typedCells;
                 QTest::keyClick(editor, Qt::Key_Tab);
                 save(window);
@@ -450,11 +451,64 @@ protected:
         window->hide();
     }
 
+    // Opens every window the program registers and walks it, telling `each` before (false) and after (true) the
+    // walk; the number of windows walked.
+    int walkEveryWindow(const std::function<void(const QString &name, bool walked)> &each) {
+        int windows = 0;
+        for (const QString &name : registry.registeredNames()) {
+            if (name == QLatin1String("TForm1")) continue; // the main window has no boxes
+            if (!env.session.user.signedIn) {
+                EXPECT_TRUE(env.signInAs(kWalkingClerk, QStringLiteral("p1")));
+            }
+            QWidget *window = registry.window(name);
+            EXPECT_NE(window, nullptr) << name.toStdString();
+            if (!window || qobject_cast<ui::SelfRunningReport *>(window)) continue; // no box; it runs on its own timer
+            if (registry.open(name) < 0 || !window->isVisible()) continue;
+            ++windows;
+            each(name, false);
+            walk(window);
+            each(name, true);
+        }
+        return windows;
+    }
+
+    // Every value of a column of numbers (by its declared type in the database) that SQLite holds as anything but a
+    // number or null, "table.column: value".
+    QStringList textsInNumberColumns() {
+        static const QRegularExpression numberType(
+            QStringLiteral("^(INTEGER|INT|BIGINT|DECIMAL|NUMERIC|FLOAT|REAL|MONEY)"),
+            QRegularExpression::CaseInsensitiveOption);
+        QStringList found;
+        for (const db::DatabaseRole role : {db::DatabaseRole::PerYear, db::DatabaseRole::Contracts,
+                                            db::DatabaseRole::Tracking, db::DatabaseRole::Review}) {
+            const QSqlDatabase db = env.session.databases->database(role);
+            if (!db.isOpen()) continue;
+            for (const QString &table : db.tables()) {
+                QSqlQuery columns(db);
+                columns.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+                QStringList numbers;
+                while (columns.next())
+                    if (numberType.match(columns.value(2).toString()).hasMatch())
+                        numbers << columns.value(1).toString();
+                for (const QString &column : std::as_const(numbers)) {
+                    QSqlQuery texts(db);
+                    texts.exec(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE typeof(\"%1\") NOT IN ('integer', "
+                                              "'real', 'null')")
+                                   .arg(column, table));
+                    while (texts.next())
+                        found << QStringLiteral("%1.%2: «%3»").arg(table, column, texts.value(0).toString());
+                }
+            }
+        }
+        return found;
+    }
+
     FrameEnvironment env;
     ui::WindowRegistry registry;
     // A confirmation-code prompt is given the code; any other prompt the typed code, a few times a window, so a
     // prompt that asks again is left. Questions are answered yes while the walk types.
     ModalCatcher answers;
+    QString typed = kTyped; // what is typed into every box, cell and prompt
     int promptsLeft = 3;
     int prompts = 0;
     QString typedDate = QStringLiteral("05/04/30"); // a day of the fiscal year, for a date a row needs
@@ -468,25 +522,19 @@ protected:
 TEST_F(TypedCodeWalk, aCodeTypedIntoEveryBoxCellAndPromptIsStoredOnlyAsItsColumnHolds) {
     const QMap<QString, QStringList> before = storedTexts(*env.session.databases);
     QMap<QString, QStringList> writers; // "table.column" to the windows that wrote the typed code into it
-    int windows = 0;
-    for (const QString &name : registry.registeredNames()) {
-        if (name == QLatin1String("TForm1")) continue; // the main window has no boxes
-        if (!env.session.user.signedIn) {
-            ASSERT_TRUE(env.signInAs(kWalkingClerk, QStringLiteral("p1")));
+    QMap<QString, QStringList> held;
+    const int windows = walkEveryWindow([&](const QString &name, bool walked) {
+        if (!walked) {
+            held = storedTexts(*env.session.databases);
+            return;
         }
-        QWidget *window = registry.window(name);
-        ASSERT_NE(window, nullptr) << name.toStdString();
-        if (qobject_cast<ui::SelfRunningReport *>(window)) continue; // no box; it computes on its own timer
-        if (registry.open(name) < 0 || !window->isVisible()) continue;
-        ++windows;
-        const QMap<QString, QStringList> held = storedTexts(*env.session.databases);
-        walk(window);
         const QMap<QString, QStringList> now = storedTexts(*env.session.databases);
         for (auto it = now.cbegin(); it != now.cend(); ++it)
             for (const QString &value : it.value())
                 if (!held.value(it.key()).contains(value) && (holdsTypedCode(value) || value != value.trimmed()))
                     writers[it.key()] << name;
-    }
+    });
+    EXPECT_EQ(textsInNumberColumns(), QStringList());
     QSet<QString> numbers;
     const QMap<QString, QStringList> after = storedTexts(*env.session.databases, &numbers);
 
@@ -535,6 +583,22 @@ TEST_F(TypedCodeWalk, aCodeTypedIntoEveryBoxCellAndPromptIsStoredOnlyAsItsColumn
     // A free text named above that the walk no longer reaches is struck out, so that the list stays short.
     for (auto it = freeTextColumns().cbegin(); it != freeTextColumns().cend(); ++it)
         EXPECT_TRUE(arrived.contains(it.key())) << it.key().toStdString() << " no longer takes the typed code";
+    EXPECT_GT(windows, 100);
+}
+
+// A number typed with the Persian decimal sign into every box, cell and prompt is a number wherever it is stored:
+// no column of numbers holds a text afterwards, whichever window wrote it.
+TEST_F(TypedCodeWalk, aNumberTypedWithThePersianDecimalSignIsStoredOnlyAsANumber) {
+    typed = QStringLiteral(" ۷٫۵ ");
+    EXPECT_EQ(textsInNumberColumns(), QStringList()) << "the sample itself";
+    QMap<QString, QString> writers; // "table.column: value" to the window after whose walk it was found
+    const int windows = walkEveryWindow([&](const QString &name, bool walked) {
+        if (!walked) return;
+        for (const QString &text : textsInNumberColumns())
+            if (!writers.contains(text)) writers.insert(text, name);
+    });
+    for (auto it = writers.cbegin(); it != writers.cend(); ++it)
+        ADD_FAILURE() << it.key().toStdString() << ", written by " << it.value().toStdString();
     EXPECT_GT(windows, 100);
 }
 

@@ -253,7 +253,8 @@ TEST_F(Distribution, ATypedAmountIsStoredAsItsNumberOrRefusedWithTheRowUnchanged
         }
         EXPECT_EQ(storedRow(QStringLiteral("tozie_tarh"), first), expected);
     }
-    // A refused text also keeps the window on its row.
+    // A refused text also keeps the window on its row (the refusal of the save has put the cell back: typed again).
+    type(window, countyCellName(1, 0), QStringLiteral("12x"));
     press(window, Qt::Key_F3);
     EXPECT_EQ(window->rows()->identity().toLongLong(), first);
     EXPECT_EQ(rowCount(), 2);
@@ -671,14 +672,15 @@ namespace notifications_test {
 const QString kChapter10300Sum = u"-17,283,950,461,728,384"_s;
 
 // Types into a cell as a user does, after its figure (End first) or over it, then Enter.
-void typeIntoCell(QLineEdit *cell, bool atEnd, const QString &keys) {
+// Types into a cell and presses Enter, which runs the cell's check; `enter` false leaves the text unchecked.
+void typeIntoCell(QLineEdit *cell, bool atEnd, const QString &keys, bool enter = true) {
     cell->setFocus();
     if (atEnd)
         QTest::keyClick(cell, Qt::Key_End);
     else
         cell->selectAll();
     ui::testing::typeText(cell, keys);
-    QTest::keyClick(cell, Qt::Key_Return);
+    if (enter) QTest::keyClick(cell, Qt::Key_Return);
 }
 
 } // namespace notifications_test
@@ -780,7 +782,7 @@ TEST_F(DistributionOnLaptop, LeavingARefusedTextTellsItWasNotStored) {
         typeIntoCell(window->cell(countyColumn(3, 0)), false, u"7"_s);
         QLineEdit *cell = window->cell(c.county ? countyColumn(c.county, 2) : planAmountColumn(2));
         const QString storedDigits = QString(cell->text()).remove(u',');
-        typeIntoCell(cell, c.atEnd, c.keys);
+        typeIntoCell(cell, c.atEnd, c.keys, false);
         modals.seen.clear();
         switch (c.leave) {
         case Leave::EscapeKey:

@@ -198,12 +198,63 @@ TEST(AmountEdit, theCheckNamesTheFieldAndLeavingTheBoxDropsOnlyAZeroFraction) {
             << catcher.texts().first().toStdString();
         EXPECT_TRUE(catcher.texts().first().contains(QStringLiteral("«1500.5»")));
     }
+    // Refused, the box is back to what it held before the text was typed: nothing.
+    EXPECT_EQ(edit->text(), QString());
+    typeText(edit, QStringLiteral("1500.5"));
     QTest::keyClick(edit, Qt::Key_Backspace); // "1,500." is a whole amount again
     EXPECT_TRUE(edit->hasValidAmount());
     typeText(edit, QStringLiteral("00"));
     emit edit->editingFinished();
     EXPECT_EQ(edit->text(), QStringLiteral("1,500"));
     EXPECT_TRUE(checkAmountBoxes(&window));
+}
+
+// What a box counts is what it holds after its check: a text it refuses counts what the box held before it was
+// typed (set by the program, taken by a check, or left taken), and the check puts that back into the box.
+TEST(AmountEdit, aRefusedTextCountsAndGivesWayToWhatTheBoxHeldBeforeIt) {
+    const struct {
+        const char *what;
+        std::function<void(AmountEdit &)> before; // what the box held, and how it came to hold it
+        const char *typed;                        // refused
+        std::optional<qint64> held;
+        const char *shown; // the box after the check
+    } cases[] = {
+        {"empty", [](AmountEdit &) {}, "۳٫۲", std::nullopt, ""},
+        {"set by the program", [](AmountEdit &e) { e.setAmount(450'000'000); }, "3.2", 450'000'000, "450,000,000"},
+        {"a negative set by the program", [](AmountEdit &e) { e.setAmount(-2500); }, "12a", -2500, "-2,500"},
+        {"taken by its check",
+         [](AmountEdit &e) {
+             typeText(&e, QStringLiteral("۷۰۰"));
+             e.checkAmount();
+         },
+         "۷۰۰٫۵", 700, "700"},
+        {"left taken",
+         [](AmountEdit &e) {
+             typeText(&e, QStringLiteral("25"));
+             emit e.editingFinished();
+         },
+         "1,2,3", 25, "25"},
+        // "3" reads while the rest is typed, but it was never the box's.
+        {"held while a figure was typed", [](AmountEdit &e) { e.setAmount(9); }, "3٫۲", 9, "9"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto *edit = new AmountEdit(&window);
+        c.before(*edit);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        typeText(edit, QString::fromUtf8(c.typed));
+        ASSERT_FALSE(edit->hasValidAmount());
+        EXPECT_EQ(edit->checkedValue(), c.held ? QVariant(*c.held) : QVariant());
+        EXPECT_EQ(edit->amount(), 0); // the text as typed reads as nothing
+        ModalCatcher catcher;
+        EXPECT_FALSE(edit->checkAmount());
+        EXPECT_EQ(catcher.texts().size(), 1);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(edit->hasValidAmount());
+        EXPECT_EQ(edit->checkedValue(), c.held ? QVariant(*c.held) : QVariant());
+    }
 }
 
 TEST(AmountEdit, aRefusedTypedTextIsQuotedAsTyped) {

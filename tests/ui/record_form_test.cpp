@@ -379,6 +379,10 @@ TEST_F(RecordFormTest, aRefusedAmountStopsF2NamingTheFieldAndLeavesTheStoredValu
         window->activateWindow(); // the last message box may have taken the activation
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         retype(window->credit1, refused);
+        // The running total counts a refused text as what its box held before it, never as nothing or as the
+        // number a laxer reading (or the digits typed before the refused character) would make of it.
+        EXPECT_EQ(parseAmount(window->total->text()), 3000);
+        EXPECT_EQ(window->recordCursor()->amount("atbar1"), 1000);
         key(Qt::Key_F2);
         ASSERT_EQ(catcher.texts().size(), 1);
         EXPECT_TRUE(catcher.texts().first().contains(QStringLiteral("«اعتبار 1»")))
@@ -387,8 +391,9 @@ TEST_F(RecordFormTest, aRefusedAmountStopsF2NamingTheFieldAndLeavesTheStoredValu
         EXPECT_EQ(window->focusWidget(), window->credit1);
         EXPECT_EQ(row(1).value("atbar1").toLongLong(), 1000);
         EXPECT_EQ(row(1).value("jam").toLongLong(), 3000);
-        // The running total counts a refused text nothing, never the number a laxer reading would make of it.
-        EXPECT_EQ(parseAmount(window->total->text()), 2000);
+        // The refused box is back to what it held.
+        EXPECT_EQ(window->credit1->text(), QStringLiteral("1,000"));
+        EXPECT_EQ(parseAmount(window->total->text()), 3000);
     }
     catcher.seen.clear();
     window->activateWindow();

@@ -16,6 +16,7 @@
 #include "covers/deduction_letters/deduction_letters_window.h"
 #include "covers/contractual/cover_texts.h"
 #include "covers/contractual/sliding_notice.h"
+#include "ui/amount_edit.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/date_edit.h"
 #include "ui/message_box.h"
@@ -550,6 +551,8 @@ bool ContractualCoverWindow::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     if (enter && m_enter.contains(widget)) {
+        // An amount the box refuses keeps the focus there, the box back to what it held.
+        if (auto *amount = qobject_cast<ui::AmountEdit *>(widget); amount && !amount->checkAmount()) return true;
         const EnterAction action = m_enter.value(widget);
         if (action.before) action.before();
         if (!action.next.isEmpty()) {

@@ -159,6 +159,12 @@ ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *pa
     askAmount = [this](const QString &caption, const QString &prompt) { return ui::askText(this, caption, prompt); };
     buildWindow();
     buildEnterOrder();
+    // The sheet's total deductions and net payable are worked out again from its stored figures whenever it is
+    // written, whatever wrote them, so that neither ever stands apart from the figures it is made of.
+    addRowTotal({sheetcol::totalDeductions, deductionColumns()});
+    addRowTotal({sheetcol::netPayable,
+                 {sheetcol::statementTotal, sheetcol::totalDeductions},
+                 [](const QList<qint64> &figures) { return WideAmount(figures.at(0)) - figures.at(1); }});
     m_focusWatch =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { recolourFocus(now); });
     connect(m_sheets, &db::RecordCursor::currentChanged, this, [this] {

@@ -121,6 +121,10 @@ TemporaryCoverWindow::TemporaryCoverWindow(CoverContext context, QWidget *parent
     connect(m_covers, &db::RecordCursor::fieldChanged, this, [this](const QString &field) {
         if (field == u"mablagh_avaliye"_s) recompute();
     });
+    // What the cover stores as its total is worked out again from its stored amounts whenever it is written.
+    addRowTotal({u"jam"_s, {u"pish_pardakht"_s, u"ala_hesab"_s, u"tankha"_s}, [](const QList<qint64> &amounts) {
+                     return WideAmount(amounts.at(0)) + amounts.at(1) - amounts.at(2);
+                 }});
     setNamedCommand(u"Button5"_s, [this] {
         checkExistingSheet();
         return true;

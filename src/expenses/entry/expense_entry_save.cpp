@@ -46,16 +46,6 @@ QString splitRefusal(const SplitLines &splits, int *line, bool *amountRefused) {
     return QString();
 }
 
-AmountSum entrySum(const QString &lineAmount, const SplitLines &splits) {
-    // Each amount as its box takes it; a refused text counts nothing.
-    const auto typed = [](const QString &text) {
-        return readTypedAmount(text, {.negativeAllowed = true}).value.value_or(0);
-    };
-    AmountSum sum(typed(lineAmount));
-    for (const SplitLine &split : splits) sum.add(typed(split.amount));
-    return sum;
-}
-
 QString ExpenseEntrySave::refusal(const db::RecordCursor &line) {
     if (line.text(QStringLiteral("riz_fasl")).trimmed().isEmpty() ||
         line.text(QStringLiteral("cod")).trimmed().isEmpty())

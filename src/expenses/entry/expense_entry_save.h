@@ -37,9 +37,6 @@ using SplitLines = std::array<SplitLine, 3>;
 QString splitRefusal(const SplitLines &splits, int *line = nullptr, bool *amountRefused = nullptr);
 // The split lines a save writes: line 1 when it is complete, line 2 when lines 1 and 2 are, line 3 when all are.
 QList<SplitLine> splitsToWrite(const SplitLines &splits);
-// The sum shown under the splits: the line's amount and the three split amounts, unreadable text counting 0; added
-// in 128 bits and shown exactly.
-AmountSum entrySum(const QString &lineAmount, const SplitLines &splits);
 
 struct EntrySaveInput {
     ExpensePlacement placement;    // the browser's project, source, contract, company and contractor

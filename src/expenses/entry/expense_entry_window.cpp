@@ -255,6 +255,8 @@ void ExpenseEntryWindow::buildKeyboardFlow() {
     const SplitFields &first = m_splits[0];
     const SplitFields &second = m_splits[1];
     const SplitFields &third = m_splits[2];
+    // The sum under the splits: the line's amount and the split amounts as their boxes hold them after their checks.
+    addRunningTotal({.sources = {m_amount, first.amount, second.amount, third.amount}, .display = m_sum});
     // The fields in the order Enter walks them.
     m_enterOrder = {m_chapter,      m_date,      m_heading,   m_paymentType, m_amount,       first.code, first.type,
                     first.amount,   second.code, second.type, second.amount, third.code,     third.type, third.amount,
@@ -741,8 +743,6 @@ SplitLines ExpenseEntryWindow::splitValues() const {
 }
 
 void ExpenseEntryWindow::refreshSplits() {
-    const auto *amount = m_amount;
-    m_sum->setText(formatWideAmount(entrySum(amount ? amount->text() : QString(), splitValues()).wide(), u"#,"));
     for (const SplitFields &split : m_splits) {
         const QColor colour = split.code->text().isEmpty() ? kSplitIdle : QColor(Qt::white);
         for (QWidget *w : {static_cast<QWidget *>(split.code), static_cast<QWidget *>(split.title),

@@ -174,6 +174,7 @@ DistributionWindow::DistributionWindow(DistributionVariant variant, ui::WindowCo
     setAskBeforeDroppingEdits(false);
     buildLayout();
     buildCommands();
+    declareStoredSums();
 }
 
 // ---------------------------------------------------------------- layout
@@ -512,19 +513,33 @@ bool DistributionWindow::isAvailable(Command command) const {
     }
 }
 
-// A cell counts the figure it takes; a text it refuses is never stored, so until the cell takes a figure the sums
-// count the one stored for it.
+// A cell counts the figure it holds after its check; a text it refuses is never stored, and counts what the cell
+// held before it.
 DistributionSums DistributionWindow::cellSums() const {
     return computeDistributionSums([this](const QString &column) {
         const auto *cell = qobject_cast<const ui::AmountEdit *>(m_cells.value(column));
-        if (!cell) return qint64(0);
-        return cell->tryAmount().value_or(storedFigure(column));
+        return cell ? cell->checkedAmount() : qint64(0);
     });
 }
 
-qint64 DistributionWindow::storedFigure(const QString &column) const {
-    if (!m_rows->isOpen() || m_rows->state() == State::Insert || m_rows->position() < 0) return 0;
-    return amountFromVariant(m_rows->valueAt(m_rows->position(), column));
+// The sums the row stores are worked out again from its stored amounts whenever it is written.
+void DistributionWindow::declareStoredSums() {
+    QStringList countyTotals;
+    QStringList planAmounts;
+    for (int county = 1; county <= kCounties; ++county) countyTotals << countyTotalColumn(county);
+    for (int chapter = 0; chapter < kDistributionChapters; ++chapter) {
+        QStringList counties;
+        for (int county = 1; county <= kCounties; ++county) counties << countyColumn(county, chapter);
+        addRowTotal({chapterSumColumn(chapter), counties, {}, sumTitle(chapterSumColumn(chapter))});
+        planAmounts << planAmountColumn(chapter);
+    }
+    for (int county = 1; county <= kCounties; ++county) {
+        QStringList chapters;
+        for (int chapter = 0; chapter < kDistributionChapters; ++chapter) chapters << countyColumn(county, chapter);
+        addRowTotal({countyTotalColumn(county), chapters, {}, sumTitle(countyTotalColumn(county))});
+    }
+    addRowTotal({kCountiesTotalColumn, countyTotals, {}, sumTitle(kCountiesTotalColumn)});
+    addRowTotal({kPlanTotalColumn, planAmounts, {}, sumTitle(kPlanTotalColumn)});
 }
 
 void DistributionWindow::recomputeSums() {

@@ -90,8 +90,7 @@ private:
     QPushButton *makeButton(const QString &name, const QString &caption);
     // The running sums of the amounts the cells show.
     DistributionSums cellSums() const;
-    // The figure the row holds in its table for an amount column; 0 on a row not yet stored.
-    qint64 storedFigure(const QString &column) const;
+    void declareStoredSums();
     // Says which cells' refused texts were not stored, as the row is left without them.
     void tellRefusedTextsDropped();
     void recomputeSums();

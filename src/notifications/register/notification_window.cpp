@@ -99,6 +99,12 @@ NotificationWindow::NotificationWindow(ui::WindowContext context, QWidget *paren
     // Every store, the implicit ones of a move in the grid too, runs the save path with its rights test; the rows
     // never carried a stamp.
     setStamp(Stamp::None);
+    // The row sums stored beside the amounts.
+    const auto listed = [](const std::array<QString, 3> &columns) {
+        return QStringList(columns.cbegin(), columns.cend());
+    };
+    addRowTotal({u"jam_atbar"_s, listed(creditColumns())});
+    addRowTotal({u"jam_daryafti"_s, listed(receivedColumns())});
     connect(m_rows, &db::RecordCursor::pendingDropped, this,
             [this](const QString &) { ui::showWarning(this, ui::texts::kPendingEditDropped); });
 
@@ -467,10 +473,7 @@ void NotificationWindow::fillRowSums() {
         const TypedAmount typed = readTypedAmount(value.toString(), kGridAmounts);
         m_rows->setValue(column, typed.value ? QVariant(*typed.value) : QVariant());
     }
-    // Both sums fit their columns: validate() refused the row otherwise.
-    const auto stored = [](const AmountSum &sum) { return sum.value() ? QVariant(*sum.value()) : QVariant(); };
-    m_rows->setValue(u"jam_atbar"_s, stored(rowSum(*m_rows, creditColumns())));
-    m_rows->setValue(u"jam_daryafti"_s, stored(rowSum(*m_rows, receivedColumns())));
+    // The row sums follow, worked out by the form from the amounts as stored (declared with the grid).
 }
 
 bool NotificationWindow::mayWrite(ui::Right right, bool tell) {
