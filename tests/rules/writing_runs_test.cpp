@@ -43,9 +43,9 @@
 #include "reports/projects/source_projects_rules.h"
 #include "reports/projects/treasury_absorption_rules.h"
 #include "reports/remittances/company_payments_rules.h"
+#include "file_hash.h"
 #include "schema_file.h"
 
-#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -60,6 +60,7 @@
 #include <vector>
 
 using namespace vartash;
+using vartash::testing::fileHash;
 
 // The per-year, contracts and review databases of one run, as files.
 struct Year {
@@ -363,13 +364,6 @@ const QSet<QString> &writersThatAreNoRun() {
         "notifications/register/notification_window.cpp",   // the same save, from its window
     };
     return files;
-}
-
-// The file's bytes as their SHA-256, in hex; empty when it cannot be read.
-std::string fileHash(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
 }
 
 } // namespace
