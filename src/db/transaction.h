@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QList>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 
@@ -75,11 +75,11 @@ private:
 // A write over several databases (the per-year file and the contracts file, say) that keeps all of them or none.
 // Every database's write transaction is begun, taking its write lock (BEGIN IMMEDIATE on SQLite), before anything
 // is written; commit() commits them one after the other once every write has run, and leaving the scope without it
-// rolls every one back. When one database is busy the locks already taken are let go and all of them are begun
-// again under the write retry policy, so a workstation never holds one file while it waits for another; past the
-// last try error() is databaseBusyText() and no database was touched. They are begun in the order of their file
-// names, so two workstations never wait on each other's file. A connection named twice takes part once, an invalid
-// one not at all.
+// rolls every one back. When one database stays busy through its busy wait, the locks already taken are let go
+// and all of them are begun again under the write retry policy, so a workstation does not sit on one file's lock
+// through the retries of another; past the last try error() is databaseBusyText() and no database was touched. They
+// are begun in the order of their file names, so two workstations taking the same files never wait on each other in
+// a circle. A connection named twice takes part once, an invalid one not at all.
 //
 // Each database still commits on its own: SQLite has no commit over two files (short of attaching one to the
 // other), nor SQL Server over two connections. On SQLite every write lock is held from the begin, so no other

@@ -856,8 +856,9 @@ QString databaseNamed(const QString &connection) {
 // they hold one transaction over several, or a window's save names the other databases it writes.
 QStringList filesWritingSeveralDatabases() {
     static const QRegularExpression write(
-        QStringLiteral(R"(\b(?:writeBack|writeBackWithin|insertRow|updateWhere|deleteWhere|clearContractMarks)\(\s*)"
-                       R"(([\w.>()-]+?)\s*,|\b(?:Transaction|RepeatedStatement)\s+\w+\(\s*([\w.>()-]+?)\s*\))"));
+        QStringLiteral(R"(\b(?:writeBack|writeBackWithin|writeFigures|writeTables|insertRow|updateWhere|deleteWhere|)"
+                       R"(clearContractMarks)\(\s*([\w.>()-]+?)\s*,|)"
+                       R"(\b(?:Transaction|RepeatedStatement)\s+\w+\(\s*([\w.>()-]+?)\s*\))"));
     static const QRegularExpression several(
         QStringLiteral(R"(\bTransactionOverDatabases\s+\w+\(|\botherDatabasesWritten\(\)\s+const\s+\{)"));
     return sourcesWhere([](const QString &, const QString &text) {

@@ -47,7 +47,7 @@ std::optional<BulkOutcome> checkKeys(const QSqlDatabase &db, const QList<KeyChec
     return BulkOutcome::refused(texts::kWouldDuplicate + shared.join(u"، "_s));
 }
 
-// Runs the steps in order inside one transaction over the databases they write (the per-year database always, the
+// Runs the steps in order inside one transaction over the databases they write and the per-year database (the
 // roll-up's); `more` runs after them, still inside (the roll-up).
 BulkOutcome runSteps(const QSqlDatabase &perYear, const QList<Step> &steps, const Progress &progress,
                      const std::function<QString()> &more = {}) {
