@@ -48,16 +48,14 @@ void BM_SaveLineWithTwoSplitsAndRecompute(benchmark::State &state) {
                                                                            {u"havala"_s, u"H1"_s},
                                                                            {u"sharh"_s, u"D1"_s}})
             lines.setValue(column, value);
-        const expenses::EntrySaveResult saved = expenses::ExpenseEntrySave::save(lines, input);
+        // The line and its project's contract marks, saved together as the entry window saves them.
+        const expenses::EntrySaveResult saved = expenses::ExpenseEntrySave::save(lines, input, db);
         if (!saved.saved) state.SkipWithError(qPrintable(saved.message));
         lines.refresh();
         const expenses::ExpenseLine line = expenses::ExpenseLine::fromRecord(lines.record());
         const expenses::BalanceOutcome outcome =
             rule.run(expenses::BalanceChain::Recompute, {line, line.project, line.source}, cells);
         if (!outcome.ok()) state.SkipWithError(qPrintable(outcome.error));
-        QString error;
-        if (!expenses::ExpenseEntrySave::clearContractMarks(db, line.project, &error))
-            state.SkipWithError(qPrintable(error));
         benchmark::DoNotOptimize(expenses::negativeBalanceWarning(cells, line).shown());
     }
     state.counters["project lines"] = double(lines.rowCount());

@@ -1575,18 +1575,23 @@ WriteBackResult writeBack(const QSqlDatabase &db, const QString &table, const QL
         result.error = transaction.error();
         return result;
     }
-    int changed = 0;
+    result = writeBackWithin(db, table, rows, captions);
+    if (!result.ok()) return result; // the transaction rolls back as it leaves scope
+    if (!transaction.commit()) return {0, transaction.error()};
+    return result;
+}
+
+WriteBackResult writeBackWithin(const QSqlDatabase &db, const QString &table, const QList<WriteBackRow> &rows,
+                                const QHash<QString, QString> &captions) {
+    WriteBackResult result;
+    result.error = amountPastItsColumn(table, rows, captions);
+    if (!result.ok()) return result;
     db::RepeatedStatement update(db); // rows of the same columns share one prepared statement
     for (const WriteBackRow &row : rows) {
         const int n = update.update(table, row.values, row.where, &result.error);
-        if (n < 0) return result; // the transaction rolls back as it leaves scope
-        changed += n;
+        if (n < 0) return {0, result.error};
+        result.rowsChanged += n;
     }
-    if (!transaction.commit()) {
-        result.error = transaction.error();
-        return result;
-    }
-    result.rowsChanged = changed;
     return result;
 }
 

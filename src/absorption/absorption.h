@@ -274,5 +274,9 @@ QString amountPastItsColumn(const QString &table, const QList<WriteBackRow> &row
 // more digits than its decimal column holds is refused first (amountPastItsColumn).
 WriteBackResult writeBack(const QSqlDatabase &db, const QString &table, const QList<WriteBackRow> &rows,
                           const QHash<QString, QString> &captions = {});
+// The same writes inside a transaction the caller holds (a run that writes several databases holds one over all of
+// them, db::TransactionOverDatabases): nothing is committed here, and on a failure the caller's rollback undoes them.
+WriteBackResult writeBackWithin(const QSqlDatabase &db, const QString &table, const QList<WriteBackRow> &rows,
+                                const QHash<QString, QString> &captions = {});
 
 } // namespace vartash::absorption

@@ -12,49 +12,6 @@ namespace vartash::credits {
 using db::Condition;
 using namespace Qt::StringLiterals;
 
-PairedTransaction::PairedTransaction(QSqlDatabase perYear, QSqlDatabase contracts)
-    : m_perYear(std::move(perYear)), m_contracts(std::move(contracts)) {
-    m_both = m_contracts.isValid() && m_contracts.connectionName() != m_perYear.connectionName();
-    if (!m_perYear.transaction()) {
-        m_error = m_perYear.lastError().text();
-        return;
-    }
-    if (m_both && !m_contracts.transaction()) {
-        m_error = m_contracts.lastError().text();
-        m_perYear.rollback();
-        return;
-    }
-    m_active = true;
-}
-
-PairedTransaction::~PairedTransaction() {
-    rollback();
-}
-
-bool PairedTransaction::commit() {
-    if (!m_active) return false;
-    m_active = false;
-    if (m_both && !m_contracts.commit()) {
-        m_error = m_contracts.lastError().text();
-        m_contracts.rollback();
-        m_perYear.rollback();
-        return false;
-    }
-    if (!m_perYear.commit()) {
-        m_error = m_perYear.lastError().text();
-        m_perYear.rollback();
-        return false;
-    }
-    return true;
-}
-
-void PairedTransaction::rollback() {
-    if (!m_active) return;
-    m_active = false;
-    if (m_both) m_contracts.rollback();
-    m_perYear.rollback();
-}
-
 Condition codeIs(const QString &column, const QString &code) {
     return code.isEmpty() ? Condition::isNullOrEmpty(column) : Condition::equals(column, code);
 }

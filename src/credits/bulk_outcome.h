@@ -1,5 +1,4 @@
-// What a bulk change over the credit, expense and contract tables reports back, and the pair of transactions it
-// runs in when the contracts database takes part.
+// What a bulk change over the credit, expense and contract tables reports back.
 #pragma once
 
 #include <QSqlDatabase>
@@ -33,28 +32,6 @@ struct BulkOutcome {
 
 // Progress of a bulk change in percent (0 to 100); may be empty.
 using Progress = std::function<void(int percent)>;
-
-// One transaction on each database (one only when both are the same connection): nothing is kept until commit(),
-// which runs after every step of both sides succeeded; leaving the scope without it rolls both back.
-class PairedTransaction {
-public:
-    PairedTransaction(QSqlDatabase perYear, QSqlDatabase contracts);
-    ~PairedTransaction();
-    PairedTransaction(const PairedTransaction &) = delete;
-    PairedTransaction &operator=(const PairedTransaction &) = delete;
-
-    bool isActive() const { return m_active; }
-    QString error() const { return m_error; }
-    bool commit();
-    void rollback();
-
-private:
-    QSqlDatabase m_perYear;
-    QSqlDatabase m_contracts;
-    bool m_both = false;
-    bool m_active = false;
-    QString m_error;
-};
 
 // A text column equal to a typed code; an empty code also matches a missing value, as an empty field reads.
 db::Condition codeIs(const QString &column, const QString &code);

@@ -3,7 +3,10 @@
 #include "db/dialect.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 #include <QThread>
+
+#include <algorithm>
 
 namespace vartash::db {
 
@@ -98,9 +101,10 @@ bool rerunsWrite(const QString &message, int runsMade) {
 
 namespace {
 
-// Runs the statement, again after a pause while the database is busy; false with *error set.
-bool runWhileBusy(const QSqlDatabase &db, const QString &statement, QString *error) {
-    const int attempts = qMax(1, policy().attempts);
+// Runs the statement, again after a pause while the database is busy (`attempts` times in all, the policy's by
+// default); false with *error set.
+bool runWhileBusy(const QSqlDatabase &db, const QString &statement, QString *error, int attempts = 0) {
+    if (attempts < 1) attempts = qMax(1, policy().attempts);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (attempt > 1) pauseBeforeRetry(attempt - 1);
         QSqlQuery q(db);
@@ -113,7 +117,7 @@ bool runWhileBusy(const QSqlDatabase &db, const QString &statement, QString *err
 
 } // namespace
 
-Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db)) {
+Transaction::Transaction(QSqlDatabase db, Begin begin) : m_db(std::move(db)) {
     m_sqlite = dialectOf(m_db) == Dialect::Sqlite && policy().lockAtBegin;
     if (!m_sqlite) {
         // SQL Server takes its locks statement by statement ("last + 1" reads ask for an update lock themselves);
@@ -123,7 +127,7 @@ Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db)) {
         return;
     }
     // The driver's own transaction() begins a deferred transaction, which a later write may find it cannot upgrade.
-    m_active = runWhileBusy(m_db, QStringLiteral("BEGIN IMMEDIATE"), &m_error);
+    m_active = runWhileBusy(m_db, QStringLiteral("BEGIN IMMEDIATE"), &m_error, begin == Begin::Once ? 1 : 0);
 }
 
 Transaction::~Transaction() {
@@ -164,6 +168,64 @@ void Transaction::rollback() {
         runSqlite(QStringLiteral("ROLLBACK"), nullptr);
     else
         m_db.rollback();
+}
+
+TransactionOverDatabases::TransactionOverDatabases(const QList<QSqlDatabase> &databases) {
+    QStringList names;
+    for (const QSqlDatabase &db : databases) {
+        if (!db.isValid() || names.contains(db.connectionName())) continue;
+        names << db.connectionName();
+        m_databases << db;
+    }
+    std::stable_sort(m_databases.begin(), m_databases.end(),
+                     [](const QSqlDatabase &a, const QSqlDatabase &b) { return a.databaseName() < b.databaseName(); });
+    const int attempts = qMax(1, policy().attempts);
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        if (attempt > 1) pauseBeforeRetry(attempt - 1);
+        if (beginAll() || m_error != databaseBusyText()) return;
+    }
+}
+
+TransactionOverDatabases::~TransactionOverDatabases() {
+    rollback();
+}
+
+bool TransactionOverDatabases::beginAll() {
+    for (const QSqlDatabase &db : std::as_const(m_databases)) {
+        auto transaction = std::make_unique<Transaction>(db, Transaction::Begin::Once);
+        if (!transaction->isActive()) {
+            m_error = transaction->error();
+            rollback(); // every lock taken so far is let go before the next try
+            return false;
+        }
+        m_begun.push_back(std::move(transaction));
+    }
+    m_error.clear();
+    m_active = true;
+    return true;
+}
+
+bool TransactionOverDatabases::commit() {
+    if (!m_active) return false;
+    for (const std::unique_ptr<Transaction> &transaction : m_begun) {
+        if (!transaction->commit()) {
+            m_error = transaction->error();
+            rollback();
+            return false;
+        }
+    }
+    m_begun.clear();
+    m_active = false;
+    return true;
+}
+
+void TransactionOverDatabases::rollback() {
+    // Last begun, first let go.
+    while (!m_begun.empty()) {
+        m_begun.back()->rollback();
+        m_begun.pop_back();
+    }
+    m_active = false;
 }
 
 } // namespace vartash::db

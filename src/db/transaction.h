@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 namespace vartash::db {
 
@@ -47,7 +51,10 @@ bool rerunsWrite(const QString &message, int runsMade);
 // retried under the write retry policy while the database is busy; then error() is databaseBusyText().
 class Transaction {
 public:
-    explicit Transaction(QSqlDatabase db);
+    // How often the begin is tried while the database is busy: under the write retry policy, or once (a write over
+    // several databases lets go of every lock it took and begins them all again itself).
+    enum class Begin { WhileBusy, Once };
+    explicit Transaction(QSqlDatabase db, Begin begin = Begin::WhileBusy);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -61,6 +68,40 @@ private:
     bool runSqlite(const QString &statement, QSqlError *failure);
     QSqlDatabase m_db;
     bool m_sqlite = false;
+    bool m_active = false;
+    QString m_error;
+};
+
+// A write over several databases (the per-year file and the contracts file, say) that keeps all of them or none.
+// Every database's write transaction is begun, taking its write lock (BEGIN IMMEDIATE on SQLite), before anything
+// is written; commit() commits them one after the other once every write has run, and leaving the scope without it
+// rolls every one back. When one database stays busy through its busy wait, the locks already taken are let go
+// and all of them are begun again under the write retry policy, so a workstation does not sit on one file's lock
+// through the retries of another; past the last try error() is databaseBusyText() and no database was touched. They
+// are begun in the order of their file names, so two workstations taking the same files never wait on each other in
+// a circle. A connection named twice takes part once, an invalid one not at all.
+//
+// Each database still commits on its own: SQLite has no commit over two files (short of attaching one to the
+// other), nor SQL Server over two connections. On SQLite every write lock is held from the begin, so no other
+// writer can refuse a commit: a first database kept and a second refused is left to a disk error, or, in the
+// rollback journal of a network share, to a reader that keeps the second file past every retry of its commit. On
+// SQL Server a statement refused for a lock rolls every connection back; only a server fault refuses a commit.
+class TransactionOverDatabases {
+public:
+    explicit TransactionOverDatabases(const QList<QSqlDatabase> &databases);
+    ~TransactionOverDatabases();
+    TransactionOverDatabases(const TransactionOverDatabases &) = delete;
+    TransactionOverDatabases &operator=(const TransactionOverDatabases &) = delete;
+
+    bool isActive() const { return m_active; }
+    bool commit(); // false with error() set when a commit failed (the databases not yet committed are rolled back)
+    void rollback();
+    QString error() const { return m_error; }
+
+private:
+    bool beginAll();
+    QList<QSqlDatabase> m_databases;
+    std::vector<std::unique_ptr<Transaction>> m_begun;
     bool m_active = false;
     QString m_error;
 };

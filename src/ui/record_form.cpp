@@ -844,7 +844,7 @@ RecordForm::SaveOutcome RecordForm::writeInTransaction() {
                 if (detail) detail->restore(before);
             }
         },
-        &error);
+        &error, otherDatabasesWritten());
     followAgain();
     if (outcome == SaveOutcome::Saved) {
         for (const auto &[detail, before] : std::as_const(detailsBefore)) {

@@ -256,6 +256,9 @@ protected:
         Q_UNUSED(error);
         return true;
     }
+    // The other databases writeExtraRows writes: their write locks are taken with the form's own before anything is
+    // written, and the save keeps all of them or none.
+    virtual QList<QSqlDatabase> otherDatabasesWritten() const { return {}; }
     virtual void afterOpen(); // default: stand on the first row
     virtual void receiveOpenValues(const QVariantMap &values) { Q_UNUSED(values); }
     bool rightsAllow(const std::optional<RightsRequest> &request);

@@ -61,10 +61,10 @@ bool writeNextNumber(const QSqlDatabase &db, db::RecordCursor &cursor, const QSt
 SaveOutcome
 writeInOneTransaction(const QSqlDatabase &db,
                       const std::function<bool(const QSqlDatabase &db, QString *error, bool *refused)> &write,
-                      const std::function<void()> &undo, QString *error) {
+                      const std::function<void()> &undo, QString *error, const QList<QSqlDatabase> &alsoWritten) {
     // A deadlock victim's work was undone by the server: it runs once more from the rows as they stood.
     for (int run = 1;; ++run) {
-        db::Transaction transaction(db);
+        db::TransactionOverDatabases transaction(QList<QSqlDatabase>{db} + alsoWritten);
         if (!transaction.isActive()) {
             *error = transaction.error();
             return SaveOutcome::Failed;

@@ -49,7 +49,8 @@ std::optional<qint64> nextNumber(const QSqlDatabase &db, const db::RecordCursor 
 bool writeNextNumber(const QSqlDatabase &db, db::RecordCursor &cursor, const QString &column, const QStringList &scope,
                      QString *error);
 
-// One save of a data window. `write` runs inside a transaction on `db` and returns false with *error when the
+// One save of a data window. `write` runs inside a transaction on `db` (and on each database of `alsoWritten`, the
+// write locks of all taken before anything is written, all kept or none) and returns false with *error when the
 // database refused (or with *refused set when one of the window's checks stopped it; an empty *error then means the
 // check told the user itself). Whenever nothing was written, `undo` puts the cursors back as they stood before the
 // save, so the typed row is kept. A deadlock victim's work is run once more. Returns the outcome and, unless
@@ -57,6 +58,6 @@ bool writeNextNumber(const QSqlDatabase &db, db::RecordCursor &cursor, const QSt
 SaveOutcome
 writeInOneTransaction(const QSqlDatabase &db,
                       const std::function<bool(const QSqlDatabase &db, QString *error, bool *refused)> &write,
-                      const std::function<void()> &undo, QString *error);
+                      const std::function<void()> &undo, QString *error, const QList<QSqlDatabase> &alsoWritten = {});
 
 } // namespace vartash::ui

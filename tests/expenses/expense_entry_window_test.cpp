@@ -5,6 +5,7 @@
 #include "contracts/payment_statement/payment_statement_rules.h"
 #include "db/editions.h"
 #include "db/record_cursor.h"
+#include "db/transaction.h"
 #include "expenses/expense_browser.h"
 #include "expenses/expense_entry_texts.h"
 #include "expenses/entry/expense_entry_window.h"
@@ -14,12 +15,15 @@
 #include "keyed_amounts.h"
 #include "ui/app_style.h"
 #include "ui/kit_texts.h"
+#include "write_lock_holder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QTemporaryDir>
 
 using namespace expenses_test;
 using namespace vartash::expenses;
@@ -261,6 +265,35 @@ TEST_F(ExpenseEntryWindowTest, ASaveWithAContractWarnsOfAFlaggedCompanyAndEmptie
     press(w, Qt::Key_F2);
     ASSERT_EQ(lineCount(), 1);
     EXPECT_TRUE(catcher.sawName(kFlaggedPartyWarningName)) << catcher.names().join("|").toStdString();
+    EXPECT_TRUE(read(contracts, "gharardadha", "chek", 1).isNull());
+}
+
+// The line and its project's contract marks are saved together: while another workstation holds the contracts file
+// the save is refused with the busy text and neither database changes; once it lets go, the same typed line saves.
+TEST_F(ExpenseEntryWindowTest, WhileTheContractsFileIsHeldTheSaveLeavesTheLineAndTheMarksAsTheyWere) {
+    QTemporaryDir folder;
+    contracts.close();
+    contracts.setDatabaseName(folder.filePath(u"contracts.sqlite"_s));
+    ASSERT_TRUE(contracts.open());
+    ASSERT_TRUE(vartash::testing::createTables(contracts, {"gharardadha"}).isEmpty());
+    insert(contracts, "gharardadha", {{"proje", "P"}, {"manb", "1"}, {"garardad", "G1"}, {"k_g", "1"}, {"chek", 1}});
+    ASSERT_TRUE(QSqlQuery(contracts).exec(u"PRAGMA busy_timeout = 20"_s));
+    const db::WriteRetryPolicy policy = db::writeRetryPolicy();
+    const auto restore = qScopeGuard([&] { db::setWriteRetryPolicy(policy); });
+    db::setWriteRetryPolicy({2, 10});
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    typeLine(w, "960715", "10");
+    {
+        vartash::testing::WriteLockHolder other(contracts.databaseName(), std::chrono::seconds(10));
+        ASSERT_TRUE(other.held());
+        press(w, Qt::Key_F2);
+    }
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(read(contracts, "gharardadha", "chek", 1).toInt(), 1);
+    EXPECT_TRUE(catcher.texts().contains(db::databaseBusyText())) << catcher.texts().join("|").toStdString();
+    press(w, Qt::Key_F2);
+    EXPECT_EQ(lineCount(), 1);
     EXPECT_TRUE(read(contracts, "gharardadha", "chek", 1).isNull());
 }
 

@@ -2,6 +2,9 @@
 // Over a year whose every sum passes 64 bits each such run is refused, and the database files are left byte for byte
 // as they were. The runs are found in the sources: a file on the rules side of a print that calls a write of the
 // data layer is a run that writes, and one that no case below runs fails the test.
+// A run that writes more than one database writes all of them or none: while another workstation holds the write
+// lock of any one of its files it is refused with the program's busy text and every file is as it was. These runs
+// are found in the sources too, by the databases their writes name.
 #include "common/refusal_text.h"
 #include "contracts/contract_lists.h"
 #include "contracts/contract_report.h"
@@ -12,9 +15,15 @@
 #include "contracts/payment_statement/payment_statement_rules.h"
 #include "contracts/review/consolidated_review_rules.h"
 #include "contracts/review/tender_report_rules.h"
+#include "credits/moves/relabel_rules.h"
+#include "credits/title_refresh/title_refresh.h"
 #include "covers/payment_statement/contract_payment_statement.h"
 #include "db/condition.h"
+#include "db/record_cursor.h"
+#include "db/transaction.h"
 #include "absorption/absorption.h"
+#include "expenses/browser/bulk_plan_change.h"
+#include "expenses/entry/expense_entry_save.h"
 #include "expenses/fund_request/fund_request_rules.h"
 #include "expenses/petty_cash/petty_cash_rules.h"
 #include "expenses/prepayment_balance/prepayment_balance_rules.h"
@@ -44,12 +53,15 @@
 #include "reports/projects/treasury_absorption_rules.h"
 #include "reports/remittances/company_payments_rules.h"
 #include "schema_file.h"
+#include "write_lock_holder.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -321,6 +333,24 @@ QList<WritingRun> writingRuns() {
     };
 }
 
+// The sources under src/ (as paths below it, sorted) whose text `keep` keeps. The data layer and the window kit are
+// the writers' own machinery and are left out.
+QStringList sourcesWhere(const std::function<bool(const QString &file, const QString &text)> &keep) {
+    const QString src = QStringLiteral(VARTASH_SOURCE_DIR "/src/");
+    QStringList found;
+    QDirIterator it(src, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString file = path.mid(src.size());
+        if (file.startsWith(QLatin1String("db/")) || file.startsWith(QLatin1String("ui/"))) continue;
+        QFile source(path);
+        if (!source.open(QIODevice::ReadOnly)) continue;
+        if (keep(file, QString::fromUtf8(source.readAll()))) found << file;
+    }
+    found.sort();
+    return found;
+}
+
 // The files that write figures they compute, rules and windows alike: each calls a write of the data layer (or a
 // shared writer built on one) and computes what it writes, from the absorption engine's sums, the contracts' shared
 // run, the plan and project rows, sums of its own, or the writes a run handed it. Each is a run that writes, a writer
@@ -334,23 +364,9 @@ QStringList writingRunFiles() {
         QStringLiteral(R"(\b(computeAbsorption|streamAbsorption|runContractReport|computePlanRows|computeProjectRows|)"
                        R"(AmountSum|PaidAmountAccumulator|storedAmount)\b|(->|\.)writes\b)"));
     static const QRegularExpression registration(QStringLiteral(R"(_registration\.cpp$)"));
-    const QString src = QStringLiteral(VARTASH_SOURCE_DIR "/src/");
-    QStringList found;
-    QDirIterator it(src, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString file = path.mid(src.size());
-        // The data layer and the window kit are the writers' own machinery.
-        if (file.startsWith(QLatin1String("db/")) || file.startsWith(QLatin1String("ui/")) ||
-            registration.match(path).hasMatch())
-            continue;
-        QFile source(path);
-        if (!source.open(QIODevice::ReadOnly)) continue;
-        const QString text = QString::fromUtf8(source.readAll());
-        if (writes.match(text).hasMatch() && computes.match(text).hasMatch()) found << file;
-    }
-    found.sort();
-    return found;
+    return sourcesWhere([](const QString &file, const QString &text) {
+        return !registration.match(file).hasMatch() && writes.match(text).hasMatch() && computes.match(text).hasMatch();
+    });
 }
 
 // The files that write what they compute and are no run of a report: saves of what a user typed (their sums check
@@ -785,4 +801,194 @@ TEST_F(WritingRuns, ARefusalNamesWhatThePrintShowsAndLeavesTheFilesAsTheyWere) {
         EXPECT_FALSE(refused.contains(engineWords)) << refused.toStdString();
         EXPECT_EQ(hashes(), before) << refused.toStdString();
     }
+}
+
+namespace {
+
+struct RunOverDatabases {
+    const char *name;
+    QStringList files;  // the sources, under src/, whose writes the run goes through
+    QStringList writes; // the database files it writes, as the fixture names them ("year", "contracts")
+    // The run as its window starts it; the refusal it gave, empty when it was taken.
+    std::function<QString(const Year &)> run;
+};
+
+QString outcome(const credits::BulkOutcome &done) {
+    return done.ok() ? QString()
+                     : (done.message.isEmpty() ? QStringLiteral("refused without a message") : done.message);
+}
+
+QList<RunOverDatabases> runsOverDatabases() {
+    const QStringList both = {QStringLiteral("year"), QStringLiteral("contracts")};
+    return {
+        {"tender report",
+         {"contracts/review/tender_report_rules.cpp"},
+         both,
+         [](const Year &f) { return contracts::runTenderReport(f.contracts, f.perYear, QStringLiteral("12")).error; }},
+        {"project moved to another source",
+         {"credits/moves/relabel_rules.cpp"},
+         both,
+         [](const Year &f) {
+             return outcome(credits::moveProjectSource(f.perYear, f.contracts,
+                                                       {QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("2"),
+                                                        QString(), QStringLiteral("05/12/29")}));
+         }},
+        {"plan moved to another source",
+         {"credits/moves/relabel_rules.cpp"},
+         both,
+         [](const Year &f) {
+             credits::PlanRenumber request;
+             request.operation = credits::Renumbering::MoveSource;
+             request.plan = QStringLiteral("7");
+             request.fromSource = QStringLiteral("1");
+             request.toSource = QStringLiteral("2");
+             request.lastDate = QStringLiteral("05/12/29");
+             return outcome(credits::renumberPlan(f.perYear, f.contracts, request));
+         }},
+        {"project titles refreshed",
+         {"credits/title_refresh/title_refresh.cpp"},
+         both,
+         [](const Year &f) { return outcome(credits::TitleRefresh(f.perYear, f.contracts).projects()); }},
+        {"contract's lines moved to another plan",
+         {"expenses/browser/bulk_plan_change.cpp"},
+         both,
+         [](const Year &f) {
+             const expenses::BulkPlanChangeResult r = expenses::runBulkPlanChange(
+                 f.perYear, f.contracts,
+                 {QStringLiteral("7"), QStringLiteral("1402-07"), QStringLiteral("05/01/01"),
+                  QStringLiteral("05/12/29"), QStringLiteral("8"), std::nullopt, std::nullopt});
+             return r.refusal != expenses::BulkPlanChangeResult::Refusal::None ? QStringLiteral("refused as typed")
+                                                                               : r.error;
+         }},
+        // The entry window saves through the window kit (its own tests hold it); the save without a form is run here.
+        {"expense line saved",
+         {"expenses/entry/expense_entry_save.cpp", "expenses/entry/expense_entry_window.cpp"},
+         both,
+         [](const Year &f) {
+             db::RecordCursor line(f.perYear, QStringLiteral("zir_form_sabt_hazina"));
+             if (!line.open() || !line.append()) return line.lastError();
+             for (const auto &[column, value] : QList<QPair<QString, QVariant>>{
+                      {"riz_fasl", "10100"}, {"tarikh", "05/02/01"}, {"cod", 11.0}, {"mablag", 1000}})
+                 line.setValue(column, value);
+             expenses::EntrySaveInput input;
+             input.placement = {"12", "پروژه", "1", "منبع 1", "1402-07", "شركت", "پيمانكار"};
+             return expenses::ExpenseEntrySave::save(line, input, f.contracts).message;
+         }},
+    };
+}
+
+// The database a connection's name stands for, as the sources name their connections; empty for a name that says
+// none (a parameter `db`, a step's own).
+QString databaseNamed(const QString &connection) {
+    const QString name = connection.toLower();
+    for (const char *role : {"contract", "tracking", "review", "earlier"})
+        if (name.contains(QLatin1String(role))) return QLatin1String(role);
+    return name.contains(QLatin1String("year")) ? QStringLiteral("year") : QString();
+}
+
+// The files that write more than one database: their writes (and write transactions) name the connections of two,
+// they hold one transaction over several, or a window's save names the other databases it writes.
+QStringList filesWritingSeveralDatabases() {
+    static const QRegularExpression write(
+        QStringLiteral(R"(\b(?:writeBack|writeBackWithin|writeFigures|writeTables|insertRow|updateWhere|deleteWhere|)"
+                       R"(clearContractMarks)\(\s*([\w.>()-]+?)\s*,|)"
+                       R"(\b(?:Transaction|RepeatedStatement)\s+\w+\(\s*([\w.>()-]+?)\s*\))"));
+    static const QRegularExpression several(
+        QStringLiteral(R"(\bTransactionOverDatabases\s+\w+\(|\botherDatabasesWritten\(\)\s+const\s+\{)"));
+    return sourcesWhere([](const QString &, const QString &text) {
+        QSet<QString> databases;
+        for (auto m = write.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch call = m.next();
+            const QString named = databaseNamed(call.captured(1).isEmpty() ? call.captured(2) : call.captured(1));
+            if (!named.isEmpty()) databases.insert(named);
+        }
+        return databases.size() > 1 || several.match(text).hasMatch();
+    });
+}
+
+} // namespace
+
+// Every run that writes more than one database, with each of its files held in turn by another workstation: refused
+// with the busy text, every file byte for byte as it was. With nothing held the same run writes every file it names,
+// so that the refusal is the lock's.
+TEST_F(WritingRuns, ARunOverSeveralDatabasesIsRefusedWhileAnyOfItsFilesIsHeldAndLeavesThemAllAsTheyWere) {
+    const db::WriteRetryPolicy policy = db::writeRetryPolicy();
+    const auto restore = qScopeGuard([&] { db::setWriteRetryPolicy(policy); });
+    db::setWriteRetryPolicy({2, 10});
+    // One project "12" of plan "7" and source "1": its credit rows, an expense line of its contract "1402-07" and
+    // the contract row, which every run changes.
+    const auto fill = [this] {
+        openEmpty();
+        for (const QSqlDatabase &d : {year.perYear, year.contracts})
+            // Another workstation's lock is waited for briefly, so that a refusal comes quickly.
+            ASSERT_TRUE(QSqlQuery(d).exec(QStringLiteral("PRAGMA busy_timeout = 20")));
+        const QString project = QStringLiteral("12"), plan = QStringLiteral("7"), source = QStringLiteral("1");
+        for (const int code : {1, 2})
+            insert(year.perYear, QStringLiteral("Manb"),
+                   {{"Cod", code}, {"Manb", QStringLiteral("منبع %1").arg(code)}});
+        for (const char *code : {"7", "8"})
+            insert(year.perYear, QStringLiteral("Tarh"), {{"tarh", code}, {"Nam", QStringLiteral("طرح")}});
+        insert(year.perYear, QStringLiteral("list_proje"),
+               {{"cod_proje", project}, {"onvan_proje", QStringLiteral("پروژه تازه")}, {"tarh", plan}});
+        insert(year.perYear, QStringLiteral("sabt_takhsis"), {{"barname", plan}, {"cod_manb", source}});
+        insert(year.perYear, QStringLiteral("atbar_ablagi"),
+               {{"proje", project},
+                {"onvan_proje", QStringLiteral("پروژه")},
+                {"barname", plan},
+                {"cod_manb", source},
+                {"onvan_manb", QStringLiteral("منبع 1")},
+                {"jam_atabr", 100}});
+        insert(year.perYear, QStringLiteral("zir_form_sabt_hazina"),
+               {{"proje", project},
+                {"onvan_proje", QStringLiteral("پروژه")},
+                {"barname", plan},
+                {"manb", source},
+                {"gharardad", QStringLiteral("1402-07")},
+                {"tarikh", QStringLiteral("05/02/01")},
+                {"cod", 2},
+                {"mablag", 10}});
+        insert(year.contracts, QStringLiteral("gharardadha"),
+               {{"garardad", QStringLiteral("1402-07")},
+                {"proje", project},
+                {"onvan_proje", QStringLiteral("پروژه")},
+                {"barname", plan},
+                {"manb", source},
+                {"chek", 1}});
+    };
+    const QMap<QString, int> hashOf = {{QStringLiteral("year"), 0}, {QStringLiteral("contracts"), 1}};
+    for (const RunOverDatabases &run : runsOverDatabases()) {
+        for (const QString &held : run.writes) {
+            SCOPED_TRACE(std::string(run.name) + ", " + held.toStdString() + " held");
+            fill();
+            const std::vector<std::string> before = hashes();
+            QString refused;
+            {
+                vartash::testing::WriteLockHolder other(path(held.toLatin1().constData()), std::chrono::seconds(10));
+                ASSERT_TRUE(other.held());
+                refused = run.run(year);
+            }
+            EXPECT_EQ(refused, db::databaseBusyText());
+            EXPECT_EQ(hashes(), before) << refused.toStdString();
+        }
+        SCOPED_TRACE(std::string(run.name) + ", nothing held");
+        fill();
+        const std::vector<std::string> before = hashes();
+        EXPECT_EQ(run.run(year), QString());
+        const std::vector<std::string> after = hashes();
+        for (const QString &file : run.writes)
+            EXPECT_NE(after.at(hashOf.value(file)), before.at(hashOf.value(file)))
+                << file.toStdString() << " not written";
+    }
+}
+
+TEST(WritingRunFiles, EveryRunThatWritesSeveralDatabasesHasItsCase) {
+    QSet<QString> covered;
+    for (const RunOverDatabases &run : runsOverDatabases())
+        for (const QString &file : run.files) covered.insert(file);
+    const QStringList found = filesWritingSeveralDatabases();
+    for (const QString &file : found)
+        EXPECT_TRUE(covered.contains(file)) << file.toStdString() << " writes several databases and is run by no case";
+    // A case's file that no longer writes several databases is found out as well, so that the table stays true.
+    for (const QString &file : std::as_const(covered))
+        EXPECT_TRUE(found.contains(file)) << file.toStdString() << " no longer writes several databases";
 }

@@ -6,6 +6,7 @@
 #include "common/money_arithmetic.h"
 #include "common/refusal_text.h"
 #include "contracts/review/consolidated_review_texts.h"
+#include "db/transaction.h"
 
 #include <QSet>
 #include <QSqlRecord>
@@ -149,13 +150,23 @@ TenderReportRun runTenderReport(const QSqlDatabase &contracts, const QSqlDatabas
     run.error = absorption::amountPastItsColumn(u"gharardadha"_s, contractWrites, captions);
     if (run.ok()) run.error = absorption::amountPastItsColumn(u"atbar_ablagi"_s, sourceWrites, captions);
     if (!run.ok()) return run;
-    if (const auto written = absorption::writeBack(contracts, u"gharardadha"_s, contractWrites); !written.ok()) {
+    // The contract rows and the credit rows live in two databases: both are written or neither.
+    db::TransactionOverDatabases transaction({contracts, perYear});
+    if (!transaction.isActive()) {
+        run.error = transaction.error();
+        return run;
+    }
+    if (const auto written = absorption::writeBackWithin(contracts, u"gharardadha"_s, contractWrites); !written.ok()) {
         run.error = written.error;
         return run;
     }
     if (progress) progress(3, 4);
-    if (const auto written = absorption::writeBack(perYear, u"atbar_ablagi"_s, sourceWrites); !written.ok()) {
+    if (const auto written = absorption::writeBackWithin(perYear, u"atbar_ablagi"_s, sourceWrites); !written.ok()) {
         run.error = written.error;
+        return run;
+    }
+    if (!transaction.commit()) {
+        run.error = transaction.error();
         return run;
     }
     if (progress) progress(4, 4);

@@ -1,7 +1,7 @@
 #pragma once
 // The tender report of one project: per contract what was paid by kind of document and whether its final statement
 // was paid, then the year's remaining credit per credit source of the project. The contract rows' columns `t`,
-// `t_1` .. `t_6` and the credit rows' `jam_pardakht` are written after the computation.
+// `t_1` .. `t_6` and the credit rows' `jam_pardakht` are written after the computation, both databases or neither.
 #include "contracts/contract_report.h"
 #include "report/report_data.h"
 

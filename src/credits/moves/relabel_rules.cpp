@@ -5,6 +5,7 @@
 #include "common/persian_date.h"
 #include "db/column_contents.h"
 #include "db/condition.h"
+#include "db/transaction.h"
 #include "common/date_texts.h"
 
 #include <variant>
@@ -46,10 +47,13 @@ std::optional<BulkOutcome> checkKeys(const QSqlDatabase &db, const QList<KeyChec
     return BulkOutcome::refused(texts::kWouldDuplicate + shared.join(u"، "_s));
 }
 
-// Runs the steps in order inside the pair of transactions; `more` runs after them, still inside (the roll-up).
-BulkOutcome runSteps(const QSqlDatabase &perYear, const QSqlDatabase &contracts, const QList<Step> &steps,
-                     const Progress &progress, const std::function<QString()> &more = {}) {
-    PairedTransaction transaction(perYear, contracts);
+// Runs the steps in order inside one transaction over the databases they write and the per-year database (the
+// roll-up's); `more` runs after them, still inside (the roll-up).
+BulkOutcome runSteps(const QSqlDatabase &perYear, const QList<Step> &steps, const Progress &progress,
+                     const std::function<QString()> &more = {}) {
+    QList<QSqlDatabase> written{perYear};
+    for (const Step &step : steps) written << step.db;
+    db::TransactionOverDatabases transaction(written);
     if (!transaction.isActive()) return BulkOutcome::failed(transaction.error());
     BulkOutcome out;
     if (progress) progress(0);
@@ -121,7 +125,7 @@ BulkOutcome moveProjectSource(const QSqlDatabase &perYear, const QSqlDatabase &c
             return *refusal;
     }
     const Condition project = Condition::equals(u"proje"_s, move.project);
-    return runSteps(perYear, contracts,
+    return runSteps(perYear,
                     {{perYear,
                       u"zir_form_sabt_hazina"_s,
                       {{u"manb"_s, move.toSource}, {u"onvan_manb"_s, title}},
@@ -169,7 +173,7 @@ BulkOutcome renumberPlan(const QSqlDatabase &perYear, const QSqlDatabase &contra
         const Condition fromCredit = ofPlan && codeIs(u"cod_manb"_s, request.fromSource);
         const Condition fromLine = ofPlan && codeIs(u"manb"_s, request.fromSource);
         return runSteps(
-            perYear, contracts,
+            perYear,
             {{perYear, u"sabt_takhsis"_s, source, fromCredit},
              {perYear, u"atbar_ablagi"_s, source, fromCredit},
              {perYear, u"zir_form_sabt_hazina"_s, lineSource, fromLine && dated(request.firstDate, request.lastDate)},
@@ -187,7 +191,7 @@ BulkOutcome renumberPlan(const QSqlDatabase &perYear, const QSqlDatabase &contra
             if (auto refusal = checkKeys(perYear, {{u"sabt_takhsis"_s, both, {u"cod_manb"_s}},
                                                    {u"atbar_ablagi"_s, both, {u"proje"_s, u"cod_manb"_s}}}))
                 return *refusal;
-        return runSteps(perYear, contracts,
+        return runSteps(perYear,
                         {{perYear, u"sabt_takhsis"_s, renamed, old},
                          {perYear, u"atbar_ablagi"_s, renamed, old},
                          {perYear, u"zir_form_sabt_hazina"_s, renamed, old}},
@@ -199,7 +203,7 @@ BulkOutcome renumberPlan(const QSqlDatabase &perYear, const QSqlDatabase &contra
                 return *refusal;
         // The plan rows are rebuilt from the project rows, in the same transaction, rather than renumbered.
         const auto rollUp = [&perYear] { return CreditRollUp(perYear).runWithinTransaction().error; };
-        return runSteps(perYear, contracts,
+        return runSteps(perYear,
                         {{perYear, u"atbar_ablagi"_s, renamed, old && project},
                          {perYear, u"zir_form_sabt_hazina"_s, renamed, old && project}},
                         progress, rollUp);
@@ -210,7 +214,7 @@ BulkOutcome renumberPlan(const QSqlDatabase &perYear, const QSqlDatabase &contra
             if (auto refusal = checkKeys(perYear, {{u"sabt_takhsis"_s, both && credit, {u"cod_manb"_s}},
                                                    {u"atbar_ablagi"_s, both && credit, {u"proje"_s}}}))
                 return *refusal;
-        return runSteps(perYear, contracts,
+        return runSteps(perYear,
                         {{perYear, u"sabt_takhsis"_s, renamed, old && credit},
                          {perYear, u"atbar_ablagi"_s, renamed, old && credit},
                          {perYear, u"zir_form_sabt_hazina"_s, renamed, old && codeIs(u"manb"_s, request.source)}},

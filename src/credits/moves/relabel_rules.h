@@ -1,8 +1,9 @@
 // Moves of rows between plan codes and credit sources: one project to another source, and the renumbering of a
 // plan (everywhere, in one project, in one source, or the plan moved to another source). The codes are taken as
-// typed into the window's boxes and read as the rows store them (Persian digits as Latin, blanks around dropped). Each change is a few
-// set-based updates in one transaction per database, checked first so that it never makes two credit rows share
-// their key; it only relabels codes and their copied titles, never amounts or audit stamps.
+// typed into the window's boxes and read as the rows store them (Persian digits as Latin, blanks around dropped).
+// Each change is a few set-based updates in one transaction over the databases it writes, checked first so that it
+// never makes two credit rows share their key; it only relabels codes and their copied titles, never amounts or
+// audit stamps.
 //
 //   const credits::BulkOutcome done = credits::moveProjectSource(perYear, contracts, move, progress);
 //   if (done.status == credits::BulkOutcome::Status::Refused) ui::showWarning(this, done.message);

@@ -3,6 +3,7 @@
 #include "common/amount.h"
 #include "db/condition.h"
 #include "db/dialect.h"
+#include "db/transaction.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -152,7 +153,7 @@ BulkOutcome copyFromMasters(const QSqlDatabase &perYear, const QSqlDatabase &con
         if (last.value(masters.at(m).code) == m) distinct << &masters.at(m);
 
     const LargePageCache cache(perYear);
-    PairedTransaction transaction(perYear, contracts);
+    db::TransactionOverDatabases transaction({perYear, contracts});
     if (!transaction.isActive()) return BulkOutcome::failed(transaction.error());
     BulkOutcome out;
     const int valueCount = distinct.isEmpty() ? 0 : int(distinct.first()->values.size());

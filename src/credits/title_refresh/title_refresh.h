@@ -1,7 +1,7 @@
 // Brings the titles copied into the credit rows, expense lines and contracts up to date from the definitions:
 // source titles, plan titles, project titles and counties, contract counties, and the company of a contract's
 // expense lines. Codes, amounts and audit stamps are never touched; each refresh is a set of updates per master
-// row in one transaction per database, so a failure leaves every copy as it was.
+// row in one transaction over the databases it writes, so a failure leaves every copy as it was.
 //
 //   credits::TitleRefresh refresh(perYear, contracts);
 //   const credits::BulkOutcome done = refresh.plans([gauge](int percent) { gauge->setValue(percent); });

@@ -66,13 +66,11 @@ BulkPlanChangeResult runBulkPlanChange(const QSqlDatabase &perYear, const QSqlDa
     std::tie(change.fromDate, change.toDate) = *storedDates(typed);
     const QList<QPair<QString, QVariant>> values = newValues(change);
 
-    // The lines and the contract rows move together: one transaction on each database (one when both are the same
-    // connection), kept only once both updates have run.
-    db::Transaction linesTransaction(perYear);
-    std::optional<db::Transaction> rowsTransaction;
-    if (contracts.connectionName() != perYear.connectionName()) rowsTransaction.emplace(contracts);
-    if (!linesTransaction.isActive() || (rowsTransaction && !rowsTransaction->isActive())) {
-        result.error = linesTransaction.isActive() ? rowsTransaction->error() : linesTransaction.error();
+    // The lines and the contract rows move together: one transaction over both databases, kept only once both
+    // updates have run.
+    db::TransactionOverDatabases transaction({perYear, contracts});
+    if (!transaction.isActive()) {
+        result.error = transaction.error();
         return result;
     }
     const int lines = db::updateWhere(perYear, u"zir_form_sabt_hazina"_s, values,
@@ -81,12 +79,8 @@ BulkPlanChangeResult runBulkPlanChange(const QSqlDatabase &perYear, const QSqlDa
     const int rows =
         db::updateWhere(contracts, u"gharardadha"_s, values, selected(change, u"garardad"_s, false), &result.error);
     if (rows < 0) return result;
-    if (rowsTransaction && !rowsTransaction->commit()) {
-        result.error = rowsTransaction->error();
-        return result;
-    }
-    if (!linesTransaction.commit()) {
-        result.error = linesTransaction.error();
+    if (!transaction.commit()) {
+        result.error = transaction.error();
         return result;
     }
     result.linesChanged = lines;

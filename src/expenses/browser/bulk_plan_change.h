@@ -1,6 +1,6 @@
 #pragma once
 // Moving the lines of one contract from one plan (and optionally one source) to another plan and source, and the
-// contract's rows with them: bound updates, one transaction per database, counted.
+// contract's rows with them: bound updates, one transaction over both databases, counted.
 #include <QSqlDatabase>
 #include <QString>
 
@@ -35,7 +35,7 @@ struct BulkPlanChangeResult {
 // Refuses an empty input, a date that the date rule does not read as a date (Persian and Arabic-Indic digits and
 // four-digit years read), a "from" date after the "to" date (in century order), and a change after which the moved
 // lines would still be selected (same plan, no other source), before anything is written. The lines and the contract
-// rows then move in one transaction per database, kept only when both moved.
+// rows then move in one transaction over both databases, kept only when both moved.
 BulkPlanChangeResult::Refusal checkBulkPlanChange(const BulkPlanChange &change);
 BulkPlanChangeResult runBulkPlanChange(const QSqlDatabase &perYear, const QSqlDatabase &contracts,
                                        const BulkPlanChange &change);

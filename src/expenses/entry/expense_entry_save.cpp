@@ -123,23 +123,25 @@ bool ExpenseEntrySave::writeSplits(const QSqlDatabase &perYear, const QSqlRecord
     return true;
 }
 
-EntrySaveResult ExpenseEntrySave::save(db::RecordCursor &line, const EntrySaveInput &input) {
+EntrySaveResult ExpenseEntrySave::save(db::RecordCursor &line, const EntrySaveInput &input,
+                                       const QSqlDatabase &contracts) {
     EntrySaveResult result;
     result.message = refusal(line);
     if (result.message.isEmpty()) result.message = splitRefusal(input.splits);
     if (!result.message.isEmpty()) return result;
     for (int run = 1;; ++run) {
-        result = saveOnce(line, input);
+        result = saveOnce(line, input, contracts);
         if (result.saved || !db::rerunsWrite(result.message, run)) return result;
         db::pauseBeforeRetry(run);
     }
 }
 
-EntrySaveResult ExpenseEntrySave::saveOnce(db::RecordCursor &line, const EntrySaveInput &input) {
+EntrySaveResult ExpenseEntrySave::saveOnce(db::RecordCursor &line, const EntrySaveInput &input,
+                                           const QSqlDatabase &contracts) {
     EntrySaveResult result;
     const QSqlDatabase perYear = line.database();
     const db::RecordCursor::Snapshot before = line.snapshot();
-    db::Transaction transaction(perYear);
+    db::TransactionOverDatabases transaction({perYear, contracts});
     if (!transaction.isActive()) {
         result.message = transaction.error();
         return result;
@@ -151,6 +153,7 @@ EntrySaveResult ExpenseEntrySave::saveOnce(db::RecordCursor &line, const EntrySa
         error = line.lastError();
     }
     ok = ok && writeSplits(perYear, line.record(), input, &result.splitRows, &error);
+    ok = ok && (!contracts.isValid() || clearContractMarks(contracts, line.text(QStringLiteral("proje")), &error));
     if (ok && transaction.commit()) {
         result.saved = true;
         return result;

@@ -62,19 +62,21 @@ public:
     // Inserts the split rows, repeating the written main row's shared values; call inside the save's transaction.
     static bool writeSplits(const QSqlDatabase &perYear, const QSqlRecord &mainRow, const EntrySaveInput &input,
                             int *written, QString *error);
-    // The whole save for a caller without a form: refusal, copies, the row and its splits in one transaction.
-    // On a failure nothing is written and the row's edit is kept.
-    static EntrySaveResult save(db::RecordCursor &line, const EntrySaveInput &input);
+    // The whole save for a caller without a form: refusal, copies, the row and its splits, and the contract marks of
+    // the line's project in `contracts` (none without it), in one transaction over both databases. On a failure
+    // nothing is written in either and the row's edit is kept.
+    static EntrySaveResult save(db::RecordCursor &line, const EntrySaveInput &input,
+                                const QSqlDatabase &contracts = QSqlDatabase());
     // The plan number, plan title and county of the credit row of a project and source (empty texts when there is
     // none); nullopt with *error on a database error.
     static std::optional<QVariantMap> creditPlacement(const QSqlDatabase &perYear, const QString &project,
                                                       const QString &source, QString *error);
-    // Empties the mark column of the project's contract rows after a save.
+    // Empties the mark column of the project's contract rows; call inside the save's transaction.
     static bool clearContractMarks(const QSqlDatabase &contracts, const QString &project, QString *error);
 
 private:
     // One run of the save's transaction; on a failure the row stands as before it, with its edit.
-    static EntrySaveResult saveOnce(db::RecordCursor &line, const EntrySaveInput &input);
+    static EntrySaveResult saveOnce(db::RecordCursor &line, const EntrySaveInput &input, const QSqlDatabase &contracts);
 };
 
 // The warning after a save: the amounts of its four rows, each empty when its remainder is not negative.

@@ -838,7 +838,13 @@ bool ExpenseEntryWindow::validate() {
 
 bool ExpenseEntryWindow::writeExtraRows(const QSqlDatabase &db, QString *error) {
     int written = 0;
-    return ExpenseEntrySave::writeSplits(db, recordCursor()->record(), m_pending, &written, error);
+    // The project's contract marks go with the line: both databases are kept or neither.
+    return ExpenseEntrySave::writeSplits(db, recordCursor()->record(), m_pending, &written, error) &&
+           ExpenseEntrySave::clearContractMarks(m_expenses.contracts(), recordCursor()->text(u"proje"_s), error);
+}
+
+QList<QSqlDatabase> ExpenseEntryWindow::otherDatabasesWritten() const {
+    return {m_expenses.contracts()};
 }
 
 void ExpenseEntryWindow::afterSave() {
@@ -861,9 +867,6 @@ void ExpenseEntryWindow::afterSave() {
             ui::showWarning(this, flagged.error);
     }
     ui::showPleaseWait(m_expenses.registry, this);
-    QString error;
-    if (!ExpenseEntrySave::clearContractMarks(m_expenses.contracts(), saved.project, &error))
-        ui::showWarning(this, error);
     // The window stands on a fresh line for the next payment.
     startFreshLine();
     if (m_warning->isVisible()) m_warningButton->setFocus();

@@ -56,6 +56,7 @@ public:
 protected:
     bool validate() override;
     bool writeExtraRows(const QSqlDatabase &db, QString *error) override;
+    QList<QSqlDatabase> otherDatabasesWritten() const override;
     void afterSave() override;
     void afterOpen() override;
     void receiveOpenValues(const QVariantMap &values) override;
