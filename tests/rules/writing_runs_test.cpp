@@ -374,7 +374,6 @@ QStringList writingRunFiles() {
 const QSet<QString> &writersThatAreNoRun() {
     static const QSet<QString> files = {
         "credits/credit_rollup.cpp",                        // rolls a saved agreement's credit up into its plan rows
-        "expenses/entry/expense_entry_save.cpp",            // the expense entry's save of the typed line
         "expenses/search/expense_search_rules.cpp",         // the search's change of plan over the lines it found
         "expenses/tracking/tracking_hand_off.cpp",          // a tracking row's approval
         "notifications/register/notification_register.cpp", // the register's save of a typed notification
