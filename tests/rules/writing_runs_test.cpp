@@ -770,6 +770,14 @@ TEST_F(WritingRuns, ARefusalNamesWhatThePrintShowsAndLeavesTheFilesAsTheyWere) {
              for (int copy = 0; copy < 2; ++copy) line(kHalfPast64Bits, QStringLiteral("1"));
          },
          {QStringLiteral(": قرارداد «1402-07» روكش حواله «1»")}},
+        // A remittance whose lines pass 64 bits below zero has no figure and may show on no line of the print: it
+        // is named by the contract the print heads, never by its own payment date.
+        {"insurance statement",
+         [&] {
+             for (int copy = 0; copy < 2; ++copy)
+                 line(-kHalfPast64Bits, QStringLiteral("1"), {{"tarikh", QStringLiteral("05/03/09")}});
+         },
+         {QStringLiteral(": قرارداد «1402-07»")}},
         // Lines of no expense code show on no line of the print, and are told as such.
         {"expense codes",
          [&] {
@@ -796,6 +804,8 @@ TEST_F(WritingRuns, ARefusalNamesWhatThePrintShowsAndLeavesTheFilesAsTheyWere) {
         const std::vector<std::string> before = hashes();
         const QString refused = runNamed(c.run).run(year);
         for (const QString &text : c.says) EXPECT_TRUE(refused.contains(text)) << refused.toStdString();
+        // A payment date no case's print shows.
+        EXPECT_FALSE(refused.contains(QStringLiteral("05/03/09"))) << refused.toStdString();
         EXPECT_TRUE(refused.contains(QStringLiteral("چيزي ثبت نشد"))) << refused.toStdString();
         EXPECT_FALSE(refused.contains(engineWords)) << refused.toStdString();
         EXPECT_EQ(hashes(), before) << refused.toStdString();

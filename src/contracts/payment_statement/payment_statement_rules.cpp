@@ -55,16 +55,14 @@ QList<QPair<QString, QString>> remittanceName(const QString &date, const QString
     return {{statement_texts::kColDate, date}, {statement_texts::kColContract, contract}};
 }
 
-// The refusal of the remittances whose sums passed 64 bits, named as their lines are; empty when none of `rows`
-// (keys of lines that make a row of the statement) passed.
-QString overflowRefusal(const absorption::AbsorptionResult &result, const QSet<Key> &rows, bool byContract) {
-    QList<RefusedKey> refused;
+// The refusal of the remittances whose sums passed 64 bits; empty when none of `rows` (keys of lines that make a row
+// of the statement) passed. Such a sum is no figure, so whether the print would list its line is not known: it is
+// named by the print's heading (the party or the contract), which every page shows, never by a date or contract of a
+// line the print may leave out.
+QString overflowRefusal(const absorption::AbsorptionResult &result, const QSet<Key> &rows, const RefusedKey &heading) {
     for (const Key &key : result.overflowedKeys())
-        if (rows.contains(key))
-            addRefused(refused, {byContract ? remittanceName(key.text(0), key.text(1))
-                                            : QList<QPair<QString, QString>>{{statement_texts::kColDate, key.text(0)}},
-                                 {}});
-    return refused.isEmpty() ? QString() : refusalText(RefusedBecause::Past64Bits, refused);
+        if (rows.contains(key)) return refusalText(RefusedBecause::Past64Bits, {heading});
+    return QString();
 }
 
 // The row's figures as the work table gets them, the row named as the print names its line.
@@ -144,6 +142,7 @@ std::optional<QList<StatementRow>> PaymentStatementRules::partyRows(const QSqlDa
     }
     const C ofParty = C::equals(partyColumn(party), typed(name)) && C::dateBetween(u"tarikh"_s, from, to) &&
                       C::notEquals(u"gharardad"_s, u""_s);
+    const RefusedKey ofTheParty{{{partyHeadingCaption(party), name}}, {}};
 
     // The remittances are those of the lines paid; each then sums every line of its date, contract and number.
     absorption::AbsorptionRequest paid;
@@ -154,8 +153,8 @@ std::optional<QList<StatementRow>> PaymentStatementRules::partyRows(const QSqlDa
     const absorption::AbsorptionResult remittances = absorption::computeAbsorption(db, paid);
     if (!remittances.ok()) {
         const QList<Key> &past = remittances.overflowedKeys();
-        *error =
-            past.isEmpty() ? remittances.error() : overflowRefusal(remittances, {past.cbegin(), past.cend()}, true);
+        *error = past.isEmpty() ? remittances.error()
+                                : overflowRefusal(remittances, {past.cbegin(), past.cend()}, ofTheParty);
         return std::nullopt;
     }
     absorption::AbsorptionRequest all;
@@ -169,7 +168,7 @@ std::optional<QList<StatementRow>> PaymentStatementRules::partyRows(const QSqlDa
         // Only a remittance of the statement counts: lines of no paid remittance make no row.
         QSet<Key> rowKeys;
         for (const Found &f : std::as_const(found)) rowKeys.insert(f.key);
-        *error = sums.overflowedKeys().isEmpty() ? sums.error() : overflowRefusal(sums, rowKeys, true);
+        *error = sums.overflowedKeys().isEmpty() ? sums.error() : overflowRefusal(sums, rowKeys, ofTheParty);
         if (!error->isEmpty()) return std::nullopt;
     }
 
@@ -203,7 +202,9 @@ std::optional<ContractStatement> PaymentStatementRules::contractRows(const QSqlD
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
     if (!result.ok()) {
         const QList<Key> &past = result.overflowedKeys();
-        *error = past.isEmpty() ? result.error() : overflowRefusal(result, {past.cbegin(), past.cend()}, false);
+        *error = past.isEmpty() ? result.error()
+                                : overflowRefusal(result, {past.cbegin(), past.cend()},
+                                                  RefusedKey{{{statement_texts::kContractHeading, number}}, {}});
         return std::nullopt;
     }
     QList<Found> found = keysOf(result);
