@@ -242,7 +242,14 @@ SettingsText readSettingsText(QByteArrayView bytes) {
             }
         }
         if (quoted) return refuse(QStringLiteral("گيومه اي دارد كه در همان سطر بسته نشده است"));
-        if (equals < 0) return refuse(QStringLiteral("كليد و مقدار (كليد=مقدار) نيست"));
+        // A comment starts with ";" only: a "#" line (as other files have them) is a line the check cannot read.
+        if (equals < 0)
+            return refuse(
+                line.front() == '#'
+                    ? QStringLiteral("با # آغاز مي شود و كليد و مقدار (كليد=مقدار) نيست؛ يادداشت در اين فايل با "
+                                     "%1 آغاز مي شود")
+                          .arg(leftToRight(QStringLiteral(";")))
+                    : QStringLiteral("كليد و مقدار (كليد=مقدار) نيست"));
         const std::optional<QString> key = unescapedKey(trimmedBlanks(line.first(equals)));
         if (!key) return refuse(QStringLiteral("نام كليد با نويسه % درست نوشته نشده است"));
         if (key->isEmpty()) return refuse(QStringLiteral("نام كليد ندارد"));
@@ -652,9 +659,8 @@ InstallationSettings::InstallationSettings(const QString &homeDir, SettingsLock 
 void InstallationSettings::makeOwnerOnly() {
     struct stat st {};
     const QString target = QFileInfo(m_path).canonicalFilePath();
-    // The place is checked again right before: a mode is never changed on a file the program would not write.
-    if (m_readError.isEmpty() && !target.isEmpty() && placeProblem(m_path).isEmpty() &&
-        ::stat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+    if (m_readError.isEmpty() && !target.isEmpty() && ::stat(QFile::encodeName(target).constData(), &st) == 0 &&
+        S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
         ::chmod(QFile::encodeName(target).constData(), st.st_mode & 0700);
 }
 
