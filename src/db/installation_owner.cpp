@@ -119,9 +119,9 @@ private:
 
     bool m_makeMissing;
     std::vector<WalkedFolder> m_folders;
-    QList<uid_t> m_owners;     // the users other than root who own a name on the way, in the order met
-    QString m_othersWrite;     // the first name on the way others may write
-    QString m_missing;         // the first name of the installation's path that is not there
+    QList<uid_t> m_owners; // the users other than root who own a name on the way, in the order met
+    QString m_othersWrite; // the first name on the way others may write
+    QString m_missing;     // the first name of the installation's path that is not there
     uid_t m_installationOwner = 0;
     int m_links = 0;
 };

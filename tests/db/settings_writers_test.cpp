@@ -39,7 +39,8 @@ using namespace vartash::testing;
 
 namespace settings_writers {
 
-constexpr uid_t kUser = 65534; // an ordinary user the installation is handed to
+constexpr uid_t kUser = 65534;      // an ordinary user the installation is handed to
+constexpr uid_t kNeighbour = 65533; // a user who may read the installation folder, and no more
 
 // The settings file as it stands: its bytes (a link's target named), its owner, group and mode.
 struct FileState {
@@ -143,12 +144,74 @@ struct Command {
     }
 };
 
+// Who runs a command in a case: root, the user who owns the installation, or another user.
+enum class Who { Root, Owner, Other };
+enum class Act { SetSecret, Start };
+
+// The set-secret command or a start of the program as its own process, run as `who`: root's process works out for
+// itself whose installation it is. A start ends once its sign-in window is painted; one that stops says why on its
+// error output and then waits for a click on its message, so it is ended once it has said it.
+int runAs(Who who, Act act, const QString &home, QString *said) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VARTASH_BENCH_QUIT_AT_SIGN_IN"), QStringLiteral("1"));
+    // Only what the program says itself is read: the windowing's own warnings are not.
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.warning=false"));
+    process.setProcessEnvironment(environment);
+    QStringList command = act == Act::SetSecret
+                              ? QStringList{QStringLiteral(VARTASH_SET_SECRET), QStringLiteral("--home"), home,
+                                            QStringLiteral("users_code"), QStringLiteral("--plain")}
+                              : QStringList{QStringLiteral(VARTASH_PROGRAM), QStringLiteral("--home"), home};
+    if (who != Who::Root) {
+        const uid_t uid = who == Who::Owner ? kUser : kNeighbour;
+        command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(uid),
+                              QStringLiteral("--regid=%1").arg(uid), QStringLiteral("--clear-groups")} +
+                  command;
+    }
+    process.start(command.first(), command.mid(1));
+    process.waitForStarted();
+    process.write("new-value\n");
+    process.closeWriteChannel();
+    QByteArray err;
+    for (int waited = 0; waited < 600 && !process.waitForFinished(100); ++waited) {
+        err += process.readAllStandardError();
+        if (act == Act::Start && err.contains('\n')) {
+            process.waitForFinished(300);
+            break;
+        }
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    err += process.readAllStandardError();
+    *said = QString::fromUtf8(err);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
+}
+
+// Every file and folder under `folder` (itself too) with its owner and mode, links not followed.
+std::map<std::string, std::string> ownersUnder(const QString &folder) {
+    std::map<std::string, std::string> owners;
+    QStringList paths{folder};
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        paths << it.next();
+    for (const QString &path : paths) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            owners[path.toStdString()] = std::to_string(st.st_uid) + " " + std::to_string(st.st_mode & 07777);
+    }
+    return owners;
+}
+
 } // namespace settings_writers
 
 using namespace settings_writers;
 
 // Root writing a user's installation keeps the settings file the user's (owner, group, mode 600): the set-secret
-// command and a start that fills in a missing default alike, so the user's next start reads it. A file the user may
+// command and a start that fills in a missing default alike work it as the user, so the user's next start reads it. A file the user may
 // not read (left root's by an earlier build) is told so, not as damaged, and is left as it is.
 TEST(SettingsWriters, rootWritingAUsersFileKeepsItTheUsers) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root writes another user's file";
@@ -158,7 +221,8 @@ TEST(SettingsWriters, rootWritingAUsersFileKeepsItTheUsers) {
     } cases[] = {
         {"set-secret",
          [](const QString &home, const QString &) {
-             return setSecret(home, Secret::UsersCode, QStringLiteral("chosen-by-root")) == 0;
+             QString said;
+             return runAs(Who::Root, Act::SetSecret, home, &said) == 0;
          }},
         {"start filling in a missing default",
          [](const QString &home, const QString &ini) {
@@ -166,9 +230,8 @@ TEST(SettingsWriters, rootWritingAUsersFileKeepsItTheUsers) {
              const qsizetype at = text.indexOf("login_timeout_seconds=");
              if (at < 0) return false;
              text.remove(at, text.indexOf('\n', at) + 1 - at);
-             if (!rewriteSettingsFile(ini, text)) return false;
-             InstallationSettings settings(home);
-             return settings.writeMissingDefaults();
+             QString said;
+             return rewriteSettingsFile(ini, text) && runAs(Who::Root, Act::Start, home, &said) == 0;
          }},
     };
     for (const Case &c : cases) {
@@ -191,8 +254,7 @@ TEST(SettingsWriters, rootWritingAUsersFileKeepsItTheUsers) {
         AsUser user(true);
         const InstallationSettings settings(home.path());
         EXPECT_TRUE(settings.readError().isEmpty()) << settings.readError().toStdString();
-        EXPECT_TRUE(after.bytes.contains("users_code=chosen-by-root") ||
-                    after.bytes.contains("login_timeout_seconds="));
+        EXPECT_TRUE(after.bytes.contains("users_code=new-value") || after.bytes.contains("login_timeout_seconds="));
         EXPECT_EQ(besideTheFile(home.path()), QStringList{InstallationSettings::fileName()});
     }
 
@@ -246,7 +308,7 @@ TEST(SettingsWriters, twoWritersAtOnceBothKeepTheirValues) {
 }
 
 // A folder or file that others may write, or a file another user owns, is refused by the set-secret command naming
-// why, and neither the file nor a file a link there points to changes; a sticky folder (as /tmp) is not refused.
+// why, and neither the file nor a file a link there points to changes; a sticky folder (as /tmp) is refused as well.
 // A file left readable to others is written its owner's only.
 TEST(SettingsWriters, aPlaceOthersMayWriteIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "the cases hand files to another user";
@@ -265,17 +327,17 @@ TEST(SettingsWriters, aPlaceOthersMayWriteIsRefused) {
         bool startRefused = false; // a start refuses it too (a start makes the user's own folder his only first)
     } cases[] = {
         {"folder anyone may write", false, [&](const QString &home, const QString &) { return mode(home, 0777); },
-         "در پوشه آن"},
+         "در پوشه"},
         {"folder its group may write", false, [&](const QString &home, const QString &) { return mode(home, 0770); },
-         "در پوشه آن"},
+         "در پوشه"},
         {"sticky folder anyone may write", false,
-         [&](const QString &home, const QString &) { return mode(home, 01777); }, nullptr},
+         [&](const QString &home, const QString &) { return mode(home, 01777); }, "chmod go-w", true},
         {"link to root's file put in a folder anyone may write", false,
          [&](const QString &home, const QString &ini) {
              return mode(home, 0777) && QFile::remove(ini) && QFile::link(rootFile, ini) &&
                     ::lchown(QFile::encodeName(ini).constData(), kUser, kUser) == 0;
          },
-         "در پوشه آن"},
+         "در پوشه"},
         {"link to root's file that another user put in root's folder", false,
          [&](const QString &, const QString &ini) {
              return QFile::remove(ini) && QFile::link(rootFile, ini) &&
@@ -478,8 +540,6 @@ TEST(SettingsWriters, aSecretTypedAtATerminalIsNotShown) {
 
 namespace settings_writers {
 
-constexpr uid_t kNeighbour = 65533; // a user who may read the installation folder, and no more
-
 QString sha256(const QByteArray &bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
 }
@@ -508,72 +568,6 @@ int setSecretFromBytes(const QString &home, const QByteArray &input, QString *er
     QTextStream outStream(&out), errStream(err);
     return runSetSecretCommand(home, {QStringLiteral("users_code"), QStringLiteral("--plain")}, in, outStream,
                                errStream);
-}
-
-} // namespace settings_writers
-
-namespace settings_writers {
-
-// Who runs a command in a case: root, the user who owns the installation, or another user.
-enum class Who { Root, Owner, Other };
-enum class Act { SetSecret, Start };
-
-// The set-secret command or a start of the program as its own process, run as `who`: root's process works out for
-// itself whose installation it is. A start ends once its sign-in window is painted; one that stops says why on its
-// error output and then waits for a click on its message, so it is ended once it has said it.
-int runAs(Who who, Act act, const QString &home, QString *said) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("VARTASH_BENCH_QUIT_AT_SIGN_IN"), QStringLiteral("1"));
-    // Only what the program says itself is read: the windowing's own warnings are not.
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.warning=false"));
-    process.setProcessEnvironment(environment);
-    QStringList command = act == Act::SetSecret
-                              ? QStringList{QStringLiteral(VARTASH_SET_SECRET), QStringLiteral("--home"), home,
-                                            QStringLiteral("users_code"), QStringLiteral("--plain")}
-                              : QStringList{QStringLiteral(VARTASH_PROGRAM), QStringLiteral("--home"), home};
-    if (who != Who::Root) {
-        const uid_t uid = who == Who::Owner ? kUser : kNeighbour;
-        command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(uid),
-                              QStringLiteral("--regid=%1").arg(uid), QStringLiteral("--clear-groups")} +
-                  command;
-    }
-    process.start(command.first(), command.mid(1));
-    process.waitForStarted();
-    process.write("new-value\n");
-    process.closeWriteChannel();
-    QByteArray err;
-    for (int waited = 0; waited < 600 && !process.waitForFinished(100); ++waited) {
-        err += process.readAllStandardError();
-        if (act == Act::Start && err.contains('\n')) {
-            process.waitForFinished(300);
-            break;
-        }
-    }
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-    }
-    err += process.readAllStandardError();
-    *said = QString::fromUtf8(err);
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
-}
-
-// Every file and folder under `folder` (itself too) with its owner and mode, links not followed.
-std::map<std::string, std::string> ownersUnder(const QString &folder) {
-    std::map<std::string, std::string> owners;
-    QStringList paths{folder};
-    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-         it.hasNext();)
-        paths << it.next();
-    for (const QString &path : paths) {
-        struct stat st {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
-            owners[path.toStdString()] = std::to_string(st.st_uid) + " " + std::to_string(st.st_mode & 07777);
-    }
-    return owners;
 }
 
 } // namespace settings_writers
@@ -762,9 +756,13 @@ TEST(SettingsGuard, theWritersLockIsTheOwnersAlone) {
     ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
     const QStringList hidden{QStringLiteral(".*")};
     {
-        // Taken by root for the user's file: the lock file is the user's, mode 600.
+        // Taken by the user for his file: the lock file is his, mode 600.
         QString why;
-        const auto lock = SettingsLock::take(home.ini, &why);
+        std::unique_ptr<SettingsLock> lock;
+        {
+            AsUser user(true);
+            lock = SettingsLock::take(home.ini, &why);
+        }
         ASSERT_TRUE(lock) << why.toStdString();
         const QStringList locks = QDir(home.path()).entryList(hidden, QDir::Files | QDir::Hidden);
         ASSERT_EQ(locks.size(), 1);
@@ -780,6 +778,7 @@ TEST(SettingsGuard, theWritersLockIsTheOwnersAlone) {
         EXPECT_EQ(opened, EACCES);
         if (fd >= 0) ::close(fd);
         // Another writer finds it held.
+        AsUser user(true);
         EXPECT_FALSE(SettingsLock::tryTake(home.ini));
     }
     EXPECT_TRUE(QDir(home.path()).entryList(hidden, QDir::Files | QDir::Hidden).isEmpty());
