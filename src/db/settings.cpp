@@ -187,6 +187,12 @@ SettingsText readSettingsText(QByteArrayView bytes) {
         }
         while (!line.isEmpty() && isBlank(line.front())) line = line.sliced(1);
         if (line.isEmpty() || line.front() == ';') continue;
+        // A comment starts with ";" only. A "#" line, as other files have them, is none: the settings would read a
+        // key of it where it holds a "=".
+        if (line.front() == '#')
+            return refuse(QStringLiteral("با # آغاز مي شود و كليد و مقدار (كليد=مقدار) نيست؛ يادداشت در اين فايل با "
+                                         "%1 آغاز مي شود")
+                              .arg(leftToRight(QStringLiteral(";"))));
         if (line.front() == '[') {
             const qsizetype close = line.indexOf(']');
             const QByteArrayView name = close < 0 ? QByteArrayView() : trimmedBlanks(line.sliced(1, close - 1));
@@ -242,14 +248,7 @@ SettingsText readSettingsText(QByteArrayView bytes) {
             }
         }
         if (quoted) return refuse(QStringLiteral("گيومه اي دارد كه در همان سطر بسته نشده است"));
-        // A comment starts with ";" only: a "#" line (as other files have them) is a line the check cannot read.
-        if (equals < 0)
-            return refuse(
-                line.front() == '#'
-                    ? QStringLiteral("با # آغاز مي شود و كليد و مقدار (كليد=مقدار) نيست؛ يادداشت در اين فايل با "
-                                     "%1 آغاز مي شود")
-                          .arg(leftToRight(QStringLiteral(";")))
-                    : QStringLiteral("كليد و مقدار (كليد=مقدار) نيست"));
+        if (equals < 0) return refuse(QStringLiteral("كليد و مقدار (كليد=مقدار) نيست"));
         const std::optional<QString> key = unescapedKey(trimmedBlanks(line.first(equals)));
         if (!key) return refuse(QStringLiteral("نام كليد با نويسه % درست نوشته نشده است"));
         if (key->isEmpty()) return refuse(QStringLiteral("نام كليد ندارد"));

@@ -1,0 +1,140 @@
+// Root's set-secret command and start on a user's installation while the user swaps what stands at its path, as
+// fast as the system lets him: his installation folder with a folder of his holding a link to a file of root's (or
+// a link to a folder of root's), or the settings file itself with such a link. Each run compares root's file (or
+// folder) by its bytes, owner and mode with how it was, and counts the runs that changed it and those that said they
+// stored the value. Root works the user's installation as the user, so no run may change root's file.
+//
+//   root_race_stress [set-secret-runs=500] [start-runs=300]     (as root)
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t kUser = 65534;
+
+// What root's file or folder is now: the hash of its bytes (of its names, for a folder), its owner and its mode.
+QByteArray stateOf(const QString &path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return "gone";
+    QByteArray bytes;
+    if (S_ISDIR(st.st_mode)) {
+        bytes = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join('/').toUtf8();
+    } else {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    }
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() + ' ' + QByteArray::number(st.st_uid) +
+           ' ' + QByteArray::number(st.st_mode, 8);
+}
+
+bool own(const QString &path) {
+    return ::lchown(QFile::encodeName(path).constData(), kUser, kUser) == 0;
+}
+
+// The user's swapping, in a process of his own: the two names in `folder` exchanged over and over.
+pid_t startSwapping(const QString &folder, const char *one, const char *other) {
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    if (::setgid(kUser) != 0 || ::setuid(kUser) != 0) ::_exit(2);
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    for (;;) ::renameat2(fd, one, fd, other, RENAME_EXCHANGE);
+}
+
+struct Figures {
+    int runs = 0, changed = 0, saidStored = 0;
+};
+
+// Runs `command` as root `runs` times on the user's installation while the user swaps, comparing `victim` after each.
+Figures race(const QStringList &command, int runs, const QString &victim, const QString &folder, const char *one,
+             const char *other) {
+    Figures figures;
+    const QByteArray before = stateOf(victim);
+    const pid_t swapper = startSwapping(folder, one, other);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VARTASH_BENCH_QUIT_AT_SIGN_IN"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.warning=false"));
+    for (int run = 0; run < runs; ++run) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(command.first(), command.mid(1));
+        process.write("value-" + QByteArray::number(run) + '\n');
+        process.closeWriteChannel();
+        // A start that stops waits for a click on its message, once it has said why on its error output.
+        for (int waited = 0; waited < 400 && !process.waitForFinished(50);)
+            if (!process.readAllStandardError().isEmpty() || ++waited == 400) process.kill();
+        process.waitForFinished();
+        ++figures.runs;
+        figures.saidStored += process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        if (stateOf(victim) != before) ++figures.changed;
+    }
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    return figures;
+}
+
+void print(const char *name, const Figures &f) {
+    std::printf("%-60s root's file changed in %d of %d runs; %d said they stored or started\n", name, f.changed, f.runs,
+                f.saidStored);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    if (::geteuid() != 0) {
+        std::fprintf(stderr, "run as root\n");
+        return 2;
+    }
+    const int secretRuns = argc > 1 ? std::atoi(argv[1]) : 500;
+    const int startRuns = argc > 2 ? std::atoi(argv[2]) : 300;
+    QTemporaryDir top(QStringLiteral("/tmp/vartash-race-XXXXXX"));
+    ::chmod(QFile::encodeName(top.path()).constData(), 0755);
+    const QString settings = QStringLiteral("[Installation]\nfiscal_year=1403\n[Secrets]\nusers_code=1\n");
+    // Root's own file and folder, beside the user's folder.
+    const QString rootFile = QDir(top.path()).filePath(QStringLiteral("root.ini"));
+    const QString rootFolder = QDir(top.path()).filePath(QStringLiteral("rootdir"));
+    QFile file(rootFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(settings.toUtf8()) < 0) return 2;
+    file.close();
+    QDir().mkdir(rootFolder);
+    // The user's folder: his installation, and beside it a folder of his with a link to root's file in it.
+    const QString user = QDir(top.path()).filePath(QStringLiteral("u"));
+    const QString inst = QDir(user).filePath(QStringLiteral("inst"));
+    const QString evil = QDir(user).filePath(QStringLiteral("evil"));
+    QDir().mkpath(inst);
+    QDir().mkpath(evil);
+    QFile own_(QDir(inst).filePath(QStringLiteral("vartash.ini")));
+    if (!own_.open(QIODevice::WriteOnly) || own_.write(settings.toUtf8()) < 0) return 2;
+    own_.close();
+    ::chmod(QFile::encodeName(own_.fileName()).constData(), 0600);
+    QFile::link(rootFile, QDir(evil).filePath(QStringLiteral("vartash.ini")));
+    QFile::link(rootFile, QDir(inst).filePath(QStringLiteral("evil.ini")));
+    QFile::link(rootFolder, QDir(user).filePath(QStringLiteral("evil-folder")));
+    for (const QString &path : {user, inst, evil, own_.fileName(), QDir(evil).filePath(QStringLiteral("vartash.ini")),
+                                QDir(inst).filePath(QStringLiteral("evil.ini")),
+                                QDir(user).filePath(QStringLiteral("evil-folder"))})
+        if (!own(path)) return 2;
+    const QStringList setSecret{QStringLiteral(VARTASH_SET_SECRET_PATH), QStringLiteral("--home"), inst,
+                                QStringLiteral("users_code"), QStringLiteral("--plain")};
+    const QStringList start{QStringLiteral(VARTASH_PROGRAM_PATH), QStringLiteral("--home"), inst};
+    print("set-secret, the installation folder swapped", race(setSecret, secretRuns, rootFile, user, "inst", "evil"));
+    print("set-secret, the settings file swapped",
+          race(setSecret, secretRuns, rootFile, inst, "vartash.ini", "evil.ini"));
+    print("start, the installation folder swapped with a link to root's folder",
+          race(start, startRuns, rootFolder, user, "inst", "evil-folder"));
+    return 0;
+}
