@@ -124,9 +124,9 @@ int main(int argc, char *argv[]) {
     QFile::link(rootFile, QDir(evil).filePath(QStringLiteral("vartash.ini")));
     QFile::link(rootFile, QDir(inst).filePath(QStringLiteral("evil.ini")));
     QFile::link(rootFolder, QDir(user).filePath(QStringLiteral("evil-folder")));
-    for (const QString &path : {user, inst, evil, own_.fileName(), QDir(evil).filePath(QStringLiteral("vartash.ini")),
-                                QDir(inst).filePath(QStringLiteral("evil.ini")),
-                                QDir(user).filePath(QStringLiteral("evil-folder"))})
+    for (const QString &path :
+         {user, inst, evil, own_.fileName(), QDir(evil).filePath(QStringLiteral("vartash.ini")),
+          QDir(inst).filePath(QStringLiteral("evil.ini")), QDir(user).filePath(QStringLiteral("evil-folder"))})
         if (!own(path)) return 2;
     const QStringList setSecret{QStringLiteral(VARTASH_SET_SECRET_PATH), QStringLiteral("--home"), inst,
                                 QStringLiteral("users_code"), QStringLiteral("--plain")};

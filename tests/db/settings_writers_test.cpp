@@ -632,7 +632,7 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
         {"user's link at the settings file to a root file: root sets a secret", true, Who::Root, Act::SetSecret,
          userLinkToRootFile, "نوشته نشد"},
         {"user's link at the settings file to a root file: root starts", true, Who::Root, Act::Start,
-         userLinkToRootFile, "vartash.ini"},
+         userLinkToRootFile, "كامل نيست"},
         {"user's link at the settings file to a root file: the user sets a secret", true, Who::Owner, Act::SetSecret,
          userLinkToRootFile, "نوشته نشد"},
         {"user's link to his own file: root sets a secret", true, Who::Root, Act::SetSecret,
