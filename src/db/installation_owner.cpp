@@ -126,11 +126,6 @@ private:
     int m_links = 0;
 };
 
-QString userNameOf(uid_t uid) {
-    if (const passwd *user = ::getpwuid(uid)) return QString::fromLocal8Bit(user->pw_name);
-    return QString::number(uid);
-}
-
 // A word of a command line as a shell takes it back.
 QString quotedForShell(const QString &word) {
     static const QString plain = QStringLiteral("-_./=:,+@%");
@@ -187,10 +182,10 @@ InstallationOwner ownerOfInstallation(const QString &home, bool makeMissing) {
     const uid_t named = walk.installationOwner() != 0 || owners.isEmpty() ? walk.installationOwner() : owners.first();
     if (owners.size() > 1) {
         QStringList names;
-        for (uid_t uid : owners) names << leftToRight(userNameOf(uid));
+        for (uid_t uid : owners) names << leftToRight(userName(uid));
         owner.refusal = QStringLiteral("نصب %1 از آن يك كاربر نيست: پوشه ها، پيوندها يا فايل هاي مسير آن از آن كاربران "
                                        "%2 است، و برنامه با كاربر %3 در آن به نام هيچ يك كار نمي كند")
-                            .arg(shownHome, names.join(QStringLiteral("، ")), leftToRight(userNameOf(0)));
+                            .arg(shownHome, names.join(QStringLiteral("، ")), leftToRight(userName(0)));
         owner.user = named;
         return owner;
     }
@@ -202,7 +197,7 @@ InstallationOwner ownerOfInstallation(const QString &home, bool makeMissing) {
         owner.refusal =
             QStringLiteral("كاربران ديگر مي توانند %1 را بنويسند و چيزي از خود به جاي آن يا درون آن بگذارند، و "
                            "برنامه با كاربر %2 در چنين نصبي كار نمي كند؛ اجازه نوشتن ديگران را از آن برداريد (%3)")
-                .arg(leftToRight(QDir::toNativeSeparators(walk.othersWrite())), leftToRight(userNameOf(0)),
+                .arg(leftToRight(QDir::toNativeSeparators(walk.othersWrite())), leftToRight(userName(0)),
                      leftToRight(QStringLiteral("chmod go-w ") + walk.othersWrite()));
         return owner;
     }
@@ -221,7 +216,7 @@ QString workAsInstallationOwner(const QString &home, const QStringList &commandL
     const auto asOwner = [&] {
         return owner.user == 0 ? QString()
                                : QStringLiteral("؛ آن را با دارنده نصب اجرا كنيد: %1")
-                                     .arg(leftToRight(runAsCommand(userNameOf(owner.user), commandLine)));
+                                     .arg(leftToRight(runAsCommand(userName(owner.user), commandLine)));
     };
     if (!owner.refusal.isEmpty()) return owner.refusal + asOwner() + kNothingChanged;
     const passwd *user = ::getpwuid(owner.user);
@@ -229,11 +224,11 @@ QString workAsInstallationOwner(const QString &home, const QStringList &commandL
         return QStringLiteral("نصب %1 از آن كاربر %2 است كه سيستم او را نمي شناسد، و برنامه با كاربر %3 در آن كار "
                               "نمي كند")
                    .arg(leftToRight(QDir::toNativeSeparators(home)), QString::number(owner.user),
-                        leftToRight(userNameOf(0))) +
+                        leftToRight(userName(0))) +
                kNothingChanged;
     if (const QString failed = becomeUser(*user); !failed.isEmpty())
         return QStringLiteral("برنامه نتوانست كار نصب %1 را با كاربر دارنده آن (%2) بكند (%3)")
-                   .arg(leftToRight(QDir::toNativeSeparators(home)), leftToRight(userNameOf(owner.user)),
+                   .arg(leftToRight(QDir::toNativeSeparators(home)), leftToRight(userName(owner.user)),
                         leftToRight(failed)) +
                kNothingChanged;
     return {};
