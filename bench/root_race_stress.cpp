@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,17 +44,20 @@ bool own(const QString &path) {
     return ::lchown(QFile::encodeName(path).constData(), kUser, kUser) == 0;
 }
 
-// The user's swapping, in a process of his own: the two names in `folder` exchanged over and over.
-pid_t startSwapping(const QString &folder, const char *one, const char *other) {
+// The user's swapping, in a process of his own: the two names in `folder` exchanged over and over, each exchange
+// counted in `swaps` (shared with root's process).
+pid_t startSwapping(const QString &folder, const char *one, const char *other, long *swaps) {
     const pid_t child = ::fork();
     if (child != 0) return child;
     if (::setgid(kUser) != 0 || ::setuid(kUser) != 0) ::_exit(2);
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    for (;;) ::renameat2(fd, one, fd, other, RENAME_EXCHANGE);
+    for (;;)
+        if (::renameat2(fd, one, fd, other, RENAME_EXCHANGE) == 0) __atomic_add_fetch(swaps, 1, __ATOMIC_RELAXED);
 }
 
 struct Figures {
     int runs = 0, changed = 0, saidStored = 0;
+    long swaps = 0;
 };
 
 // Runs `command` as root `runs` times on the user's installation while the user swaps, comparing `victim` after each.
@@ -61,7 +65,10 @@ Figures race(const QStringList &command, int runs, const QString &victim, const 
              const char *other) {
     Figures figures;
     const QByteArray before = stateOf(victim);
-    const pid_t swapper = startSwapping(folder, one, other);
+    auto *swaps =
+        static_cast<long *>(::mmap(nullptr, sizeof(long), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    *swaps = 0;
+    const pid_t swapper = startSwapping(folder, one, other, swaps);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("VARTASH_BENCH_QUIT_AT_SIGN_IN"), QStringLiteral("1"));
@@ -82,12 +89,19 @@ Figures race(const QStringList &command, int runs, const QString &victim, const 
     }
     ::kill(swapper, SIGKILL);
     ::waitpid(swapper, nullptr, 0);
+    figures.swaps = *swaps;
+    ::munmap(swaps, sizeof(long));
+    // The names as they were, for the next race: an odd count of exchanges left them the other way round.
+    if (figures.swaps % 2 != 0)
+        ::renameat2(AT_FDCWD, QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(one))).constData(), AT_FDCWD,
+                    QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(other))).constData(), RENAME_EXCHANGE);
     return figures;
 }
 
 void print(const char *name, const Figures &f) {
-    std::printf("%-60s root's file changed in %d of %d runs; %d said they stored or started\n", name, f.changed, f.runs,
-                f.saidStored);
+    std::printf("%s: root's file changed in %d of %d runs; %d said they stored or started; the user swapped %ld "
+                "times\n",
+                name, f.changed, f.runs, f.saidStored, f.swaps);
     std::fflush(stdout);
 }
 

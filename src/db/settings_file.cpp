@@ -163,7 +163,7 @@ QString folderProblem(const QString &folder) {
 
 // Why the settings file at `path` (after its folder passed) is not one to trust: another user than the one running
 // the program (or root) owns it, or others may write it. A link is followed only when it is such a user's too, and
-// taken only as the file it points to, held to the same rules with its own folder. Root meets none of these: it works
+// taken only as the file it points to, held to the same rules with its own folder. Root meets no other user here: it works
 // only an installation that is root's all the way as root (see installation_owner.h). "" when it is safe or absent.
 QString placeProblem(const QString &path) {
     if (QString why = folderProblem(QFileInfo(path).absolutePath()); !why.isEmpty()) return why;
