@@ -40,10 +40,6 @@ QByteArray stateOf(const QString &path) {
            ' ' + QByteArray::number(st.st_mode, 8);
 }
 
-bool own(const QString &path) {
-    return ::lchown(QFile::encodeName(path).constData(), kUser, kUser) == 0;
-}
-
 // The user's swapping, in a process of his own: the two names in `folder` exchanged over and over, each exchange
 // counted in `swaps` (shared with root's process).
 pid_t startSwapping(const QString &folder, const char *one, const char *other, long *swaps) {
@@ -91,10 +87,6 @@ Figures race(const QStringList &command, int runs, const QString &victim, const 
     ::waitpid(swapper, nullptr, 0);
     figures.swaps = *swaps;
     ::munmap(swaps, sizeof(long));
-    // The names as they were, for the next race: an odd count of exchanges left them the other way round.
-    if (figures.swaps % 2 != 0)
-        ::renameat2(AT_FDCWD, QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(one))).constData(), AT_FDCWD,
-                    QFile::encodeName(QDir(folder).filePath(QString::fromLatin1(other))).constData(), RENAME_EXCHANGE);
     return figures;
 }
 
@@ -104,6 +96,38 @@ void print(const char *name, const Figures &f) {
                 name, f.changed, f.runs, f.saidStored, f.swaps);
     std::fflush(stdout);
 }
+
+// Root's file and folder, and beside them the user's folder: his installation, a folder of his with a link to root's
+// file in it, a link in his installation to root's file and a link to root's folder; made anew for each race.
+struct Layout {
+    QTemporaryDir top{QStringLiteral("/tmp/vartash-race-XXXXXX")};
+    QString rootFile = QDir(top.path()).filePath(QStringLiteral("root.ini"));
+    QString rootFolder = QDir(top.path()).filePath(QStringLiteral("rootdir"));
+    QString user = QDir(top.path()).filePath(QStringLiteral("u"));
+    QString inst = QDir(user).filePath(QStringLiteral("inst"));
+
+    bool make() {
+        const QByteArray settings("[Installation]\nfiscal_year=1403\n[Secrets]\nusers_code=1\n");
+        const QString evil = QDir(user).filePath(QStringLiteral("evil"));
+        const QString own = QDir(inst).filePath(QStringLiteral("vartash.ini"));
+        QFile file(rootFile), owned(own);
+        const QStringList his{user,
+                              inst,
+                              evil,
+                              own,
+                              QDir(evil).filePath(QStringLiteral("vartash.ini")),
+                              QDir(inst).filePath(QStringLiteral("evil.ini")),
+                              QDir(user).filePath(QStringLiteral("evil-folder"))};
+        bool made = ::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0 && file.open(QIODevice::WriteOnly) &&
+                    file.write(settings) == settings.size() && QDir().mkdir(rootFolder) && QDir().mkpath(inst) &&
+                    QDir().mkpath(evil) && owned.open(QIODevice::WriteOnly) &&
+                    owned.write(settings) == settings.size() &&
+                    ::chmod(QFile::encodeName(own).constData(), 0600) == 0 && QFile::link(rootFile, his.at(4)) &&
+                    QFile::link(rootFile, his.at(5)) && QFile::link(rootFolder, his.at(6));
+        for (const QString &path : his) made = made && ::lchown(QFile::encodeName(path).constData(), kUser, kUser) == 0;
+        return made;
+    }
+};
 
 } // namespace
 
@@ -115,40 +139,26 @@ int main(int argc, char *argv[]) {
     }
     const int secretRuns = argc > 1 ? std::atoi(argv[1]) : 500;
     const int startRuns = argc > 2 ? std::atoi(argv[2]) : 300;
-    QTemporaryDir top(QStringLiteral("/tmp/vartash-race-XXXXXX"));
-    ::chmod(QFile::encodeName(top.path()).constData(), 0755);
-    const QString settings = QStringLiteral("[Installation]\nfiscal_year=1403\n[Secrets]\nusers_code=1\n");
-    // Root's own file and folder, beside the user's folder.
-    const QString rootFile = QDir(top.path()).filePath(QStringLiteral("root.ini"));
-    const QString rootFolder = QDir(top.path()).filePath(QStringLiteral("rootdir"));
-    QFile file(rootFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(settings.toUtf8()) < 0) return 2;
-    file.close();
-    QDir().mkdir(rootFolder);
-    // The user's folder: his installation, and beside it a folder of his with a link to root's file in it.
-    const QString user = QDir(top.path()).filePath(QStringLiteral("u"));
-    const QString inst = QDir(user).filePath(QStringLiteral("inst"));
-    const QString evil = QDir(user).filePath(QStringLiteral("evil"));
-    QDir().mkpath(inst);
-    QDir().mkpath(evil);
-    QFile own_(QDir(inst).filePath(QStringLiteral("vartash.ini")));
-    if (!own_.open(QIODevice::WriteOnly) || own_.write(settings.toUtf8()) < 0) return 2;
-    own_.close();
-    ::chmod(QFile::encodeName(own_.fileName()).constData(), 0600);
-    QFile::link(rootFile, QDir(evil).filePath(QStringLiteral("vartash.ini")));
-    QFile::link(rootFile, QDir(inst).filePath(QStringLiteral("evil.ini")));
-    QFile::link(rootFolder, QDir(user).filePath(QStringLiteral("evil-folder")));
-    for (const QString &path :
-         {user, inst, evil, own_.fileName(), QDir(evil).filePath(QStringLiteral("vartash.ini")),
-          QDir(inst).filePath(QStringLiteral("evil.ini")), QDir(user).filePath(QStringLiteral("evil-folder"))})
-        if (!own(path)) return 2;
-    const QStringList setSecret{QStringLiteral(VARTASH_SET_SECRET_PATH), QStringLiteral("--home"), inst,
-                                QStringLiteral("users_code"), QStringLiteral("--plain")};
-    const QStringList start{QStringLiteral(VARTASH_PROGRAM_PATH), QStringLiteral("--home"), inst};
-    print("set-secret, the installation folder swapped", race(setSecret, secretRuns, rootFile, user, "inst", "evil"));
-    print("set-secret, the settings file swapped",
-          race(setSecret, secretRuns, rootFile, inst, "vartash.ini", "evil.ini"));
+    const auto setSecret = [](const Layout &at) {
+        return QStringList{QStringLiteral(VARTASH_SET_SECRET_PATH), QStringLiteral("--home"), at.inst,
+                           QStringLiteral("users_code"), QStringLiteral("--plain")};
+    };
+    {
+        Layout at;
+        if (!at.make()) return 2;
+        print("set-secret, the installation folder swapped",
+              race(setSecret(at), secretRuns, at.rootFile, at.user, "inst", "evil"));
+    }
+    {
+        Layout at;
+        if (!at.make()) return 2;
+        print("set-secret, the settings file swapped",
+              race(setSecret(at), secretRuns, at.rootFile, at.inst, "vartash.ini", "evil.ini"));
+    }
+    Layout at;
+    if (!at.make()) return 2;
     print("start, the installation folder swapped with a link to root's folder",
-          race(start, startRuns, rootFolder, user, "inst", "evil-folder"));
+          race({QStringLiteral(VARTASH_PROGRAM_PATH), QStringLiteral("--home"), at.inst}, startRuns, at.rootFolder,
+               at.user, "inst", "evil-folder"));
     return 0;
 }
