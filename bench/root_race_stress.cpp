@@ -60,7 +60,7 @@ struct Figures {
 Figures race(const QStringList &command, int runs, const QString &victim, const QString &folder, const char *one,
              const char *other) {
     Figures figures;
-    const QByteArray before = stateOf(victim);
+    QByteArray before = stateOf(victim);
     auto *swaps =
         static_cast<long *>(::mmap(nullptr, sizeof(long), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     *swaps = 0;
@@ -81,7 +81,10 @@ Figures race(const QStringList &command, int runs, const QString &victim, const 
         process.waitForFinished();
         ++figures.runs;
         figures.saidStored += process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-        if (stateOf(victim) != before) ++figures.changed;
+        // Counted run by run: a file changed stays so for the runs after.
+        const QByteArray after = stateOf(victim);
+        figures.changed += after != before;
+        before = after;
     }
     ::kill(swapper, SIGKILL);
     ::waitpid(swapper, nullptr, 0);
