@@ -2,6 +2,7 @@
 #include "app/program_windows.h"
 #include "common/persian_date.h"
 #include "db/installation.h"
+#include "db/installation_owner.h"
 #include "db/sample_data.h"
 #include "db/settings.h"
 #include "frame/frame_texts.h"
@@ -186,6 +187,11 @@ int setSecret(int argc, char *argv[]) {
     QTextStream in(stdin);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (const QString refused = db::workAsInstallationOwner(options.home, argumentList(argc, argv), false);
+        !refused.isEmpty()) {
+        err << refused << '\n';
+        return 1;
+    }
     return db::runSetSecretCommand(options.home, options.secretArguments, in, out, err);
 }
 
@@ -197,6 +203,7 @@ int main(int argc, char *argv[]) {
     if (asksToSetSecret(argc, argv)) return setSecret(argc, argv);
     if (const std::optional<int> answered = answerWithoutDisplay(argc, argv)) return *answered;
 
+    const QStringList commandLine = argumentList(argc, argv); // as given: the windowing takes its own options out
     QApplication app(argc, argv);
     // Only the name: a display name would be appended by Qt to every window title.
     QApplication::setApplicationName(frame::texts::kApplicationTitle);
@@ -206,6 +213,13 @@ int main(int argc, char *argv[]) {
         app.installEventFilter(new QuitOnSignInPainted(&app));
 
     const Options options = parseOptions(app);
+    // Root works another user's installation as that user, from here on: the display is open, and no file of the
+    // installation has been touched yet.
+    if (const QString refused = db::workAsInstallationOwner(options.home, commandLine, true); !refused.isEmpty()) {
+        QTextStream(stderr) << refused << '\n';
+        ui::showWarning(nullptr, refused);
+        return 1;
+    }
     ui::applyApplicationStyle(app);
 
     frame::SingleInstanceGuard guard(frame::SingleInstanceGuard::keyForProgram(QApplication::applicationFilePath()));
@@ -234,6 +248,8 @@ int main(int argc, char *argv[]) {
     startup.setWaitBeforeSequence([&] {
         const Prepared outcome = prepared.get();
         if (!outcome.error.isEmpty()) {
+            // Said on the error output too, as a refused start is, for a start over ssh or from a script.
+            QTextStream(stderr) << outcome.error << '\n';
             ui::showWarning(&startup, outcome.error);
             QApplication::exit(1);
             return false;

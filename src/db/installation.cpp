@@ -20,7 +20,6 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -330,26 +329,17 @@ QString dataFileProblem(const QString &path, DatabaseRole role, bool writes) {
 }
 
 // The installation folder holds the settings (with the database credentials) and the data: its owner's only, also
-// when it was made beforehand with the usual rights (a "mkdir" under umask 022 or 002). A folder of someone else or
-// one shared on purpose (the sticky bit of /tmp) is left as it is. A folder shared with its group on purpose (the
-// set-group bit a team's folder is made with) is not taken from the group without a word: the start stops, saying
-// what to do, and changes nothing. "" when the start may go on.
+// when it was made beforehand with the usual rights (a "mkdir" under umask 022 or 002). One that is no folder to hold
+// the settings (others may write in it, or it is shared with its group: see folderProblem) stops the start, saying
+// what to do, and changes nothing, as the set-secret command refuses it. A folder of root's, where a user runs the
+// program, is left as it is. "" when the start may go on.
 QString keepToOwner(const QString &folder) {
+    if (const QString shared = folderProblem(folder); !shared.isEmpty()) return shared + kStopped;
     struct stat st {};
     const QByteArray path = QFile::encodeName(folder);
     if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
-        (st.st_mode & S_ISVTX) || (st.st_mode & 077) == 0)
+        (st.st_mode & 077) == 0)
         return {};
-    if ((st.st_mode & S_ISGID) && (st.st_mode & 070)) {
-        const group *shared = ::getgrgid(st.st_gid);
-        return QStringLiteral("پوشه نصب %1 با گروه %2 به اشتراك گذاشته شده است (setgid)؛ پوشه نصب از آن يك كاربر است، "
-                              "چون فايل تنظيمات رمزهاي برنامه و پايگاه هاي داده را دارد. آن را تنها از آن خود كنيد "
-                              "(%3) يا پوشه ديگري از خود بدهيد؛ داده هاي مشترك در پايگاه داده SQL Server جا دارند")
-                   .arg(nativePath(folder),
-                        leftToRight(shared ? QString::fromLocal8Bit(shared->gr_name) : QString::number(st.st_gid)),
-                        leftToRight(QStringLiteral("chmod go-rwx ") + QDir::toNativeSeparators(folder))) +
-               kStopped;
-    }
     ::chmod(path.constData(), st.st_mode & 0700);
     return {};
 }

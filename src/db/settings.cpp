@@ -187,6 +187,12 @@ SettingsText readSettingsText(QByteArrayView bytes) {
         }
         while (!line.isEmpty() && isBlank(line.front())) line = line.sliced(1);
         if (line.isEmpty() || line.front() == ';') continue;
+        // A comment starts with ";" only. A "#" line, as other files have them, is none: the settings would read a
+        // key of it where it holds a "=".
+        if (line.front() == '#')
+            return refuse(QStringLiteral("با # آغاز مي شود و كليد و مقدار (كليد=مقدار) نيست؛ يادداشت در اين فايل با "
+                                         "%1 آغاز مي شود")
+                              .arg(leftToRight(QStringLiteral(";"))));
         if (line.front() == '[') {
             const qsizetype close = line.indexOf(']');
             const QByteArrayView name = close < 0 ? QByteArrayView() : trimmedBlanks(line.sliced(1, close - 1));
@@ -652,9 +658,8 @@ InstallationSettings::InstallationSettings(const QString &homeDir, SettingsLock 
 void InstallationSettings::makeOwnerOnly() {
     struct stat st {};
     const QString target = QFileInfo(m_path).canonicalFilePath();
-    // The place is checked again right before: a mode is never changed on a file the program would not write.
-    if (m_readError.isEmpty() && !target.isEmpty() && placeProblem(m_path).isEmpty() &&
-        ::stat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+    if (m_readError.isEmpty() && !target.isEmpty() && ::stat(QFile::encodeName(target).constData(), &st) == 0 &&
+        S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
         ::chmod(QFile::encodeName(target).constData(), st.st_mode & 0700);
 }
 

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -117,99 +118,67 @@ QString shownPath(const QString &path) {
     return leftToRight(QDir::toNativeSeparators(path));
 }
 
-// Why the folder that holds the settings file (or the file a link there points to) is not one to trust: a user other
-// than the one running the program (or root) owns it, or others may write in it and so put their own file or a link
-// in the settings' place (a sticky folder, as /tmp, lets each replace only his own files). Root may write in a
-// user's own folder. "" when it is safe, or when there is no such folder.
-QString folderProblem(const QString &folder, uid_t *owner = nullptr) {
+} // namespace
+
+// Why the folder that holds the settings file (or the file a link there points to) is not one to take. It is one
+// user's, since the settings file holds the program's secrets and the databases' passwords: a folder of a user other
+// than the one running the program (or root) is not; nor one others may write in, who could put a file, a link or a
+// lock file of their own in the settings' place (a sticky bit, as /tmp's, keeps no one from new names); nor one
+// shared with its group on purpose (set-group-ID, as `chmod 2750` makes a team's folder), which is not taken from the
+// group without a word. "" when it is one to take, or when there is no such folder.
+QString folderProblem(const QString &folder) {
     struct stat st {};
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-    if (owner) *owner = st.st_uid;
     const uid_t me = ::geteuid();
     const QString shown = shownPath(folder);
     if (me != 0 && st.st_uid != me && st.st_uid != 0)
-        return QStringLiteral("پوشه آن %1 از آن كاربر %2 است، نه كاربري كه برنامه را اجرا مي كند (%3)")
+        return QStringLiteral("پوشه %1 از آن كاربر %2 است، نه كاربري كه برنامه را اجرا مي كند (%3)")
             .arg(shown, leftToRight(userName(st.st_uid)), leftToRight(userName(me)));
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (st.st_mode & S_ISVTX) != 0) return {};
-    // Only the folder's owner can take the others' write away: a user in a folder of root's is told whom to ask.
-    if (st.st_uid != me)
-        return QStringLiteral("كاربران ديگر مي توانند در پوشه آن %1 بنويسند و فايل يا پيوندي از خود به جاي آن "
-                              "بگذارند. اين پوشه از آن كاربر %2 است و تنها او مي تواند اجازه نوشتن ديگران را از آن "
-                              "بردارد (%3)؛ پوشه نصب از آن يك كاربر است: پوشه اي از خود بدهيد (%4)")
-            .arg(shown, leftToRight(userName(st.st_uid)), leftToRight(QStringLiteral("chmod go-w")),
-                 leftToRight(QStringLiteral("mkdir -m 700")));
-    return QStringLiteral("كاربران ديگر مي توانند در پوشه آن %1 بنويسند و فايل يا پيوندي از خود به جاي آن "
-                          "بگذارند؛ اجازه نوشتن ديگران را از پوشه برداريد (%2)")
-        .arg(shown, leftToRight(QStringLiteral("chmod go-w")));
-}
-
-// Root's check of the folders above the one that holds the settings file (or a link's target), up to "/": each must
-// be root's or `owner`'s, and no one else may write in it, unless it is sticky (as /tmp). Otherwise another user
-// could put a folder of his own, with a link in it, in the place of one on the way. "" when all are so.
-QString foldersAboveProblem(const QString &folder, uid_t owner) {
-    QString at = QFileInfo(folder).canonicalFilePath();
-    if (at.isEmpty()) return {};
-    for (;;) {
-        at = QFileInfo(at).absolutePath();
-        struct stat st {};
-        if (::lstat(QFile::encodeName(at).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-        if (st.st_uid != 0 && st.st_uid != owner)
-            return QStringLiteral("پوشه %1 بالاي پوشه آن از آن كاربر %2 است كه مي تواند پوشه درون آن را با پوشه و "
-                                  "پيوندي از خود جا به جا كند؛ برنامه با كاربر %3 در چنين جايي نمي نويسد")
-                .arg(shownPath(at), leftToRight(userName(st.st_uid)), leftToRight(userName(0)));
-        if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)
-            return QStringLiteral("كاربران ديگر مي توانند در پوشه %1 بالاي پوشه آن بنويسند و پوشه درون آن را با "
-                                  "پوشه و پيوندي از خود جا به جا كنند؛ اجازه نوشتن ديگران را از آن پوشه برداريد (%2)")
-                .arg(shownPath(at), leftToRight(QStringLiteral("chmod go-w")));
-        if (at == QLatin1String("/")) return {};
+    const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (!othersWrite && !((st.st_mode & S_ISGID) && (st.st_mode & 070))) return {};
+    QString why;
+    if (othersWrite) {
+        why = QStringLiteral("كاربران ديگر مي توانند در پوشه %1 بنويسند و فايل يا پيوندي از خود به جاي فايل تنظيمات "
+                             "بگذارند")
+                  .arg(shown);
+    } else {
+        const group *shared = ::getgrgid(st.st_gid);
+        why =
+            QStringLiteral("پوشه %1 با گروه %2 به اشتراك گذاشته شده است (setgid)؛ پوشه نصب از آن يك كاربر است، چون "
+                           "فايل تنظيمات رمزهاي برنامه و پايگاه هاي داده را دارد")
+                .arg(shown, leftToRight(shared ? QString::fromLocal8Bit(shared->gr_name) : QString::number(st.st_gid)));
     }
+    const QString chmod = (othersWrite ? QStringLiteral("chmod go-w ") : QStringLiteral("chmod go-rwx ")) +
+                          QDir::toNativeSeparators(folder);
+    // Only the folder's owner can take the others' rights away: a user in a folder of root's is told whom to ask.
+    if (st.st_uid != me)
+        return why + QStringLiteral(". اين پوشه از آن كاربر %1 است و تنها او مي تواند آن را تنها از آن خود كند (%2)؛ "
+                                    "پوشه نصب از آن يك كاربر است: پوشه اي از خود بدهيد (%3)")
+                         .arg(leftToRight(userName(st.st_uid)), leftToRight(chmod),
+                              leftToRight(QStringLiteral("mkdir -m 700")));
+    return why + QStringLiteral("؛ آن را تنها از آن خود كنيد (%1) يا پوشه ديگري از خود بدهيد؛ داده هاي مشترك در "
+                                "پايگاه داده SQL Server جا دارند")
+                     .arg(leftToRight(chmod));
 }
-
-} // namespace
 
 // Why the settings file at `path` (after its folder passed) is not one to trust: another user than the one running
-// the program (or root) owns it (root takes a file of the user who owns its folder), or others may write it. A link
-// is followed only when it is such a user's too, and taken only as the file it points to, held to the same rules
-// with its own folder. Root, whom the system lets write anything, goes further: every folder above is root's or the
-// folder owner's, and a link leads only to a file of the link's own owner, through folders only root or he may write,
-// up to "/". "" when it is safe or absent.
+// the program (or root) owns it, or others may write it. A link is followed only when it is such a user's too, and
+// taken only as the file it points to, held to the same rules with its own folder. Root meets no other user here: it works
+// only an installation that is root's all the way as root (see installation_owner.h). "" when it is safe or absent.
 QString placeProblem(const QString &path) {
-    uid_t folderOwner = 0;
-    const QString folder = QFileInfo(path).absolutePath();
-    if (QString why = folderProblem(folder, &folderOwner); !why.isEmpty()) return why;
+    if (QString why = folderProblem(QFileInfo(path).absolutePath()); !why.isEmpty()) return why;
     const uid_t me = ::geteuid();
-    if (me == 0)
-        if (QString why = foldersAboveProblem(folder, folderOwner); !why.isEmpty()) return why;
     struct stat st {};
     const QByteArray name = QFile::encodeName(path);
     if (::lstat(name.constData(), &st) != 0) return {};
-    const bool trusted = st.st_uid == me || st.st_uid == 0 || (me == 0 && st.st_uid == folderOwner);
     const QString shown = shownPath(path);
-    if ((S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)) && !trusted)
+    if ((S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)) && st.st_uid != me && st.st_uid != 0)
         return QStringLiteral("%1 %2 از آن كاربر %3 است كه پوشه آن از آن او نيست")
             .arg(S_ISLNK(st.st_mode) ? QStringLiteral("پيوند") : QStringLiteral("فايل"), shown,
                  leftToRight(userName(st.st_uid)));
     if (S_ISLNK(st.st_mode)) {
         const QString target = QFileInfo(path).canonicalFilePath();
-        if (target.isEmpty()) return {};
-        struct stat pointed {};
-        if (me == 0 && ::stat(QFile::encodeName(target).constData(), &pointed) == 0 && S_ISREG(pointed.st_mode)) {
-            if (pointed.st_uid != st.st_uid)
-                return QStringLiteral("پيوند %1 از آن كاربر %2 است و به فايل %3 مي رسد كه از آن او نيست (از آن كاربر "
-                                      "%4 است)؛ برنامه با كاربر %5 از پيوندي جز به فايل دارنده خود آن نمي گذرد")
-                    .arg(shown, leftToRight(userName(st.st_uid)), shownPath(target),
-                         leftToRight(userName(pointed.st_uid)), leftToRight(userName(0)));
-            const QString targetFolder = QFileInfo(target).absolutePath();
-            struct stat holder {};
-            if (::stat(QFile::encodeName(targetFolder).constData(), &holder) == 0 && holder.st_uid != 0 &&
-                holder.st_uid != st.st_uid)
-                return QStringLiteral("پيوند %1 به فايل %2 مي رسد كه پوشه آن از آن كاربر %3 است، نه دارنده پيوند "
-                                      "(كاربر %4)")
-                    .arg(shown, shownPath(target), leftToRight(userName(holder.st_uid)),
-                         leftToRight(userName(st.st_uid)));
-            if (QString why = foldersAboveProblem(targetFolder, st.st_uid); !why.isEmpty()) return why;
-        }
-        return placeProblem(target);
+        return target.isEmpty() ? QString() : placeProblem(target);
     }
     if (!S_ISREG(st.st_mode)) return {};
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
@@ -251,16 +220,6 @@ QString lockedFolder(const QString &path) {
     return QFileInfo(target.isEmpty() ? info.absoluteFilePath() : target).absolutePath();
 }
 
-// The owner and group root gives a file it makes in a user's folder: the folder's, as an existing file's are kept, so
-// that the user's next start reads it. False where the file stays its maker's (root's own folder, or not root).
-bool ownerOfNewFile(const QString &folder, uid_t *uid, gid_t *gid) {
-    struct stat st {};
-    if (::geteuid() != 0 || ::stat(QFile::encodeName(folder).constData(), &st) != 0 || st.st_uid == 0) return false;
-    *uid = st.st_uid;
-    *gid = st.st_gid;
-    return true;
-}
-
 bool sameFile(const struct stat &a, const struct stat &b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -294,30 +253,24 @@ std::unique_ptr<SettingsLock> SettingsLock::take(const QString &settingsPath, QS
             if (fd < 0 && errno == EEXIST) continue;
             // A folder the program may not write in: the write says so.
             if (fd < 0) return std::unique_ptr<SettingsLock>(new SettingsLock(-1, {}));
-            uid_t uid = 0;
-            gid_t gid = 0;
-            if (ownerOfNewFile(folder, &uid, &gid) && ::fchown(fd, uid, gid) != 0) {
-                ::unlink(lockName.constData());
-                ::close(fd);
-                return std::unique_ptr<SettingsLock>(new SettingsLock(-1, {}));
-            }
         }
-        // One another user made, or made readable to others, is no lock of the writers': it is never waited on.
+        // One another user made (which the writer may not open), or made readable to others, is no lock of the
+        // writers': it is never waited on, nor told as a writer at work.
+        const QString stranger = QStringLiteral("فايل قفل آن %1 فايل عادي تنها از آن دارنده اش نيست؛ اگر برنامه ديگري "
+                                                "آن را نمي نويسد، فايل قفل را پاك كنيد")
+                                     .arg(shownPath(lockPath));
         struct stat st {};
         if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) != 0 || st.st_nlink != 1)) {
             ::close(fd);
-            return refuse(QStringLiteral("فايل قفل آن %1 فايل عادي تنها از آن دارنده اش نيست؛ اگر برنامه ديگري آن را "
-                                         "نمي نويسد، فايل قفل را پاك كنيد")
-                              .arg(shownPath(lockPath)));
+            return refuse(stranger);
         }
-        // A lock file root has just made is handed to the user in a moment.
         if (fd < 0) {
-            if (errno == EACCES && !late) continue;
-            return refuse(
-                errno == EACCES
-                    ? busy + QStringLiteral(" (فايل قفل %1 را برنامه نمي تواند باز كند)").arg(shownPath(lockPath))
-                    : QStringLiteral("فايل قفل آن %1 باز نشد (%2)")
-                          .arg(shownPath(lockPath), QString::fromLocal8Bit(std::strerror(errno))));
+            const int failure = errno;
+            struct stat there {};
+            return refuse(failure == EACCES && ::lstat(lockName.constData(), &there) == 0
+                              ? stranger
+                              : QStringLiteral("فايل قفل آن %1 باز نشد (%2)")
+                                    .arg(shownPath(lockPath), QString::fromLocal8Bit(std::strerror(failure))));
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
@@ -412,12 +365,9 @@ replaceSettingsFile(const QString &path,
         bytes.append(block, n);
     }
     if (!whole(*current, bytes)) return closed(discard());
-    // The file stays its owner's: root writing a user's file gives the new one the old one's owner and group, and a
-    // file root makes in a user's folder is the user's from the start.
-    if (!existed && ownerOfNewFile(QFileInfo(target).absolutePath(), &old.st_uid, &old.st_gid)) {
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0) return closed(discard());
-    } else if (existed && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
-               ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    // The file stays its owner's and group's: a user who cannot keep them (a file of root's in his folder) is refused.
+    if (existed && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         closed(discard());
         return refuse(QStringLiteral("فايل تازه را نمي شد به دارنده فايل (كاربر %1) داد (%2)، و برنامه فايلي از آن "

@@ -24,9 +24,12 @@ QString unreadableMessage(const QString &path);
 // neither may be written over. "" when it is one, or when there is nothing there at all.
 QString notAFileReason(const QString &path);
 
+// Why a folder is not one to hold a settings file: another user's, one others may write in (sticky or not), or one
+// shared with its group (set-group-ID). Said naming the folder and the command that makes it one. "" when it is one.
+QString folderProblem(const QString &folder);
+
 // Why the settings file at `path` (or its folder) is not one to trust: a file or folder of another user, one others may
-// write, a link another user put there, and for root also a folder above owned or writable by another user, or a
-// link that leads to a file not of the link's own owner. "" when it is safe or absent.
+// write, a link another user put there. "" when it is safe or absent.
 QString placeProblem(const QString &path);
 
 // Whether the owner of the file at `path` (a link's target) made it read-only: its mode gives the owner no write.

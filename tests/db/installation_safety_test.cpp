@@ -65,12 +65,15 @@ TEST(FirstStart, dataFilesAndSettingsAreOwnerOnly) {
 }
 
 // The folder the program is given is tightened to its owner, as a folder it makes itself is, even when it was made
-// beforehand with the usual rights; a folder shared on purpose (sticky, as /tmp) is left as it is.
+// beforehand with the usual rights. One others may write in (sticky too, as /tmp) or shared with its group
+// (set-group-ID) is refused naming the folder and the command that makes it one user's, and left as it is.
 TEST(FirstStart, theInstallationFolderGivenIsTightenedToItsOwner) {
     const struct {
         mode_t given;
         mode_t kept;
-    } cases[] = {{0755, 0700}, {0775, 0700}, {0700, 0700}, {01777, 01777}};
+        const char *said; // nullptr where the start goes on
+    } cases[] = {{0755, 0700, nullptr},      {0750, 0700, nullptr},        {0700, 0700, nullptr},
+                 {0775, 0775, "chmod go-w"}, {01777, 01777, "chmod go-w"}, {02750, 02750, "chmod go-rwx"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.given);
         QTemporaryDir dir;
@@ -78,7 +81,11 @@ TEST(FirstStart, theInstallationFolderGivenIsTightenedToItsOwner) {
         ASSERT_EQ(::mkdir(QFile::encodeName(home).constData(), 0700), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), c.given), 0);
         QString error;
-        ASSERT_TRUE(Installation::openOrCreate(home, &error)) << error.toStdString();
+        EXPECT_EQ(Installation::openOrCreate(home, &error) != nullptr, c.said == nullptr) << error.toStdString();
+        if (c.said) {
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.said) + QLatin1Char(' ') + home)) << error.toStdString();
+            EXPECT_TRUE(QDir(home).isEmpty());
+        }
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(home).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.kept);

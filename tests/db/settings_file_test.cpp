@@ -256,6 +256,10 @@ TEST(SettingsFile, everySpellingOfAKeyIsReadAsTheWholeFileHoldsItOrRefused) {
          QStringLiteral("پياپي")},
         {"the key with a backslash first", replace("\nmaster_password=", "\n\\master_password="),
          "\\master_password=", QStringLiteral("پياپي")},
+        {"a comment line started with #", insertBefore("[Secrets]\n", "# set by the office\n"), "# set by the office",
+         isolated(QStringLiteral(";"))},
+        {"a comment line started with # holding a =", insertBefore("[Secrets]\n", "#was: users_code=1\n"),
+         "#was: users_code=1", isolated(QStringLiteral(";"))},
         {"a byte order mark", [](const QByteArray &t) { return "\xef\xbb\xbf" + t; }, nullptr, QStringLiteral("(BOM)")},
         {"a compared hash without its quotes",
          [](QByteArray t) {

@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -37,7 +39,8 @@ using namespace vartash::testing;
 
 namespace settings_writers {
 
-constexpr uid_t kUser = 65534; // an ordinary user the installation is handed to
+constexpr uid_t kUser = 65534;      // an ordinary user the installation is handed to
+constexpr uid_t kNeighbour = 65533; // a user who may read the installation folder, and no more
 
 // The settings file as it stands: its bytes (a link's target named), its owner, group and mode.
 struct FileState {
@@ -141,12 +144,74 @@ struct Command {
     }
 };
 
+// Who runs a command in a case: root, the user who owns the installation, or another user.
+enum class Who { Root, Owner, Other };
+enum class Act { SetSecret, Start };
+
+// The set-secret command or a start of the program as its own process, run as `who`: root's process works out for
+// itself whose installation it is. A start ends once its sign-in window is painted; one that stops says why on its
+// error output and then waits for a click on its message, so it is ended once it has said it.
+int runAs(Who who, Act act, const QString &home, QString *said) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VARTASH_BENCH_QUIT_AT_SIGN_IN"), QStringLiteral("1"));
+    // Only what the program says itself is read: the windowing's own warnings are not.
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.warning=false"));
+    process.setProcessEnvironment(environment);
+    QStringList command = act == Act::SetSecret
+                              ? QStringList{QStringLiteral(VARTASH_SET_SECRET), QStringLiteral("--home"), home,
+                                            QStringLiteral("users_code"), QStringLiteral("--plain")}
+                              : QStringList{QStringLiteral(VARTASH_PROGRAM), QStringLiteral("--home"), home};
+    if (who != Who::Root) {
+        const uid_t uid = who == Who::Owner ? kUser : kNeighbour;
+        command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(uid),
+                              QStringLiteral("--regid=%1").arg(uid), QStringLiteral("--clear-groups")} +
+                  command;
+    }
+    process.start(command.first(), command.mid(1));
+    process.waitForStarted();
+    process.write("new-value\n");
+    process.closeWriteChannel();
+    QByteArray err;
+    for (int waited = 0; waited < 600 && !process.waitForFinished(100); ++waited) {
+        err += process.readAllStandardError();
+        if (act == Act::Start && err.contains('\n')) {
+            process.waitForFinished(300);
+            break;
+        }
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    err += process.readAllStandardError();
+    *said = QString::fromUtf8(err);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
+}
+
+// Every file and folder under `folder` (itself too) with its owner and mode, links not followed.
+std::map<std::string, std::string> ownersUnder(const QString &folder) {
+    std::map<std::string, std::string> owners;
+    QStringList paths{folder};
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        paths << it.next();
+    for (const QString &path : paths) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            owners[path.toStdString()] = std::to_string(st.st_uid) + " " + std::to_string(st.st_mode & 07777);
+    }
+    return owners;
+}
+
 } // namespace settings_writers
 
 using namespace settings_writers;
 
 // Root writing a user's installation keeps the settings file the user's (owner, group, mode 600): the set-secret
-// command and a start that fills in a missing default alike, so the user's next start reads it. A file the user may
+// command and a start that fills in a missing default alike work it as the user, so the user's next start reads it. A file the user may
 // not read (left root's by an earlier build) is told so, not as damaged, and is left as it is.
 TEST(SettingsWriters, rootWritingAUsersFileKeepsItTheUsers) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root writes another user's file";
@@ -156,7 +221,8 @@ TEST(SettingsWriters, rootWritingAUsersFileKeepsItTheUsers) {
     } cases[] = {
         {"set-secret",
          [](const QString &home, const QString &) {
-             return setSecret(home, Secret::UsersCode, QStringLiteral("chosen-by-root")) == 0;
+             QString said;
+             return runAs(Who::Root, Act::SetSecret, home, &said) == 0;
          }},
         {"start filling in a missing default",
          [](const QString &home, const QString &ini) {
@@ -164,9 +230,8 @@ TEST(SettingsWriters, rootWritingAUsersFileKeepsItTheUsers) {
              const qsizetype at = text.indexOf("login_timeout_seconds=");
              if (at < 0) return false;
              text.remove(at, text.indexOf('\n', at) + 1 - at);
-             if (!rewriteSettingsFile(ini, text)) return false;
-             InstallationSettings settings(home);
-             return settings.writeMissingDefaults();
+             QString said;
+             return rewriteSettingsFile(ini, text) && runAs(Who::Root, Act::Start, home, &said) == 0;
          }},
     };
     for (const Case &c : cases) {
@@ -189,8 +254,7 @@ TEST(SettingsWriters, rootWritingAUsersFileKeepsItTheUsers) {
         AsUser user(true);
         const InstallationSettings settings(home.path());
         EXPECT_TRUE(settings.readError().isEmpty()) << settings.readError().toStdString();
-        EXPECT_TRUE(after.bytes.contains("users_code=chosen-by-root") ||
-                    after.bytes.contains("login_timeout_seconds="));
+        EXPECT_TRUE(after.bytes.contains("users_code=new-value") || after.bytes.contains("login_timeout_seconds="));
         EXPECT_EQ(besideTheFile(home.path()), QStringList{InstallationSettings::fileName()});
     }
 
@@ -244,7 +308,7 @@ TEST(SettingsWriters, twoWritersAtOnceBothKeepTheirValues) {
 }
 
 // A folder or file that others may write, or a file another user owns, is refused by the set-secret command naming
-// why, and neither the file nor a file a link there points to changes; a sticky folder (as /tmp) is not refused.
+// why, and neither the file nor a file a link there points to changes; a sticky folder (as /tmp) is refused as well.
 // A file left readable to others is written its owner's only.
 TEST(SettingsWriters, aPlaceOthersMayWriteIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "the cases hand files to another user";
@@ -263,17 +327,17 @@ TEST(SettingsWriters, aPlaceOthersMayWriteIsRefused) {
         bool startRefused = false; // a start refuses it too (a start makes the user's own folder his only first)
     } cases[] = {
         {"folder anyone may write", false, [&](const QString &home, const QString &) { return mode(home, 0777); },
-         "در پوشه آن"},
+         "در پوشه"},
         {"folder its group may write", false, [&](const QString &home, const QString &) { return mode(home, 0770); },
-         "در پوشه آن"},
+         "در پوشه"},
         {"sticky folder anyone may write", false,
-         [&](const QString &home, const QString &) { return mode(home, 01777); }, nullptr},
+         [&](const QString &home, const QString &) { return mode(home, 01777); }, "chmod go-w", true},
         {"link to root's file put in a folder anyone may write", false,
          [&](const QString &home, const QString &ini) {
              return mode(home, 0777) && QFile::remove(ini) && QFile::link(rootFile, ini) &&
                     ::lchown(QFile::encodeName(ini).constData(), kUser, kUser) == 0;
          },
-         "در پوشه آن"},
+         "در پوشه"},
         {"link to root's file that another user put in root's folder", false,
          [&](const QString &, const QString &ini) {
              return QFile::remove(ini) && QFile::link(rootFile, ini) &&
@@ -476,8 +540,6 @@ TEST(SettingsWriters, aSecretTypedAtATerminalIsNotShown) {
 
 namespace settings_writers {
 
-constexpr uid_t kNeighbour = 65533; // a user who may read the installation folder, and no more
-
 QString sha256(const QByteArray &bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
 }
@@ -510,15 +572,17 @@ int setSecretFromBytes(const QString &home, const QByteArray &input, QString *er
 
 } // namespace settings_writers
 
-// Who may make the program write where: root follows a user's link only onto that user's own file, through folders
-// only root or he may write, up to "/", and checks that before it changes any mode; root's first write in a user's
-// folder makes the user's file; a neighbour's lock on the folder holds no writer back; a folder shared with its group
-// is refused saying what to do. Each case is run as root or as the user who owns the installation, and compares the
-// file it must not harm (or must write) by its bytes, owner and mode before and after, and reads back what was said.
+// Whom the program works an installation as, and what each writer may touch. Root works an installation that is not
+// root's all the way as the user who owns it, whatever a user's link at the settings file, at the installation folder
+// or at a folder above leads to, and refuses one of two users; its first start in a user's folder makes every file the
+// user's. A user's folder others may write (sticky too) or shared with its group is refused by the start and the
+// command alike, a lock file another user put there holding no one back; a neighbour's lock on the folder holds no
+// writer back. Each case runs the command or a start as its own process as root, as the user who owns the
+// installation or as another user, prints the file it must not harm (or must write) by its hash, mode and owner
+// before and after, and reads back what was said; a case that writes nothing leaves every file as it was.
 TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
     if (::geteuid() != 0) GTEST_SKIP() << "the cases hand files to other users";
-    enum class Act { SetSecret, Start };
-    enum class Outcome { Unchanged, WrittenForTheUser };
+    enum class Outcome { Unchanged, WrittenForTheUser, StartedAsTheUser };
     struct Paths {
         QString home, ini, victim, shared; // `shared`: a folder above the installation (made by the case)
     };
@@ -531,25 +595,47 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
     QTemporaryDir elsewhere(QStringLiteral("/tmp/vartash-elsewhere-XXXXXX"));
     ASSERT_TRUE(mode(elsewhere.path(), 0755));
     const QString rootFile = QDir(elsewhere.path()).filePath(QStringLiteral("root.conf"));
+    const QString rootFolder = QDir(elsewhere.path()).filePath(QStringLiteral("root"));
+    const QString third = QDir(elsewhere.path()).filePath(QStringLiteral("third"));
     const auto userLinkToRootFile = [&](Paths &p) {
         p.victim = rootFile;
         return writeFile(rootFile, "; root's own file, not a settings file of any user\n[Other]\nkey=root\n") &&
                mode(rootFile, 0644) && QFile::remove(p.ini) && QFile::link(rootFile, p.ini) && own(p.ini, kUser);
     };
+    // The user puts a link to a folder of root's in the place of his installation folder, holding root's own file.
+    const auto userLinkToRootFolder = [&](Paths &p) {
+        p.victim = QDir(rootFolder).filePath(QStringLiteral("vartash.ini"));
+        return QDir(rootFolder).removeRecursively() && QDir().mkdir(rootFolder) && mode(rootFolder, 0700) &&
+               QFile::copy(p.ini, p.victim) && mode(p.victim, 0600) && QDir(p.home).removeRecursively() &&
+               QFile::link(rootFolder, p.home) && own(p.home, kUser);
+    };
+    // The user puts a link to a third user's folder, holding that user's installation, in the place of a folder above.
+    const auto userLinkToThirdUsersFolder = [&](Paths &p) {
+        const QString theirs = QDir(third).filePath(QStringLiteral("inst"));
+        p.victim = QDir(theirs).filePath(QStringLiteral("vartash.ini"));
+        const QString above = QDir(p.shared).filePath(QStringLiteral("p"));
+        const bool made = QDir(third).removeRecursively() && QDir().mkpath(theirs) && QFile::rename(p.ini, p.victim) &&
+                          chownAll(third, kNeighbour) && QDir(p.home).removeRecursively() &&
+                          QFile::link(third, above) && own(above, kUser) && own(p.shared, kUser);
+        p.home = QDir(above).filePath(QStringLiteral("inst"));
+        return made;
+    };
     const struct Case {
         const char *name;
         bool ownedByUser; // the installation is the user's (else root's)
-        bool asUser;      // the case runs as that user (else as root)
+        Who who;
         Act act;
         std::function<bool(Paths &)> make;
         const char *said; // nullptr where it writes
         Outcome outcome = Outcome::Unchanged;
     } cases[] = {
-        {"user's link to a root file: root sets a secret", true, false, Act::SetSecret, userLinkToRootFile, "پيوند"},
-        {"user's link to a root file: root starts", true, false, Act::Start, userLinkToRootFile, "پيوند"},
-        {"user's link to a root file: the user sets a secret", true, true, Act::SetSecret, userLinkToRootFile,
-         "نوشته نشد"},
-        {"user's link to his own file: root sets a secret", true, false, Act::SetSecret,
+        {"user's link at the settings file to a root file: root sets a secret", true, Who::Root, Act::SetSecret,
+         userLinkToRootFile, "نوشته نشد"},
+        {"user's link at the settings file to a root file: root starts", true, Who::Root, Act::Start,
+         userLinkToRootFile, "كامل نيست"},
+        {"user's link at the settings file to a root file: the user sets a secret", true, Who::Owner, Act::SetSecret,
+         userLinkToRootFile, "نوشته نشد"},
+        {"user's link to his own file: root sets a secret", true, Who::Root, Act::SetSecret,
          [&](Paths &p) {
              const QString conf = QDir(p.home).filePath(QStringLiteral("conf"));
              p.victim = QDir(conf).filePath(QStringLiteral("kept.ini"));
@@ -557,25 +643,49 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
                     own(conf, kUser) && own(p.ini, kUser);
          },
          nullptr, Outcome::WrittenForTheUser},
-        {"root's installation in a folder anyone may write", false, false, Act::SetSecret,
-         [&](Paths &p) { return mode(p.shared, 0777); }, "بالاي پوشه"},
-        {"root's installation in a folder of the user's", false, false, Act::SetSecret,
-         [&](Paths &p) { return own(p.shared, kUser); }, "بالاي پوشه"},
-        {"root's first write in the user's new folder", true, false, Act::SetSecret,
+        {"user's link at the installation folder to a root folder: root sets a secret", true, Who::Root, Act::SetSecret,
+         userLinkToRootFolder, "نوشته نشد"},
+        {"user's link at the installation folder to a root folder: root starts", true, Who::Root, Act::Start,
+         userLinkToRootFolder, "ساخته نشد"},
+        {"user's link at a folder above to a third user's folder: root sets a secret", true, Who::Root, Act::SetSecret,
+         userLinkToThirdUsersFolder, "runuser -u"},
+        {"user's link at a folder above to a third user's folder: root starts", true, Who::Root, Act::Start,
+         userLinkToThirdUsersFolder, "runuser -u"},
+        {"root's installation in a folder anyone may write", false, Who::Root, Act::SetSecret,
+         [&](Paths &p) { return mode(p.shared, 0777); }, "chmod go-w"},
+        {"root's installation in a folder of the user's", false, Who::Root, Act::SetSecret,
+         [&](Paths &p) { return own(p.shared, kUser); }, "نوشته نشد"},
+        {"root's first write in the user's new folder", true, Who::Root, Act::SetSecret,
          [&](Paths &p) {
              return QDir(p.home).removeRecursively() && QDir().mkdir(p.home) && mode(p.home, 0700) &&
                     own(p.home, kUser);
          },
          nullptr, Outcome::WrittenForTheUser},
-        {"root's file the user may not read", true, true, Act::SetSecret,
+        {"root's first start in the user's new folder", true, Who::Root, Act::Start,
+         [&](Paths &p) {
+             return QDir(p.home).removeRecursively() && QDir().mkdir(p.home) && mode(p.home, 0700) &&
+                    own(p.home, kUser);
+         },
+         nullptr, Outcome::StartedAsTheUser},
+        {"root's file the user may not read", true, Who::Owner, Act::SetSecret,
          [&](Paths &p) { return own(p.ini, 0) && mode(p.ini, 0600); }, "chown"},
-        {"user's folder shared with its group (setgid)", true, true, Act::Start,
-         [&](Paths &p) { return mode(p.home, 02775); }, "chmod go-rwx"},
-        {"root's folder shared with its group (setgid)", false, true, Act::SetSecret,
+        {"user's folder its group may write (setgid): the user starts", true, Who::Owner, Act::Start,
+         [&](Paths &p) { return mode(p.home, 02775); }, "chmod go-w"},
+        {"user's folder its group may read (2750): the user sets a secret", true, Who::Owner, Act::SetSecret,
+         [&](Paths &p) { return mode(p.home, 02750); }, "chmod go-rwx"},
+        {"root's folder shared with its group (setgid)", false, Who::Owner, Act::SetSecret,
          [&](Paths &p) { return mode(p.home, 02775); }, "mkdir -m 700"},
-        {"a neighbour locks the user's folder: the user writes", true, true, Act::SetSecret,
+        {"user's sticky folder anyone may write, another user's lock file in it", true, Who::Owner, Act::SetSecret,
+         [&](Paths &p) {
+             const QString lock = QDir(p.home).filePath(QStringLiteral(".vartash.ini.lock"));
+             return mode(p.home, 01777) && writeFile(lock, "") && own(lock, kNeighbour) && mode(lock, 0600);
+         },
+         "chmod go-w"},
+        {"another user sets a secret in the user's folder", true, Who::Other, Act::SetSecret,
+         [&](Paths &p) { return mode(p.home, 0755) && mode(p.ini, 0644); }, "از آن كاربر"},
+        {"a neighbour locks the user's folder: the user writes", true, Who::Owner, Act::SetSecret,
          [&](Paths &p) { return mode(p.home, 0755); }, nullptr, Outcome::WrittenForTheUser},
-        {"a neighbour locks the user's folder: root writes", true, false, Act::SetSecret,
+        {"a neighbour locks the user's folder: root writes", true, Who::Root, Act::SetSecret,
          [&](Paths &p) { return mode(p.home, 0755); }, nullptr, Outcome::WrittenForTheUser},
     };
     for (const Case &c : cases) {
@@ -593,7 +703,8 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
         }
         ASSERT_TRUE(c.make(p));
         const FileState before = stateOf(p.victim);
-        const mode_t folderMode = stateOf(p.home).mode;
+        const auto everything = [&] { return std::pair(ownersUnder(elsewhere.path()), ownersUnder(shared.path())); };
+        const auto allBefore = everything();
         // The neighbour takes a lock on the folder, as anyone who may read it can, and keeps it.
         int neighbour = -1;
         if (QString::fromUtf8(c.name).startsWith(QStringLiteral("a neighbour"))) {
@@ -603,26 +714,24 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
             ASSERT_GE(neighbour, 0);
             ASSERT_EQ(::flock(neighbour, LOCK_EX | LOCK_NB), 0);
         }
-        int code = 0;
         QString said;
-        {
-            AsUser user(c.asUser);
-            if (c.act == Act::SetSecret)
-                code = setSecret(p.home, Secret::UsersCode, QStringLiteral("new-value"), &said);
-            else
-                code = Installation::openOrCreate(p.home, &said) ? 0 : 1;
-        }
+        const int code = runAs(c.who, c.act, p.home, &said);
         if (neighbour >= 0) ::close(neighbour);
         const FileState after = stateOf(p.victim);
-        printRow(c.name, c.asUser, before, after, code, said);
+        printRow(c.name, c.who != Who::Root, before, after, code, said);
         if (c.said) {
-            EXPECT_EQ(code, 1);
+            EXPECT_NE(code, 0);
             EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
             EXPECT_EQ(after, before);
-            EXPECT_EQ(stateOf(p.home).mode, folderMode);
+            EXPECT_EQ(everything(), allBefore);
         } else {
             EXPECT_EQ(code, 0) << said.toStdString();
-            EXPECT_TRUE(after.bytes.contains("users_code=new-value\n"));
+            // Every file and folder of the installation is the user's.
+            for (const auto &[path, owner] : ownersUnder(QFileInfo(p.victim).absolutePath()))
+                EXPECT_EQ(owner.substr(0, owner.find(' ')), std::to_string(kUser)) << path;
+            if (c.outcome == Outcome::WrittenForTheUser) {
+                EXPECT_TRUE(after.bytes.contains("users_code=new-value\n"));
+            }
             EXPECT_EQ(after.uid, kUser);
             EXPECT_EQ(after.gid, gid_t(kUser));
             EXPECT_EQ(after.mode, mode_t(0600));
@@ -647,9 +756,13 @@ TEST(SettingsGuard, theWritersLockIsTheOwnersAlone) {
     ASSERT_EQ(::chmod(QFile::encodeName(home.path()).constData(), 0755), 0);
     const QStringList hidden{QStringLiteral(".*")};
     {
-        // Taken by root for the user's file: the lock file is the user's, mode 600.
+        // Taken by the user for his file: the lock file is his, mode 600.
         QString why;
-        const auto lock = SettingsLock::take(home.ini, &why);
+        std::unique_ptr<SettingsLock> lock;
+        {
+            AsUser user(true);
+            lock = SettingsLock::take(home.ini, &why);
+        }
         ASSERT_TRUE(lock) << why.toStdString();
         const QStringList locks = QDir(home.path()).entryList(hidden, QDir::Files | QDir::Hidden);
         ASSERT_EQ(locks.size(), 1);
@@ -665,6 +778,7 @@ TEST(SettingsGuard, theWritersLockIsTheOwnersAlone) {
         EXPECT_EQ(opened, EACCES);
         if (fd >= 0) ::close(fd);
         // Another writer finds it held.
+        AsUser user(true);
         EXPECT_FALSE(SettingsLock::tryTake(home.ini));
     }
     EXPECT_TRUE(QDir(home.path()).entryList(hidden, QDir::Files | QDir::Hidden).isEmpty());

@@ -1,0 +1,237 @@
+#include "db/installation_owner.h"
+
+#include "common/bidi_text.h"
+#include "db/settings.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <vector>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vartash::db {
+
+namespace {
+
+// A folder of the walk, open as a place to look from (O_PATH: nothing in it is read or changed), with its path as
+// walked.
+struct WalkedFolder {
+    int fd;
+    QString path;
+};
+
+// The walk of an installation's path and its settings file: the folders it stands in, and what it found.
+class OwnerWalk {
+public:
+    explicit OwnerWalk(bool makeMissing) : m_makeMissing(makeMissing) {
+        m_folders.push_back({::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC), QStringLiteral("/")});
+    }
+    ~OwnerWalk() {
+        for (const WalkedFolder &folder : m_folders) ::close(folder.fd);
+    }
+    OwnerWalk(const OwnerWalk &) = delete;
+    OwnerWalk &operator=(const OwnerWalk &) = delete;
+
+    // Walks `path` from where the walk stands (from "/" when it is absolute); `installation` for the installation
+    // folder's path, else the settings file's. False where the walk ends early: a name that is missing, no folder, or
+    // one of too many links.
+    bool walk(const QString &path, bool installation) {
+        QStringList names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (path.startsWith(QLatin1Char('/'))) backToRoot();
+        while (!names.isEmpty()) {
+            const QString name = names.takeFirst();
+            if (name == QLatin1String(".")) continue;
+            if (name == QLatin1String("..")) {
+                if (m_folders.size() > 1) {
+                    ::close(m_folders.back().fd);
+                    m_folders.pop_back();
+                }
+                continue;
+            }
+            const QByteArray encoded = QFile::encodeName(name);
+            const WalkedFolder &at = m_folders.back();
+            const QString shown = QDir(at.path).filePath(name);
+            int fd = ::openat(at.fd, encoded.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0 && errno == ENOENT && installation && m_makeMissing && m_owners.isEmpty() &&
+                m_othersWrite.isEmpty()) {
+                // Made here, root's, where only root could have made it; one that another made first is looked at.
+                ::mkdirat(at.fd, encoded.constData(), 0700);
+                fd = ::openat(at.fd, encoded.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+            }
+            if (fd < 0) {
+                m_missing = installation ? shown : QString();
+                return false;
+            }
+            struct stat st {};
+            if (::fstat(fd, &st) != 0) {
+                ::close(fd);
+                return false;
+            }
+            if (st.st_uid != 0 && !m_owners.contains(st.st_uid)) m_owners << st.st_uid;
+            const bool last = names.isEmpty();
+            if (S_ISLNK(st.st_mode)) {
+                char target[PATH_MAX];
+                const ssize_t n = ::readlinkat(fd, "", target, sizeof target - 1);
+                ::close(fd);
+                if (n <= 0 || ++m_links > 40) return false;
+                const QString held = QFile::decodeName(QByteArray(target, n));
+                if (held.startsWith(QLatin1Char('/'))) backToRoot();
+                names = held.split(QLatin1Char('/'), Qt::SkipEmptyParts) + names;
+                continue;
+            }
+            // Others may write in it: they may put their own name in the place of the next. A sticky folder lets each
+            // user replace only his own names, which is enough above the installation folder, not in it.
+            const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+            const bool holdsInstallation = installation && last;
+            if (othersWrite && (!S_ISDIR(st.st_mode) || holdsInstallation || (st.st_mode & S_ISVTX) == 0) &&
+                m_othersWrite.isEmpty())
+                m_othersWrite = shown;
+            if (holdsInstallation) m_installationOwner = st.st_uid;
+            if (!S_ISDIR(st.st_mode)) {
+                ::close(fd);
+                return last && !installation;
+            }
+            m_folders.push_back({fd, shown});
+        }
+        return true;
+    }
+
+    QList<uid_t> owners() const { return m_owners; }
+    QString othersWrite() const { return m_othersWrite; }
+    QString missing() const { return m_missing; }
+    uid_t installationOwner() const { return m_installationOwner; }
+
+private:
+    void backToRoot() {
+        while (m_folders.size() > 1) {
+            ::close(m_folders.back().fd);
+            m_folders.pop_back();
+        }
+    }
+
+    bool m_makeMissing;
+    std::vector<WalkedFolder> m_folders;
+    QList<uid_t> m_owners; // the users other than root who own a name on the way, in the order met
+    QString m_othersWrite; // the first name on the way others may write
+    QString m_missing;     // the first name of the installation's path that is not there
+    uid_t m_installationOwner = 0;
+    int m_links = 0;
+};
+
+// A word of a command line as a shell takes it back.
+QString quotedForShell(const QString &word) {
+    static const QString plain = QStringLiteral("-_./=:,+@%");
+    bool quote = word.isEmpty();
+    for (const QChar c : word) quote = quote || !(c.isLetterOrNumber() || plain.contains(c));
+    if (!quote) return word;
+    QString quoted = word;
+    return QLatin1Char('\'') + quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
+QString runAsCommand(const QString &user, const QStringList &commandLine) {
+    QStringList words{QStringLiteral("runuser"), QStringLiteral("-u"), user, QStringLiteral("--")};
+    for (const QString &word : commandLine) words << quotedForShell(word);
+    return words.join(QLatin1Char(' '));
+}
+
+// Takes the user's identity for good: his supplementary groups, his group, then his user (real, effective and saved
+// alike), each checked, and root's back refused by the system before it returns. "" when done, else the system's
+// reason.
+QString becomeUser(const passwd &user) {
+    const auto failed = [](const char *call) {
+        return QString::fromLatin1(call) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    };
+    if (::initgroups(user.pw_name, user.pw_gid) != 0) return failed("initgroups");
+    if (::setgid(user.pw_gid) != 0) return failed("setgid");
+    if (::setuid(user.pw_uid) != 0) return failed("setuid");
+    if (::setuid(0) == 0 || ::geteuid() != user.pw_uid || ::getuid() != user.pw_uid || ::getegid() != user.pw_gid)
+        return QStringLiteral("setuid(0)");
+    ::setenv("HOME", user.pw_dir, 1);
+    ::setenv("USER", user.pw_name, 1);
+    ::setenv("LOGNAME", user.pw_name, 1);
+    // His own runtime folder where the system keeps one for him; otherwise the program's windowing makes its own.
+    const QByteArray runtime = "/run/user/" + QByteArray::number(user.pw_uid);
+    struct stat st {};
+    if (::lstat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == user.pw_uid)
+        ::setenv("XDG_RUNTIME_DIR", runtime.constData(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+    return {};
+}
+
+const QString kNothingChanged = QStringLiteral("؛ برنامه اجرا نمي شود و فايلي تغيير نكرد");
+
+} // namespace
+
+InstallationOwner ownerOfInstallation(const QString &home, bool makeMissing) {
+    InstallationOwner owner;
+    OwnerWalk walk(makeMissing);
+    const bool reached = walk.walk(home, true);
+    if (reached) walk.walk(InstallationSettings::fileName(), false);
+    const QList<uid_t> owners = walk.owners();
+    const QString shownHome = leftToRight(QDir::toNativeSeparators(home));
+    // The owner named for a command to run: the installation folder's, where it is a user's.
+    const uid_t named = walk.installationOwner() != 0 || owners.isEmpty() ? walk.installationOwner() : owners.first();
+    if (owners.size() > 1) {
+        QStringList names;
+        for (uid_t uid : owners) names << leftToRight(userName(uid));
+        owner.refusal = QStringLiteral("نصب %1 از آن يك كاربر نيست: پوشه ها، پيوندها يا فايل هاي مسير آن از آن كاربران "
+                                       "%2 است، و برنامه با كاربر %3 در آن به نام هيچ يك كار نمي كند")
+                            .arg(shownHome, names.join(QStringLiteral("، ")), leftToRight(userName(0)));
+        owner.user = named;
+        return owner;
+    }
+    if (owners.size() == 1) {
+        owner.user = owners.first();
+        return owner;
+    }
+    if (!walk.othersWrite().isEmpty()) {
+        owner.refusal =
+            QStringLiteral("كاربران ديگر مي توانند %1 را بنويسند و چيزي از خود به جاي آن يا درون آن بگذارند، و "
+                           "برنامه با كاربر %2 در چنين نصبي كار نمي كند؛ اجازه نوشتن ديگران را از آن برداريد (%3)")
+                .arg(leftToRight(QDir::toNativeSeparators(walk.othersWrite())), leftToRight(userName(0)),
+                     leftToRight(QStringLiteral("chmod go-w ") + walk.othersWrite()));
+        return owner;
+    }
+    if (!reached && !walk.missing().isEmpty()) {
+        owner.refusal = QStringLiteral("پوشه نصب %1 نيست").arg(shownHome);
+        return owner;
+    }
+    owner.rootsOwn = true;
+    return owner;
+}
+
+QString workAsInstallationOwner(const QString &home, const QStringList &commandLine, bool makeMissing) {
+    if (::geteuid() != 0) return {};
+    const InstallationOwner owner = ownerOfInstallation(home, makeMissing);
+    if (owner.rootsOwn) return {};
+    const auto asOwner = [&] {
+        return owner.user == 0 ? QString()
+                               : QStringLiteral("؛ آن را با دارنده نصب اجرا كنيد: %1")
+                                     .arg(leftToRight(runAsCommand(userName(owner.user), commandLine)));
+    };
+    if (!owner.refusal.isEmpty()) return owner.refusal + asOwner() + kNothingChanged;
+    const passwd *user = ::getpwuid(owner.user);
+    if (!user)
+        return QStringLiteral("نصب %1 از آن كاربر %2 است كه سيستم او را نمي شناسد، و برنامه با كاربر %3 در آن كار "
+                              "نمي كند")
+                   .arg(leftToRight(QDir::toNativeSeparators(home)), QString::number(owner.user),
+                        leftToRight(userName(0))) +
+               kNothingChanged;
+    if (const QString failed = becomeUser(*user); !failed.isEmpty())
+        return QStringLiteral("برنامه نتوانست كار نصب %1 را با كاربر دارنده آن (%2) بكند (%3)")
+                   .arg(leftToRight(QDir::toNativeSeparators(home)), leftToRight(userName(owner.user)),
+                        leftToRight(failed)) +
+               kNothingChanged;
+    return {};
+}
+
+} // namespace vartash::db
