@@ -302,9 +302,15 @@ std::unique_ptr<SettingsLock> SettingsLock::take(const QString &settingsPath, QS
                 return std::unique_ptr<SettingsLock>(new SettingsLock(-1, {}));
             }
         }
-        // One another user made, or made readable to others, is no lock of the writers': it is never waited on.
         struct stat st {};
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) != 0 || st.st_nlink != 1)) {
+        const bool known = fd >= 0 && ::fstat(fd, &st) == 0;
+        if (known && st.st_nlink == 0) {
+            // Opened just as the holder before removed it: the lock was taken and is gone; the next one is taken.
+            ::close(fd);
+            continue;
+        }
+        // One another user made, or made readable to others, is no lock of the writers': it is never waited on.
+        if (fd >= 0 && (!known || !S_ISREG(st.st_mode) || (st.st_mode & 077) != 0 || st.st_nlink != 1)) {
             ::close(fd);
             return refuse(QStringLiteral("فايل قفل آن %1 فايل عادي تنها از آن دارنده اش نيست؛ اگر برنامه ديگري آن را "
                                          "نمي نويسد، فايل قفل را پاك كنيد")

@@ -4,6 +4,7 @@
 // and mode; the cases that depend on who runs the program run as root and as another user.
 #include "db/installation.h"
 #include "db/settings.h"
+#include "db/settings_file.h"
 #include "installation_files.h"
 #include "template_installation.h"
 
@@ -18,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -135,8 +138,9 @@ struct Command {
         process.waitForBytesWritten(5000);
         process.closeWriteChannel();
     }
+    // The command's exit code; -2 while it is still at work (its exit code would read 0 then), -1 when it crashed.
     int finish() {
-        process.waitForFinished(60000);
+        if (process.state() != QProcess::NotRunning && !process.waitForFinished(60000)) return -2;
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 };
@@ -241,6 +245,35 @@ TEST(SettingsWriters, twoWritersAtOnceBothKeepTheirValues) {
         EXPECT_TRUE(text.contains("guest_value=" + guest + '\n'));
     }
     EXPECT_EQ(besideTheFile(home.path()), QStringList{InstallationSettings::fileName()});
+}
+
+// Writers taking the lock one right after another, as two commands do when one ends just as the other starts: none
+// is ever refused. One that opens the lock file just as the writer before removes it finds a file that is gone and
+// takes the next; it is no stranger's file. The commands above meet so once in a few hundred rounds; threads taking
+// the lock in a tight loop meet so many times a second.
+TEST(SettingsWriters, writersTakingTheLockRightAfterEachOtherNeverRefuseOne) {
+    QTemporaryDir dir;
+    const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+    ASSERT_TRUE(writeFile(ini, "[Secrets]\n"));
+    std::atomic<int> refused{0};
+    std::mutex said;
+    QString why;
+    const auto writer = [&] {
+        for (int i = 0; i < 3000; ++i) {
+            QString refusal;
+            if (SettingsLock::take(ini, &refusal) && refusal.isEmpty()) continue;
+            ++refused;
+            const std::lock_guard<std::mutex> once(said);
+            why = refusal;
+        }
+    };
+    std::thread first(writer), second(writer), third(writer);
+    first.join();
+    second.join();
+    third.join();
+    EXPECT_EQ(refused, 0) << why.toStdString();
+    EXPECT_EQ(besideTheFile(dir.path()), QStringList{InstallationSettings::fileName()});
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral(".vartash.ini.lock"))));
 }
 
 // A folder or file that others may write, or a file another user owns, is refused by the set-secret command naming
