@@ -40,8 +40,6 @@ using namespace vartash::testing;
 
 namespace settings_writers {
 
-constexpr uid_t kUser = 65534; // an ordinary user the installation is handed to
-
 // The settings file as it stands: its bytes (a link's target named), its owner, group and mode.
 struct FileState {
     QByteArray bytes;
@@ -67,33 +65,6 @@ std::ostream &operator<<(std::ostream &os, const FileState &s) {
     return os << "owner " << s.uid << ":" << s.gid << " mode " << std::oct << s.mode << std::dec << ", "
               << s.bytes.size() << " bytes";
 }
-
-bool chownAll(const QString &folder, uid_t uid) {
-    bool ok = ::chown(QFile::encodeName(folder).constData(), uid, uid) == 0;
-    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-         it.hasNext();)
-        ok = ::lchown(QFile::encodeName(it.next()).constData(), uid, uid) == 0 && ok;
-    return ok;
-}
-
-// Runs what follows with another user's rights (root's test process takes them for a while).
-class AsUser {
-public:
-    explicit AsUser(bool really) {
-        if (really) m_switched = ::setegid(kUser) == 0 && ::seteuid(kUser) == 0;
-    }
-    ~AsUser() {
-        if (m_switched) {
-            EXPECT_EQ(::seteuid(0), 0);
-            EXPECT_EQ(::setegid(0), 0);
-        }
-    }
-    AsUser(const AsUser &) = delete;
-    AsUser &operator=(const AsUser &) = delete;
-
-private:
-    bool m_switched = false;
-};
 
 // An installation in a folder of /tmp (which every user reaches), owned by `owner`.
 struct Home {
