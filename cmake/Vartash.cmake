@@ -252,6 +252,12 @@ function(vartash_test name)
     _vartash_pch_host(test _host)
     target_precompile_headers(${name} REUSE_FROM ${_host})
   endif()
+  vartash_suite_tests(${name} "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
+endfunction()
+
+# One ctest entry per test suite of the test executable `name`, each run in the environment `env` (a list of
+# NAME=value), found when ctest starts (see SuiteTests.cmake).
+function(vartash_suite_tests name env)
   set(_include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
   set(_list "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   file(GENERATE OUTPUT "${_include}" CONTENT
@@ -259,7 +265,7 @@ function(vartash_test name)
    [==[${_include}]==] IS_NEWER_THAN [==[${_list}]==] OR
    [==[${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake]==] IS_NEWER_THAN [==[${_list}]==])
   include([==[${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake]==])
-  vartash_write_suite_tests([==[$<TARGET_FILE:${name}>]==] [==[${_list}]==] [==[QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8]==]
+  vartash_write_suite_tests([==[$<TARGET_FILE:${name}>]==] [==[${_list}]==] [==[${env}]==]
                             [==[${VARTASH_NO_CASE_RAN}]==])
 endif()
 include([==[${_list}]==])

@@ -40,6 +40,7 @@ struct Options {
     bool sampleData = false;
     bool setSecret = false;
     QStringList secretArguments;
+    QStringList stray; // words that are no option nor an option's value
 };
 
 // The program's options, in one parser for the run with a display and the answers given without one.
@@ -71,6 +72,7 @@ Options parseOptions(const QCoreApplication &app) {
     options.home = line.parser.isSet(line.home) ? line.parser.value(line.home) : QDir::currentPath();
     options.home = QDir(options.home).absolutePath();
     options.sampleData = line.parser.isSet(line.sample);
+    options.stray = line.parser.positionalArguments();
     if (line.parser.isSet(line.setSecret)) {
         options.setSecret = true;
         options.secretArguments << line.parser.value(line.setSecret);
@@ -98,10 +100,45 @@ bool isWindowingOption(const QString &name) {
     return names.contains(name);
 }
 
+// Qt's windowing options that take no value; the others take the next word as theirs ("-platform xcb") unless they
+// hold it themselves ("-style=fusion").
+bool isWindowingFlag(const QString &name) {
+    static const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                      QStringLiteral("nograb"), QStringLiteral("dograb"),
+                                      QStringLiteral("testability")};
+    return flags.contains(name);
+}
+
+// The command line as the program's own parser reads it once the windowing has taken its options and their values.
 QStringList argumentList(int argc, char *argv[]) {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < argc; ++i) {
+        const QString word = QString::fromLocal8Bit(argv[i]);
+        const QString name = word.sliced(word.startsWith(QLatin1String("--")) ? 2 : 1).section(QLatin1Char('='), 0, 0);
+        if (i == 0 || !word.startsWith(QLatin1Char('-')) || word == QLatin1String("--") || !isWindowingOption(name)) {
+            arguments << word;
+            if (word == QLatin1String("--") && i > 0)
+                for (++i; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+            continue;
+        }
+        if (!word.contains(QLatin1Char('=')) && !isWindowingFlag(name)) ++i;
+    }
     return arguments;
+}
+
+// Says what is wrong with the command line and where the options are listed; the exit code of such a run.
+int refuseCommandLine(const QString &what, const char *program) {
+    QTextStream(stderr)
+        << what << '\n'
+        << QStringLiteral("%1 --help lists the options.").arg(QFileInfo(QString::fromLocal8Bit(program)).fileName())
+        << '\n';
+    return 1;
+}
+
+// A word that is no option (a name typed without its option, a stray file name) is refused, never passed over: the
+// run would otherwise do something else than asked.
+int refuseStrayWords(const QStringList &stray, const char *program) {
+    return refuseCommandLine(QStringLiteral("Unexpected argument: %1").arg(stray.join(QLatin1Char(' '))), program);
 }
 
 // Help and a wrong option are answered without a display, as on a server over ssh: the windowing would stop the
@@ -111,21 +148,23 @@ std::optional<int> answerWithoutDisplay(int argc, char *argv[]) {
     // Qt's own one-dash options ("-platform") are words, not bundles of letters.
     line.parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const bool parsed = line.parser.parse(argumentList(argc, argv));
-    QStringList wrong;
-    for (const QString &name : line.parser.unknownOptionNames())
-        if (!isWindowingOption(name)) wrong << name;
-    const bool help = line.parser.isSet(QStringLiteral("help")) || line.parser.isSet(QStringLiteral("help-all"));
-    if (!help && wrong.isEmpty() && (parsed || !line.parser.unknownOptionNames().isEmpty())) return std::nullopt;
+    const QStringList wrong = line.parser.unknownOptionNames();
+    const bool helpAll = line.parser.isSet(QStringLiteral("help-all"));
+    const bool help = helpAll || line.parser.isSet(QStringLiteral("help"));
+    if (!help && parsed && line.parser.positionalArguments().isEmpty()) return std::nullopt;
+    if (helpAll) {
+        // Qt lists its windowing options only for a windowing application; one that draws nowhere needs no display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        line.parser.process(app); // prints the options with Qt's and ends the program
+    }
     QCoreApplication app(argc, argv);
     if (help) line.parser.showHelp(0); // prints the options and ends the program
-    QTextStream err(stderr);
-    if (!wrong.isEmpty())
-        err << QStringLiteral("Unknown option: %1").arg(wrong.join(QStringLiteral(", "))) << '\n';
-    else
-        err << line.parser.errorText() << '\n';
-    err << QStringLiteral("%1 --help lists the options.").arg(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName())
-        << '\n';
-    return 1;
+    if (parsed) return refuseStrayWords(line.parser.positionalArguments(), argv[0]);
+    return refuseCommandLine(wrong.isEmpty()
+                                 ? line.parser.errorText()
+                                 : QStringLiteral("Unknown option: %1").arg(wrong.join(QStringLiteral(", "))),
+                             argv[0]);
 }
 
 struct Prepared {
@@ -184,6 +223,7 @@ bool asksToSetSecret(int argc, char *argv[]) {
 int setSecret(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     const Options options = parseOptions(app);
+    if (!options.stray.isEmpty()) return refuseStrayWords(options.stray, argv[0]);
     QTextStream in(stdin);
     QTextStream out(stdout);
     QTextStream err(stderr);

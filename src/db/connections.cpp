@@ -3,16 +3,23 @@
 
 #include "db/editions.h"
 #include "db/owner_only_files.h"
+#include "db/settings_file.h"
 #include "db/server_session.h"
 #include "db/transaction.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vartash::db {
 
@@ -280,7 +287,63 @@ QString detectFreeTdsDriver() {
     return driver;
 }
 
+QString fileAccessProblem(const QString &path, bool writes) {
+    const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    struct stat st {};
+    QString blocked = file; // the file, or the folder on its way, that keeps the program out
+    if (::stat(QFile::encodeName(file).constData(), &st) == 0) {
+        if (::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), R_OK | (writes ? W_OK : 0), AT_EACCESS) == 0 ||
+            errno != EACCES)
+            return {};
+    } else {
+        if (errno != EACCES) return {};
+        // The first folder from "/" down that the program may not enter.
+        blocked.clear();
+        QString at;
+        for (const QString &part : QFileInfo(file).absolutePath().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            at += QLatin1Char('/') + part;
+            if (::faccessat(AT_FDCWD, QFile::encodeName(at).constData(), X_OK, AT_EACCESS) != 0) {
+                blocked = at;
+                break;
+            }
+        }
+        if (blocked.isEmpty() || ::stat(QFile::encodeName(blocked).constData(), &st) != 0) return {};
+    }
+    const bool folder = blocked != file;
+    const QString what =
+        folder ? QStringLiteral("فايل %1 در پوشه %2 است و برنامه اجازه باز كردن آن پوشه را ندارد")
+                     .arg(leftToRight(QDir::toNativeSeparators(file)), leftToRight(QDir::toNativeSeparators(blocked)))
+               : QStringLiteral("فايل %1 هست ولي برنامه اجازه %2 آن را ندارد")
+                     .arg(leftToRight(QDir::toNativeSeparators(file)),
+                          writes ? QStringLiteral("خواندن و نوشتن") : QStringLiteral("خواندن"));
+    const uid_t me = ::geteuid();
+    const QString shown = QDir::toNativeSeparators(blocked);
+    if (st.st_uid == me) {
+        // A file its owner made read-only is his choice, which the caller says as such; one he cannot read is a slip.
+        if (!folder && writes && ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), R_OK, AT_EACCESS) == 0)
+            return {};
+        const QString rights = folder ? QStringLiteral("u+rwx") : QStringLiteral("u+r");
+        return what +
+               QStringLiteral(" (از آن كاربر %1 است كه برنامه با او اجرا مي شود، ولي اجازه آن را به او نمي دهد)؛ "
+                              "اجازه را به دارنده آن بدهيد (%2)")
+                   .arg(leftToRight(userName(me)), leftToRight(QStringLiteral("chmod %1 %2").arg(rights, shown)));
+    }
+    // Made by another user (root's start, say): the user running the program is to own it, or the program is run as
+    // its owner where he is a user of the office (root is none to run it as).
+    QString said =
+        what + QStringLiteral(" (دارنده %1 كاربر %2 است و برنامه با كاربر %3 اجرا مي شود). آن را از آن كاربر %3 كنيد "
+                              "(با كاربر %4: %5)")
+                   .arg(folder ? QStringLiteral("پوشه") : QStringLiteral("فايل"), leftToRight(userName(st.st_uid)),
+                        leftToRight(userName(me)), leftToRight(userName(0)),
+                        leftToRight(QStringLiteral("chown %1: %2").arg(userName(me), shown)));
+    if (st.st_uid != 0)
+        said += QStringLiteral(" يا برنامه را با كاربر %1 اجرا كنيد").arg(leftToRight(userName(st.st_uid)));
+    return said;
+}
+
 QString missingDatabaseFileMessage(const QString &sqliteFile) {
+    // A file that is there, only not to be read, is not missing: the network is not to blame.
+    if (const QString why = fileAccessProblem(sqliteFile, false); !why.isEmpty()) return why;
     return QStringLiteral("فايل پايگاه داده %1 پيدا نشد؛ اگر پوشه داده ها روي شبكه است، اتصال آن را بررسي كنيد")
         .arg(leftToRight(QDir::toNativeSeparators(sqliteFile)));
 }
@@ -352,6 +415,12 @@ bool openConnection(const QString &connectionName, const ConnectionTarget &targe
     // SQLite would make an empty file in place of a missing one, and the user would type into it.
     if (sqlite && target.mustExist && !QFileInfo(target.sqliteFile).isFile()) {
         if (error) *error = missingDatabaseFileMessage(target.sqliteFile);
+        return false;
+    }
+    // One that is there but not the program's to open is said so, not as a file the driver could not open.
+    if (const QString why = sqlite ? fileAccessProblem(target.sqliteFile, !target.readOnly) : QString();
+        !why.isEmpty()) {
+        if (error) *error = why;
         return false;
     }
     QSqlDatabase db =

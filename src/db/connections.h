@@ -82,7 +82,13 @@ bool openConnection(const QString &connectionName, const ConnectionTarget &targe
 // options), for a thread of its own, with the same statements after opening as openConnection runs. Call it on the
 // thread that uses the new connection; false with the driver's message as openConnection gives it.
 bool openCopyOfConnection(const QString &sourceName, const QString &connectionName, QString *error);
-// The message for a database file of the installation that is not there, naming it.
+// Why the program may not reach or read (with `writes`, also write) the file at `path` that is there: it, or a folder
+// on its way, is another user's (the message names him and the chown that gives it to the user running the program),
+// or its mode keeps even its owner from reading it (and the chmod that lets him in). "" when it may, when its owner
+// only made it read-only, and when nothing is there.
+QString fileAccessProblem(const QString &path, bool writes);
+// The message for a database file of the installation that is not there, naming it; for one that is there but not
+// to be read, fileAccessProblem's.
 QString missingDatabaseFileMessage(const QString &sqliteFile);
 // What went wrong with a database file, in the user's words and naming it (a read-only file or folder, a full disk, a
 // file that is no database or is damaged, a disk error), with the driver's own text kept as a detail line. Another

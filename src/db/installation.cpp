@@ -39,6 +39,11 @@ QString nativePath(const QString &path) {
 }
 
 bool writeFileIfMissing(const QString &path, const QByteArray &content, QString *error) {
+    // One that is there but not to be read is neither missing nor made again.
+    if (const QString why = fileAccessProblem(path, false); !why.isEmpty()) {
+        if (error) *error = why;
+        return false;
+    }
     if (QFileInfo::exists(path)) return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -273,6 +278,7 @@ QString damagedFileMessage(const QString &path) {
 // list where the start writes into it, and writable there. The file is only read. "" when all is well.
 QString dataFileProblem(const QString &path, DatabaseRole role, bool writes) {
     QFile file(path);
+    if (const QString why = fileAccessProblem(path, writes); !why.isEmpty()) return why + kStopped;
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("فايل پايگاه داده %1 خوانده نشد").arg(nativePath(path)) + kStopped + QLatin1Char('\n') +
                file.errorString();
@@ -755,7 +761,9 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
             if (!writeFileIfMissing(pictureFile, pictures.toUtf8(), error)) return nullptr;
         }
         inst->m_serverNameText = readWholeFile(serverFile, &ok);
-        if (!ok) inst->m_startFileError = QStringLiteral("فايل %1 خوانده نشد").arg(nativePath(serverFile));
+        if (!ok) inst->m_startFileError = fileAccessProblem(serverFile, false);
+        if (!ok && inst->m_startFileError.isEmpty())
+            inst->m_startFileError = QStringLiteral("فايل %1 خوانده نشد").arg(nativePath(serverFile));
     } else {
         inst->m_startFileError =
             QStringLiteral("شناسه نسخه برنامه در فايل %1 شناخته نشد").arg(leftToRight(idFileName()));

@@ -260,7 +260,13 @@ std::unique_ptr<SettingsLock> SettingsLock::take(const QString &settingsPath, QS
                                                 "آن را نمي نويسد، فايل قفل را پاك كنيد")
                                      .arg(shownPath(lockPath));
         struct stat st {};
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) != 0 || st.st_nlink != 1)) {
+        const bool known = fd >= 0 && ::fstat(fd, &st) == 0;
+        if (known && st.st_nlink == 0) {
+            // Opened just as the holder before removed it: the lock was taken and is gone; the next one is taken.
+            ::close(fd);
+            continue;
+        }
+        if (fd >= 0 && (!known || !S_ISREG(st.st_mode) || (st.st_mode & 077) != 0 || st.st_nlink != 1)) {
             ::close(fd);
             return refuse(stranger);
         }

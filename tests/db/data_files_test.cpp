@@ -6,6 +6,7 @@
 #include "db/editions.h"
 #include "db/installation.h"
 #include "db/settings.h"
+#include "db/settings_file.h"
 #include "installation_files.h"
 #include "template_installation.h"
 
@@ -271,3 +272,71 @@ TEST(DataFiles, aDamagedTableListOfAFileTheStartWritesStopsIt) {
 }
 
 } // namespace
+
+// A file the start reads that is there but not the user's to read (left root's by a start as root, say), or one in a
+// folder he may not enter, is told as such: the message names it, its owner and the chown that gives it to the user,
+// or the chmod where its mode keeps out even its owner; "not found" and the network are said only of a file that is
+// not there. Every data file and the edition's file are walked, and the refused start changes nothing.
+TEST(DataFiles, aFileTheUserMayNotReadIsToldSoNamingItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the cases hand files to another user";
+    enum class Made { RootsFile, RootsFolder, ClosedToItsOwner, Absent };
+    struct Case {
+        std::function<QString(const QString &home)> file;
+        Made made;
+    };
+    QList<Case> cases;
+    for (const RoleFile &f : kRoleFiles)
+        cases.append(
+            {[f](const QString &home) { return fileOf(home, f.role, QString::fromLatin1(f.year)); }, Made::RootsFile});
+    const auto perYear = [](const QString &home) { return fileOf(home, DatabaseRole::PerYear); };
+    const auto earlierYear = [](const QString &home) {
+        return fileOf(home, DatabaseRole::EarlierYear, QStringLiteral("88"));
+    };
+    cases.append({[](const QString &home) { return QDir(home).filePath(idFileName()); }, Made::RootsFile});
+    cases.append({perYear, Made::RootsFolder});
+    cases.append({perYear, Made::ClosedToItsOwner});
+    cases.append({earlierYear, Made::ClosedToItsOwner});
+    cases.append({perYear, Made::Absent});
+    const QString user = userName(kUser);
+    for (const Case &c : cases) {
+        Installed home;
+        ASSERT_TRUE(home.copy());
+        const QString file = c.file(home.dir.path());
+        SCOPED_TRACE(file.toStdString() + " " + std::to_string(int(c.made)));
+        ASSERT_TRUE(chownAll(home.dir.path(), kUser));
+        const QString folder = QFileInfo(file).absolutePath();
+        const QByteArray name = QFile::encodeName(c.made == Made::RootsFolder ? folder : file);
+        switch (c.made) {
+        case Made::RootsFile:
+        case Made::RootsFolder:
+            ASSERT_EQ(::chown(name.constData(), 0, 0), 0);
+            ASSERT_EQ(::chmod(name.constData(), c.made == Made::RootsFolder ? 0700 : 0600), 0);
+            break;
+        case Made::ClosedToItsOwner:
+            ASSERT_EQ(::chmod(name.constData(), 0), 0);
+            break;
+        case Made::Absent:
+            ASSERT_TRUE(QFile::remove(file));
+        }
+        const auto before = contentsUnder(home.dir.path());
+        QString error;
+        {
+            AsUser asUser(true);
+            EXPECT_EQ(Installation::openOrCreate(home.dir.path(), &error), nullptr);
+        }
+        const std::string said = error.toStdString();
+        const bool missing = error.contains(QStringLiteral("پيدا نشد")) || error.contains(QStringLiteral("شبكه"));
+        EXPECT_EQ(missing, c.made == Made::Absent) << said;
+        EXPECT_TRUE(error.contains(isolated(file))) << said;
+        if (c.made == Made::RootsFile || c.made == Made::RootsFolder) {
+            EXPECT_TRUE(error.contains(isolated(QStringLiteral("root")))) << said;
+            EXPECT_TRUE(
+                error.contains(isolated(QStringLiteral("chown %1: %2").arg(user, QString::fromLocal8Bit(name)))))
+                << said;
+        }
+        if (c.made == Made::ClosedToItsOwner) {
+            EXPECT_TRUE(error.contains(isolated(QStringLiteral("chmod u+r")).chopped(1))) << said;
+        }
+        EXPECT_EQ(contentsUnder(home.dir.path()), before);
+    }
+}

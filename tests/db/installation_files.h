@@ -1,5 +1,6 @@
 // What the installation tests read and write on disk: the whole contents of a folder (to prove a refused start left
-// every file as it was), small file writes, the set-secret command with a value, and a disk that fills.
+// every file as it was), small file writes, the set-secret command with a value, a disk that fills, and another
+// user's rights.
 #pragma once
 
 #include "db/settings.h"
@@ -11,14 +12,47 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vartash::testing {
+
+constexpr uid_t kUser = 65534; // an ordinary user the installation is handed to
+
+// Hands a folder and everything under it (links themselves, not what they point to) to `uid` and his group.
+inline bool chownAll(const QString &folder, uid_t uid) {
+    bool ok = ::chown(QFile::encodeName(folder).constData(), uid, uid) == 0;
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();)
+        ok = ::lchown(QFile::encodeName(it.next()).constData(), uid, uid) == 0 && ok;
+    return ok;
+}
+
+// Runs what follows with another user's rights (root's test process takes them for a while).
+class AsUser {
+public:
+    explicit AsUser(bool really) {
+        if (really) m_switched = ::setegid(kUser) == 0 && ::seteuid(kUser) == 0;
+    }
+    ~AsUser() {
+        if (m_switched) {
+            EXPECT_EQ(::seteuid(0), 0);
+            EXPECT_EQ(::setegid(0), 0);
+        }
+    }
+    AsUser(const AsUser &) = delete;
+    AsUser &operator=(const AsUser &) = delete;
+
+private:
+    bool m_switched = false;
+};
 
 // A path or key as a message names it: kept left to right inside the Persian text.
 inline QString isolated(const QString &text) {

@@ -60,6 +60,8 @@ TEST(NumberWrites, aTextForAColumnOfNumbersIsStoredAsItsNumberOrRefused) {
         read.exec(u"SELECT typeof(\"%1\"), \"%1\" FROM rokesh_peymani"_s.arg(column));
         ASSERT_TRUE(read.next());
         EXPECT_EQ(read.value(0).toString(), QString::fromLatin1(c.type));
-        if (read.value(0).toString() != u"null"_s) EXPECT_DOUBLE_EQ(read.value(1).toDouble(), c.stored);
+        if (read.value(0).toString() != u"null"_s) {
+            EXPECT_DOUBLE_EQ(read.value(1).toDouble(), c.stored);
+        }
     }
 }

@@ -4,6 +4,7 @@
 // and mode; the cases that depend on who runs the program run as root and as another user.
 #include "db/installation.h"
 #include "db/settings.h"
+#include "db/settings_file.h"
 #include "installation_files.h"
 #include "template_installation.h"
 
@@ -19,9 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -39,7 +42,6 @@ using namespace vartash::testing;
 
 namespace settings_writers {
 
-constexpr uid_t kUser = 65534;      // an ordinary user the installation is handed to
 constexpr uid_t kNeighbour = 65533; // a user who may read the installation folder, and no more
 
 // The settings file as it stands: its bytes (a link's target named), its owner, group and mode.
@@ -67,33 +69,6 @@ std::ostream &operator<<(std::ostream &os, const FileState &s) {
     return os << "owner " << s.uid << ":" << s.gid << " mode " << std::oct << s.mode << std::dec << ", "
               << s.bytes.size() << " bytes";
 }
-
-bool chownAll(const QString &folder, uid_t uid) {
-    bool ok = ::chown(QFile::encodeName(folder).constData(), uid, uid) == 0;
-    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-         it.hasNext();)
-        ok = ::lchown(QFile::encodeName(it.next()).constData(), uid, uid) == 0 && ok;
-    return ok;
-}
-
-// Runs what follows with another user's rights (root's test process takes them for a while).
-class AsUser {
-public:
-    explicit AsUser(bool really) {
-        if (really) m_switched = ::setegid(kUser) == 0 && ::seteuid(kUser) == 0;
-    }
-    ~AsUser() {
-        if (m_switched) {
-            EXPECT_EQ(::seteuid(0), 0);
-            EXPECT_EQ(::setegid(0), 0);
-        }
-    }
-    AsUser(const AsUser &) = delete;
-    AsUser &operator=(const AsUser &) = delete;
-
-private:
-    bool m_switched = false;
-};
 
 // An installation in a folder of /tmp (which every user reaches), owned by `owner`.
 struct Home {
@@ -138,8 +113,9 @@ struct Command {
         process.waitForBytesWritten(5000);
         process.closeWriteChannel();
     }
+    // The command's exit code; -2 while it is still at work (its exit code would read 0 then), -1 when it crashed.
     int finish() {
-        process.waitForFinished(60000);
+        if (process.state() != QProcess::NotRunning && !process.waitForFinished(60000)) return -2;
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 };
@@ -305,6 +281,35 @@ TEST(SettingsWriters, twoWritersAtOnceBothKeepTheirValues) {
         EXPECT_TRUE(text.contains("guest_value=" + guest + '\n'));
     }
     EXPECT_EQ(besideTheFile(home.path()), QStringList{InstallationSettings::fileName()});
+}
+
+// Writers taking the lock one right after another, as two commands do when one ends just as the other starts: none
+// is ever refused. One that opens the lock file just as the writer before removes it finds a file that is gone and
+// takes the next; it is no stranger's file. The commands above meet so once in a few hundred rounds; threads taking
+// the lock in a tight loop meet so many times a second.
+TEST(SettingsWriters, writersTakingTheLockRightAfterEachOtherNeverRefuseOne) {
+    QTemporaryDir dir;
+    const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+    ASSERT_TRUE(writeFile(ini, "[Secrets]\n"));
+    std::atomic<int> refused{0};
+    std::mutex said;
+    QString why;
+    const auto writer = [&] {
+        for (int i = 0; i < 3000; ++i) {
+            QString refusal;
+            if (SettingsLock::take(ini, &refusal) && refusal.isEmpty()) continue;
+            ++refused;
+            const std::lock_guard<std::mutex> once(said);
+            why = refusal;
+        }
+    };
+    std::thread first(writer), second(writer), third(writer);
+    first.join();
+    second.join();
+    third.join();
+    EXPECT_EQ(refused, 0) << why.toStdString();
+    EXPECT_EQ(besideTheFile(dir.path()), QStringList{InstallationSettings::fileName()});
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral(".vartash.ini.lock"))));
 }
 
 // A folder or file that others may write, or a file another user owns, is refused by the set-secret command naming

@@ -258,8 +258,10 @@ TEST_F(TrackingWindowTest, theRawEditorOpensOnlyOnTheRightCodeAndReportsItsSave)
     }
     ModalCatcher catcher;
     catcher.answers << vartash::testing::confirmationCode();
-    catcher.handler = [id](QWidget *modal) {
+    bool driven = false; // the editor is driven once, however often it is seen before it closes
+    catcher.handler = [id, &driven](QWidget *modal) {
         if (modal->objectName() != "TForm155") return false;
+        if (std::exchange(driven, true)) return true;
         // Driven from the editor's own loop, so that the catcher can answer the box its save shows.
         QTimer::singleShot(0, modal, [modal, id] {
             auto *editor = static_cast<expenses::TrackingRawEditor *>(modal);
@@ -376,8 +378,10 @@ TEST_F(TrackingWindowTest, theRawEditorsCellsStoreCodesInLatinDigitsAndRefuseWha
     ModalCatcher catcher;
     catcher.answers << vartash::testing::confirmationCode();
     QStringList said;
+    bool driven = false; // the editor is driven once, however often it is seen before it closes
     catcher.handler = [&, id](QWidget *modal) {
         if (modal->objectName() != "TForm155") return false;
+        if (std::exchange(driven, true)) return true;
         QTimer::singleShot(0, modal, [&, modal, id] {
             auto *editor = static_cast<expenses::TrackingRawEditor *>(modal);
             modal->findChild<QPushButton *>("Button1")->click();

@@ -350,8 +350,9 @@ TEST_F(ProgramWindows, everyBoxBoundToADeclaredColumnStoresWhatTheColumnHoldsOrR
                     << where << ": " << column.toStdString() << " is not declared a date";
             }
             // A name stays as typed: its box is no code box.
-            if (contents == db::ColumnContents::Name)
+            if (contents == db::ColumnContents::Name) {
                 EXPECT_FALSE(ui::isCodeBox(box)) << where << " reads a name as a code";
+            }
             if (contents == db::ColumnContents::Free || contents == db::ColumnContents::Name) continue;
             backOnTheRow();
             if (!box->isEnabled() || box->isReadOnly()) continue; // shown only, or filled by the window itself

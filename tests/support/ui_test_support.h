@@ -126,6 +126,7 @@ private:
     vartash::testing::ArmedBoxAnswer m_armed;
 
     void tick() {
+        if (m_taken && !m_taken->isVisible()) m_taken = nullptr;
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
         Seen entry{modal->objectName(), modal->windowTitle(), QString()};
@@ -168,14 +169,20 @@ private:
             }
             return;
         }
-        seen.append(entry);
-        if (handler && handler(modal)) return;
+        // A window the handler took stays open while the test drives it, and the ticks that come due meanwhile (the
+        // more of them the slower the machine) see it again: it is one window seen, however many ticks see it.
+        if (modal != m_taken) seen.append(entry);
+        if (handler && handler(modal)) {
+            m_taken = modal;
+            return;
+        }
         if (auto *dialog = qobject_cast<QDialog *>(modal))
             dialog->reject();
         else
             modal->hide();
     }
     QTimer m_timer;
+    QPointer<QWidget> m_taken; // the window the handler last took, while it stays open
 };
 
 // Paints a widget and keeps the text runs it draws with where they stand, so a test reads what a user would read,

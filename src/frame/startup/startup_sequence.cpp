@@ -17,9 +17,11 @@ namespace vartash::frame {
 bool readStartFile(const QString &path, QString *text, QString *error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        const QString denied = db::fileAccessProblem(path, false);
         if (error)
-            *error = QStringLiteral("فايل %1 خوانده نشد:\n%2")
-                         .arg(leftToRight(QDir::toNativeSeparators(path)), file.errorString());
+            *error = !denied.isEmpty() ? denied
+                                       : QStringLiteral("فايل %1 خوانده نشد:\n%2")
+                                             .arg(leftToRight(QDir::toNativeSeparators(path)), file.errorString());
         return false;
     }
     *text = QString::fromUtf8(file.readAll());
