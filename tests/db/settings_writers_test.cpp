@@ -651,7 +651,7 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
         {"user's link at the installation folder to a root folder: root sets a secret", true, Who::Root, Act::SetSecret,
          userLinkToRootFolder, "نوشته نشد"},
         {"user's link at the installation folder to a root folder: root starts", true, Who::Root, Act::Start,
-         userLinkToRootFolder, "ساخته نشد"},
+         userLinkToRootFolder, "اجازه باز كردن"},
         {"user's link at a folder above to a third user's folder: root sets a secret", true, Who::Root, Act::SetSecret,
          userLinkToThirdUsersFolder, "runuser -u"},
         {"user's link at a folder above to a third user's folder: root starts", true, Who::Root, Act::Start,
