@@ -70,8 +70,8 @@ QWidget *shownMainWindow() {
 }
 } // namespace
 
-// The window each window was last tied to: the window system's tie is lost when a window's native window is made
-// anew, and the window is tied again as it shows.
+// The window each shown window was tied to for this opening: the toolkit ties a window to its parent as it shows it,
+// and the window system's tie is lost when a native window is made anew; the window is tied again as it shows.
 QHash<const QWidget *, QPointer<QWidget>> &tiedTo() {
     static QHash<const QWidget *, QPointer<QWidget>> ties;
     return ties;
@@ -174,10 +174,13 @@ void openAboveEveryWindow(QWidget *dialog, QWidget *caller) {
     setOnTopLayer(dialog, onTopWindowShown(dialog));
     keepAbove(dialog, owner);
     // Without a window manager nobody hands the keyboard to a window that appears: the box takes it itself.
-    QTimer::singleShot(0, dialog, [dialog] {
+    QTimer::singleShot(0, dialog, [dialog, owner = QPointer<QWidget>(owner)] {
         // A modal window opened from it meanwhile keeps the keyboard.
         const QWidget *modal = QApplication::activeModalWidget();
         if (!dialog->isVisible() || (modal && modal != dialog)) return;
+        // Shown, a box with a parent was tied to that parent by the toolkit: it stays above the window it was opened
+        // from.
+        if (owner && owner->isVisible()) keepAbove(dialog, owner);
         dialog->raise();
         dialog->activateWindow();
     });
@@ -353,8 +356,8 @@ QWidget *lastUsedWindow(const QWidget *except, const QWidget *main) {
 // above a window no longer shown), and the keys it held go back to that window while it is shown; else to the window
 // the user was in last, and to the main window only when no other window is open.
 void handBackToOpener(QWidget *closed) {
-    QWidget *opener = transientOwner(closed);
-    if (!opener) opener = tiedTo().value(closed);
+    QWidget *opener = tiedTo().take(closed);
+    if (!opener) opener = transientOwner(closed);
     if (opener && (opener == closed || !opener->isVisible() || opener->isMinimized())) opener = nullptr;
     for (QWidget *window : QApplication::topLevelWidgets())
         if (window != closed && window->isVisible() && transientOwner(window) == closed) keepAbove(window, opener);
@@ -402,11 +405,14 @@ protected:
             ++windowsShownCount();
             // The window it was tied to by whoever showed it, else its parent's, while that is shown; else the window
             // the user is in.
-            QWidget *named = transientOwner(window);
-            if (!named) named = tiedTo().value(window);
+            QWidget *named = tiedTo().value(window);
+            if (!named) named = transientOwner(window);
             if (!named && window->parentWidget()) named = window->parentWidget()->window();
             openAboveOpener(window, openingWindow(window, named));
         } else {
+            // Shown, the toolkit tied a window with a parent to that parent: the tie made for this opening stands.
+            if (QWidget *tied = tiedTo().value(window); tied && tied->isVisible() && transientOwner(window) != tied)
+                keepAbove(window, tied);
             keyboardInAField(window);
         }
         return false;

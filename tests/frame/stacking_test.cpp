@@ -851,39 +851,49 @@ TEST_F(StackingUnderAWindowManager, everyWindowGivesTheKeysBackToItsOpener) {
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(u'\n').toStdString();
 }
 
-// A warning to leave the program received while the contractual cover and its clearance sheet are open comes up above
-// the sheet, holding the keys, and gives them back to the sheet once read.
+// A warning to leave the program received while the user works in the clearance sheet the contractual cover opened
+// (the sheet holds the run) comes up above the sheet, holding the keys, and gives them back to it once read.
 TEST_F(StackingUnderAWindowManager, aMessageReceivedStandsAboveTheWindowTheUserIsIn) {
-    QString error;
-    const frame::SignedInUserRow self{env.session.userName(), {}, {}, QStringLiteral("PC")};
-    ASSERT_TRUE(frame::writeMessage(env.session.perYear(), frame::composeWarning(env.session, env.clock, self), &error))
-        << error.toStdString();
     fromMain(QStringLiteral("v_rokesh_peymani"));
     QWidget *cover = registry.window(ui::WindowId::ContractualCover);
+    QStringList faults;
+    // The message arrives while the user is in `window`; read with Esc.
+    const auto receive = [&](QWidget *window) {
+        const QString where = nameOf(window) + QStringLiteral(": ");
+        // As the user clicks in it.
+        window->activateWindow();
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1500))
+            faults << where + QStringLiteral("never held the keys");
+        QString error;
+        const frame::SignedInUserRow self{env.session.userName(), {}, {}, QStringLiteral("PC")};
+        if (!frame::writeMessage(env.session.perYear(), frame::composeWarning(env.session, env.clock, self), &error))
+            faults << error;
+        main->checkMessages();
+        auto *box = main->findChild<QMessageBox *>(QStringLiteral("ReceivedMessage"));
+        if (!box) {
+            faults << where + QStringLiteral("no message shown");
+            return;
+        }
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == box && topmostShown() == box; }, 1500))
+            faults << where + QStringLiteral("the window on top is ") + nameOf(topmostShown()) +
+                          QStringLiteral(", the keys go to ") + nameOf(QApplication::activeWindow());
+        if (!keptAboveWindow(box, window))
+            faults << where + QStringLiteral("the message is kept above ") + nameOf(transientOf(box));
+        QTest::keyClick(box, Qt::Key_Escape);
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1500))
+            faults << where + QStringLiteral("read, the keys go to ") + nameOf(QApplication::activeWindow());
+    };
     // As the user clicks in it: the cover is the window the user is in.
     QTest::qWait(100);
     cover->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(cover));
-    QStringList faults;
-    bool seen = false;
-    ModalWatch watch([&](QWidget *sheet) {
-        if (sheet->objectName() != ui::windowName(ui::WindowId::Clearance)) return closeModal(sheet);
-        if (!QTest::qWaitForWindowActive(sheet)) faults << QStringLiteral("the sheet never held the keys");
-        main->checkMessages();
-        auto *box = main->findChild<QMessageBox *>(QStringLiteral("ReceivedMessage"));
-        if (!box) return closeModal(sheet);
-        seen = true;
-        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == box && topmostShown() == box; }, 1500))
-            faults << QStringLiteral("the window on top is ") + nameOf(topmostShown()) +
-                          QStringLiteral(", the keys go to ") + nameOf(QApplication::activeWindow());
-        if (!keptAboveWindow(box, sheet)) faults << QStringLiteral("not kept above the sheet");
-        QTest::keyClick(box, Qt::Key_Escape);
-        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == sheet; }, 1500))
-            faults << QStringLiteral("read, the keys go to ") + nameOf(QApplication::activeWindow());
-        closeModal(sheet);
+    QWidget *sheet = registry.window(ui::WindowId::Clearance);
+    ModalWatch watch([&](QWidget *modal) {
+        if (modal == sheet) receive(modal);
+        closeModal(modal);
     });
     QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("clearanceButton")), Qt::LeftButton);
-    EXPECT_TRUE(seen);
+    EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
