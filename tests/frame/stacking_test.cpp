@@ -897,4 +897,23 @@ TEST_F(StackingUnderAWindowManager, aMessageReceivedStandsAboveTheWindowTheUserI
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
+// Two covers opened from the main window, one closed with Esc: the keys go to the cover still open, not to the main
+// window, which takes them only when no other window is open.
+TEST_F(StackingUnderAWindowManager, theMainWindowTakesTheKeysOnlyWhenNoOtherWindowIsOpen) {
+    ModalWatch answer([](QWidget *modal) { closeModal(modal); });
+    fromMain(QStringLiteral("v_rokesh_peymani"));
+    QWidget *contractual = registry.window(ui::WindowId::ContractualCover);
+    fromMain(QStringLiteral("v_rokesh_amani"));
+    QWidget *trust = registry.window(ui::WindowId::TrustCover);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == trust; }, 1500));
+    for (QWidget *closing : {trust, contractual}) {
+        QTest::keyClick(closing->focusWidget() ? closing->focusWidget() : closing, Qt::Key_Escape);
+        ASSERT_FALSE(closing->isVisible()) << nameOf(closing).toStdString();
+        QWidget *expected = closing == trust ? contractual : static_cast<QWidget *>(main);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == expected; }, 1500))
+            << nameOf(closing).toStdString() << " closed, the keys go to "
+            << nameOf(QApplication::activeWindow()).toStdString();
+    }
+}
+
 } // namespace stacking_test
