@@ -839,13 +839,14 @@ private:
     QHash<QString, QSet<QString>> m_tried;
 };
 
-// Every window reached from the main window's remittance covers and its signed-in users list, down to a window opened
-// from a window they open, comes up in front holding the keys and gives them back to its opener as it closes.
+// Every window reached from the main window's remittance covers and its signed-in users list, down to three windows
+// away from a cover (cover > register > search > what the search opens), comes up in front holding the keys and gives
+// them back to its opener as it closes.
 TEST_F(StackingUnderAWindowManager, everyWindowGivesTheKeysBackToItsOpener) {
     // Messages arrive when the walk asks (a warning it sends to the signed-in user would come at any step).
     for (QTimer *poll : main->findChildren<QTimer *>())
         if (poll->interval() == MainWindow::kMessagePollMs) poll->stop();
-    OpenerWalk walk(main, env.session.edition.id, 3);
+    OpenerWalk walk(main, env.session.edition.id, 4);
     walk.walk(main, 0);
     if (qEnvironmentVariableIsSet("VARTASH_LIST_OPENERS")) printf("%s\n", qPrintable(walk.pairs.join(u'\n')));
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(u'\n').toStdString();
