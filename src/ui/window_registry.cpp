@@ -70,9 +70,17 @@ QWidget *shownMainWindow() {
 }
 } // namespace
 
+// The window each shown window was tied to for this opening: the toolkit ties a window to its parent as it shows it,
+// and the window system's tie is lost when a native window is made anew; the window is tied again as it shows.
+QHash<const QWidget *, QPointer<QWidget>> &tiedTo() {
+    static QHash<const QWidget *, QPointer<QWidget>> ties;
+    return ties;
+}
+
 void keepAbove(QWidget *target, QWidget *caller) {
     if (!caller || caller->window() == target) caller = shownMainWindow();
     QWindow *callerHandle = caller && caller->window() != target ? caller->window()->windowHandle() : nullptr;
+    tiedTo().insert(target, callerHandle ? caller->window() : nullptr);
     if (!callerHandle && !target->windowHandle()) return;
     target->createWinId();
     QWindow *handle = target->windowHandle();
@@ -105,6 +113,14 @@ void noteActivated(QWidget *window) {
     windows.append(window);
 }
 } // namespace
+
+QWidget *openingWindow(const QWidget *target, QWidget *named) {
+    if (QWidget *modal = modalCaller(target)) return modal;
+    if (QWidget *window = named ? named->window() : nullptr;
+        window && window != target && window->isVisible() && !window->isMinimized())
+        return window;
+    return workingWindow(target);
+}
 
 QWidget *workingWindow(const QWidget *except) {
     if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != except) return modal;
@@ -154,14 +170,17 @@ bool onTopWindowShown(const QWidget *except, bool sharedToo = true) {
 } // namespace
 
 void openAboveEveryWindow(QWidget *dialog, QWidget *caller) {
-    QWidget *owner = caller ? caller->window() : workingWindow(dialog);
+    QWidget *owner = openingWindow(dialog, caller);
     setOnTopLayer(dialog, onTopWindowShown(dialog));
     keepAbove(dialog, owner);
     // Without a window manager nobody hands the keyboard to a window that appears: the box takes it itself.
-    QTimer::singleShot(0, dialog, [dialog] {
+    QTimer::singleShot(0, dialog, [dialog, owner = QPointer<QWidget>(owner)] {
         // A modal window opened from it meanwhile keeps the keyboard.
         const QWidget *modal = QApplication::activeModalWidget();
         if (!dialog->isVisible() || (modal && modal != dialog)) return;
+        // Shown, a box with a parent was tied to that parent by the toolkit: it stays above the window it was opened
+        // from.
+        if (owner && owner->isVisible()) keepAbove(dialog, owner);
         dialog->raise();
         dialog->activateWindow();
     });
@@ -213,7 +232,8 @@ void takeBackLayer(const QWidget *closed) {
     for (QWidget *window : std::as_const(returned)) {
         if (!window) continue;
         setOnTopLayer(window, false);
-        keepAbove(window, nullptr);
+        // Still tied to the closed window (handBackToOpener ties it to the window that one was opened from).
+        if (transientOwner(window) == closed) keepAbove(window, nullptr);
     }
     // The last window on top gone, the windows that joined the layer because of it leave it too.
     if (onTopWindowShown(closed, false)) return;
@@ -233,8 +253,9 @@ void openAboveOpener(QWidget *window, QWidget *opener) {
         return;
     }
     QWidget *owner = opener && opener->window() != window ? opener->window() : nullptr;
-    // A window the user is in that was itself opened from this one (a notice it shows) lends it nothing.
-    if (owner && isKeptAbove(owner, window)) owner = nullptr;
+    // A window the user is in that was itself opened from this one (a notice it shows) lends it nothing; opened from
+    // a window further above it, the newest tie wins (keepAbove lets the older go).
+    if (owner && transientOwner(owner) == window) owner = nullptr;
     const bool ownerOnTop = staysOnTop(owner);
     // Opened from a plain window (the main window's menus, a plain window's command) while a window of the program
     // stays on top: the window the user opens is in front while the user works in it, so it joins that layer, shown
@@ -243,14 +264,9 @@ void openAboveOpener(QWidget *window, QWidget *opener) {
     const bool shared = !ownerOnTop && !ownOnTop && onTopWindowShown(window, false);
     window->setProperty(kSharedOnTopProperty, shared);
     setOnTopLayer(window, ownerOnTop || shared);
-    // Tied to an opener that stays on top: the window manager keeps it above that window, as it keeps the layer.
-    // Else above the main window, unless tied to a window already (its parent, the window that asked a box); a tie to
-    // the window on top that lent it the layer at an earlier opening is let go.
-    if (ownerOnTop) {
-        keepAbove(window, owner);
-    } else if (QWidget *tied = transientOwner(window); !tied || lentBy(window, tied)) {
-        keepAbove(window, window->parentWidget());
-    }
+    // Tied to the window it is opened from, whatever its layer: the window manager keeps it above that window, so a
+    // click on the opener never covers it. Opened from nowhere, it is kept above the main window.
+    keepAbove(window, owner ? owner : window->parentWidget());
     lendLayer(window, ownerOnTop ? owner : nullptr);
 }
 
@@ -317,6 +333,52 @@ void keyboardInAField(QWidget *window) {
     window->setFocus(Qt::OtherFocusReason);
 }
 
+// How many times a window of the program was shown in this run.
+int &windowsShownCount() {
+    static int count = 0;
+    return count;
+}
+int windowsShown() {
+    return windowsShownCount();
+}
+
+// The window of the program the user was in last that is still open, but `except` and `main`.
+QWidget *lastUsedWindow(const QWidget *except, const QWidget *main) {
+    const QList<QPointer<QWidget>> &windows = activatedWindows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        if (QWidget *window = *it;
+            window && window != except && window != main && window->isVisible() && !window->isMinimized())
+            return window;
+    return nullptr;
+}
+
+// A window closed: the windows tied to it are tied to the window it was opened from (the window system would keep them
+// above a window no longer shown), and the keys it held go back to that window while it is shown; else to the window
+// the user was in last, and to the main window only when no other window is open.
+void handBackToOpener(QWidget *closed) {
+    QWidget *opener = tiedTo().take(closed);
+    if (!opener) opener = transientOwner(closed);
+    if (opener && (opener == closed || !opener->isVisible() || opener->isMinimized())) opener = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != closed && window->isVisible() && transientOwner(window) == closed) keepAbove(window, opener);
+    const QWidget *active = QApplication::activeWindow();
+    if (active && active != closed) return;
+    QPointer<QWidget> guarded(closed);
+    QPointer<QWidget> back(opener);
+    // Once the hiding is over: a window may hide only to show again (as modal), and then keeps the keys, as does a
+    // window opened meanwhile.
+    const int opened = windowsShown();
+    QTimer::singleShot(0, qApp, [guarded, back, opened] {
+        if ((guarded && guarded->isVisible()) || windowsShown() != opened) return;
+        QWidget *main = shownMainWindow();
+        QWidget *target = QApplication::activeModalWidget(); // the user can work nowhere else
+        if (!target && back && back != main) target = back;
+        if (!target) target = lastUsedWindow(guarded, main);
+        if (!target) target = main;
+        if (target && QApplication::activeWindow() != target) target->activateWindow();
+    });
+}
+
 // Every window of the program as it opens: above the window that opened it (see openAboveOpener), a modal one
 // above every window, and the keyboard in a control that takes input.
 class WindowOpeningGuard : public QObject {
@@ -330,18 +392,27 @@ protected:
             noteActivated(static_cast<QWidget *>(watched));
         // Closed or hidden by the program, not minimised.
         if (type == QEvent::Hide && !event->spontaneous() && watched->isWidgetType() &&
-            static_cast<QWidget *>(watched)->isWindow())
-            takeBackLayer(static_cast<QWidget *>(watched));
+            static_cast<QWidget *>(watched)->isWindow()) {
+            auto *closed = static_cast<QWidget *>(watched);
+            if (isFramedWindow(closed)) handBackToOpener(closed);
+            takeBackLayer(closed);
+        }
         if ((type != QEvent::Show && type != QEvent::ShowToParent) || event->spontaneous() || !watched->isWidgetType())
             return false;
         auto *window = static_cast<QWidget *>(watched);
         if (!isFramedWindow(window)) return false;
         if (type == QEvent::Show) {
-            QWidget *opener = transientOwner(window);
-            if (!opener && window->parentWidget()) opener = window->parentWidget()->window();
-            if (!opener) opener = workingWindow(window);
-            openAboveOpener(window, opener);
+            ++windowsShownCount();
+            // The window it was tied to by whoever showed it, else its parent's, while that is shown; else the window
+            // the user is in.
+            QWidget *named = tiedTo().value(window);
+            if (!named) named = transientOwner(window);
+            if (!named && window->parentWidget()) named = window->parentWidget()->window();
+            openAboveOpener(window, openingWindow(window, named));
         } else {
+            // Shown, the toolkit tied a window with a parent to that parent: the tie made for this opening stands.
+            if (QWidget *tied = tiedTo().value(window); tied && tied->isVisible() && transientOwner(window) != tied)
+                keepAbove(window, tied);
             keyboardInAField(window);
         }
         return false;
@@ -429,7 +500,7 @@ int WindowRegistry::open(const QString &name, const OpenOptions &options) {
             if (target->isModal() && !target->isVisible()) target->setWindowModality(Qt::NonModal);
             if (!target->isVisible()) keepAbove(target, nullptr);
             // Above the window it is opened from, shown already or not: one that stays on top would hide it.
-            openAboveOpener(target, options.opener ? options.opener.data() : workingWindow(target));
+            openAboveOpener(target, openingWindow(target, options.opener));
         }
         keepOnScreen(target);
         target->show();
@@ -440,8 +511,7 @@ int WindowRegistry::open(const QString &name, const OpenOptions &options) {
 
     // Above the window it is opened from: the modal window the user is in, else the opener named, else the window the
     // user is in; tied to the main window instead, it would open under the window that opened it.
-    QWidget *caller = modalCaller(target);
-    if (!caller) caller = options.opener ? options.opener.data() : workingWindow(target);
+    QWidget *caller = openingWindow(target, options.opener);
     if (auto *dialog = qobject_cast<QDialog *>(target)) {
         if (dialog->isVisible()) dialog->hide(); // modality can only change on a hidden window
         keepAbove(dialog, caller);

@@ -63,6 +63,10 @@ public:
 void keepAbove(QWidget *target, QWidget *caller);
 // The same with the modal window the user is in, if any: a window it opens must not open behind it.
 void keepAboveModalCaller(QWidget *target);
+// The window a window or box about to open (`target`) is opened from, and kept above: the modal window the user is
+// in, else the window named (the caller, the opener handed over) while it is shown, else the window the user is in.
+// When it closes, the keys go back there.
+QWidget *openingWindow(const QWidget *target, QWidget *named);
 // The window the user is in: the modal window, else the active window; never `except` (nullptr: none).
 QWidget *workingWindow(const QWidget *except = nullptr);
 // Readies a box or dialog about to be shown (or being shown) so that it opens above every window of the program and

@@ -480,6 +480,9 @@ TEST_F(CoverWindowTest, AmountsTypedKeyByKeyAreStoredOrRefusedByTheBoxesOwnNames
             catcher.seen.clear();
             key(Qt::Key_F2);
             vartash::testing::expectKeyedOutcome(c, box.name, catcher.texts(), before, stored(id, box.column));
+            // Saved or refused, the stamp shown is the one stored: a refused save wrote none.
+            for (const QString &stamp : {u"date_sabt"_s, u"time_sabt"_s})
+                EXPECT_EQ(w<QLabel>(stamp)->text(), stored(id, stamp).toString()) << stamp.toStdString();
             if (window->isLocked()) QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
         }
     }

@@ -170,9 +170,11 @@ TEST_F(DeductionLettersTest, TheWindowPrintsTheChosenRowsLetterAndLetterEOfTheCo
     EXPECT_EQ(shown.last(), u"letter_salary_insurance"_s);
     w<QCheckBox>(u"salaryLetter"_s)->setChecked(false);
 
-    // With the trust kind chosen, the payment-identifier letter is still the contractual cover's.
+    // With the trust kind chosen, the payment-identifier letter is still the contractual cover's; the figures the
+    // contractual cover handed over are not shown to the trust cover.
     window->applyOpenOptions({true, false, {{letterkeys::kind, u"trust"_s}, {letterkeys::id, trustCover}}});
     EXPECT_TRUE(w(u"RadioButton2"_s)->isChecked());
+    for (const char *box : {"Edit19", "Edit20"}) EXPECT_EQ(w<QLineEdit>(QString::fromLatin1(box))->text(), QString());
     w<QPushButton>(u"paymentIdButton"_s)->click();
     EXPECT_EQ(shown.last(), u"letter_payment_id"_s);
     EXPECT_TRUE(texts.last().contains(u"4,321,000"_s)) << texts.last().toStdString();

@@ -8,6 +8,7 @@
 #include "covers/contractual/contractual_cover_window.h"
 #include "db/sample_data.h"
 #include "frame/mainwindow/main_window.h"
+#include "frame/messages/messages.h"
 #include "frame/mainwindow/navigation.h"
 #include "report/report_preview.h"
 #include "ui/app_style.h"
@@ -20,10 +21,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QDir>
+#include <QHash>
 #include <QProcess>
 #include <QScreen>
 #include <QPushButton>
 #include <QSet>
+#include <QShortcutEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -86,8 +89,9 @@ public:
         m_timer.setInterval(5);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible() || m_seen.contains(modal)) return;
-            m_seen.insert(modal);
+            // A window destroyed and another built where it stood is a window of its own.
+            if (!modal || !modal->isVisible() || m_seen.contains(QPointer<QWidget>(modal))) return;
+            m_seen.append(modal);
             m_handler(modal);
         });
         m_timer.start();
@@ -95,7 +99,7 @@ public:
 
 private:
     std::function<void(QWidget *)> m_handler;
-    QSet<QWidget *> m_seen;
+    QList<QPointer<QWidget>> m_seen;
     QTimer m_timer;
 };
 
@@ -429,6 +433,35 @@ TEST_F(StackingFromTheMainWindow, closingAWindowLeavesNoWindowUnderTheMainWindow
     }
 }
 
+// Esc in the main window asks to leave the program only while no other window is open: with a cover open, the keys
+// go back to the cover and nothing is asked; the cover closed, the question comes.
+TEST_F(StackingFromTheMainWindow, escInTheMainWindowAsksToLeaveOnlyWithNoOtherWindowOpen) {
+    main->setProgramEnd([] {});
+    fromMain(QStringLiteral("v_rokesh_peymani"));
+    QWidget *cover = registry.window(ui::WindowId::ContractualCover);
+    ASSERT_TRUE(cover->isVisible());
+    QAction *exit = main->navigationAction(QStringLiteral("kh_off"));
+    ASSERT_TRUE(exit && exit->shortcut() == QKeySequence(Qt::Key_Escape));
+    QStringList asked;
+    ModalWatch watch([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) asked << box->text();
+        closeModal(modal);
+    });
+    for (const bool coverOpen : {true, false}) {
+        if (!coverOpen) cover->hide();
+        asked.clear();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        // The key as the main window's shortcuts hand it to the entry.
+        QShortcutEvent esc(exit->shortcut(), 0);
+        QCoreApplication::sendEvent(exit, &esc);
+        EXPECT_EQ(asked.size(), coverOpen ? 0 : 1) << coverOpen << ": " << asked.join(u'\n').toStdString();
+        if (coverOpen)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == cover; }, 1000))
+                << nameOf(QApplication::activeWindow()).toStdString();
+    }
+}
+
 // Pictures of the screen as the user meets the windows above, with the window manager's stacking printed, for a
 // person to look at (opt-in as the laptop pictures: set VARTASH_SCREENSHOT_DIR and run under a window manager with
 // QT_QPA_PLATFORM=xcb). In this suite, so that no ctest entry of skipped tests alone counts as passed.
@@ -597,6 +630,291 @@ TEST_F(StackingUnderAWindowManager, aWindowOpenedFromAnotherStandsAboveIt) {
     run(0);
     EXPECT_TRUE(faults.isEmpty()) << screen.width() << "x" << screen.height() << ":\n"
                                   << faults.join(u'\n').toStdString();
+}
+
+} // namespace stacking_test
+
+namespace stacking_test {
+
+// One way into another window: a window's control, pressed as the user presses it.
+struct Control {
+    QString name; // what the user presses: the button's or the entry's name
+    std::function<void()> press;
+};
+
+// The controls of `window` a user presses: the main window's entries that open a window of the remittance covers or
+// the signed-in users list; any other window's buttons, as it shows them.
+QList<Control> controlsOf(QWidget *window, MainWindow *main, const QString &edition) {
+    QList<Control> controls;
+    if (window == main) {
+        QSet<QString> targets;
+        for (const NavigationEntry &entry : navigationEntries()) {
+            if (entry.command != NavigationCommand::OpenWindow || entry.hidden || entry.alwaysDisabled) continue;
+            const QString target = navigationTargetFor(entry, edition);
+            const std::optional<ui::WindowId> id = ui::windowIdNamed(target);
+            if (!id || targets.contains(target) ||
+                (ui::windowRow(*id).owner != ui::Subsystem::Covers && *id != ui::WindowId::SignedInUsers))
+                continue;
+            QAction *action = main->navigationAction(entry.id);
+            if (!action || !action->isEnabled()) continue;
+            targets.insert(target);
+            controls.append({entry.id, [main, id = entry.id] { main->triggerEntry(id); }});
+        }
+        return controls;
+    }
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (!button->isVisible() || !button->isEnabled() || button->window() != window) continue;
+        const QString name = button->objectName().isEmpty() ? button->text() : button->objectName();
+        controls.append({name, [button = QPointer<QPushButton>(button)] {
+                             if (button && button->isVisible() && button->isEnabled())
+                                 QTest::mouseClick(button, Qt::LeftButton);
+                         }});
+    }
+    return controls;
+}
+
+QWidget *transientOf(const QWidget *window) {
+    const QWindow *parent = window->windowHandle() ? window->windowHandle()->transientParent() : nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (parent && w->windowHandle() == parent) return w;
+    return nullptr;
+}
+
+QWidget *topmostShown() {
+    const QList<QWidget *> shown = shownWindows();
+    const QList<WId> order = windowManagerStacking();
+    QWidget *top = nullptr;
+    qsizetype at = -1;
+    for (QWidget *w : shown)
+        if (const qsizetype i = order.indexOf(xid(w)); i > at) {
+            at = i;
+            top = w;
+        }
+    return top;
+}
+
+// Walks the windows of the program as a user meets them, from the main window down: every control of a window that
+// opens another window is pressed; the window it opens must come up above every window of the program and take the
+// keys, and once closed (Esc, or its own control) give the keys back to the window it was opened from. Each window's
+// controls are walked once, to `depth` windows from the main window.
+class OpenerWalk {
+public:
+    OpenerWalk(MainWindow *main, QString edition, int depth)
+        : m_main(main), m_edition(std::move(edition)), m_depth(depth) {}
+
+    QStringList pairs;  // opener > control > window, as found
+    QStringList faults; // what went wrong, with the pair
+
+    void walk(QWidget *window, int level) {
+        const QString key = window->objectName();
+        if (level >= m_depth || m_walked.contains(key)) return;
+        // The controls as the window shows them now: a control may show others (a panel of commands).
+        for (;;) {
+            const QList<Control> controls = controlsOf(window, m_main, m_edition);
+            const auto next = std::find_if(controls.cbegin(), controls.cend(),
+                                           [&](const Control &c) { return !m_tried[key].contains(c.name); });
+            if (next == controls.cend()) break;
+            // A control closed it: its opener opens it again for the controls left.
+            if (!window->isVisible()) {
+                m_cutShort.insert(key);
+                return;
+            }
+            m_tried[key].insert(next->name);
+            press(window, *next, level);
+        }
+        m_walked.insert(key);
+    }
+
+private:
+    // Presses a control of `opener`, and looks at what it opened, modal or not.
+    void press(QWidget *opener, const Control &control, int level) {
+        for (;;) {
+            QPointer<QWidget> opened = pressOnce(opener, control, level);
+            if (!opened || !m_cutShort.remove(opened->objectName()) || !opener->isVisible()) return;
+        }
+    }
+
+    QWidget *pressOnce(QWidget *opener, const Control &control, int level) {
+        const QString how = nameOf(opener) + QStringLiteral(" > ") + control.name;
+        QList<QWidget *> before = shownWindows();
+        QPointer<QWidget> modalOpened;
+        {
+            ModalWatch watch([&](QWidget *modal) {
+                if (modal == opener || before.contains(modal)) return;
+                modalOpened = modal;
+                look(opener, how, modal, level + 1);
+            });
+            ClosePopups popups;
+            activate(opener);
+            control.press();
+            QCoreApplication::processEvents();
+        }
+        if (modalOpened || !opener->isVisible()) {
+            if (modalOpened) keysBack(opener, how);
+            return modalOpened;
+        }
+        for (QWidget *w : shownWindows()) {
+            if (before.contains(w)) continue;
+            look(opener, how, w, level + 1);
+            keysBack(opener, how);
+            return w;
+        }
+        return nullptr;
+    }
+
+    struct ClosePopups {
+        QTimer timer;
+        ClosePopups() {
+            timer.setInterval(5);
+            QObject::connect(&timer, &QTimer::timeout, [] {
+                if (QWidget *popup = QApplication::activePopupWidget()) popup->close();
+            });
+            timer.start();
+        }
+    };
+
+    static void activate(QWidget *window) {
+        if (QApplication::activeWindow() == window) return;
+        window->activateWindow();
+        QTest::qWaitForWindowActive(window, 1000);
+    }
+
+    // A window just opened from `opener`: above every window of the program and holding the keys; walked in turn,
+    // then closed.
+    void look(QWidget *opener, const QString &how, QWidget *window, int level) {
+        const QString pair = how + QStringLiteral(" > ") + nameOf(window);
+        pairs << pair;
+        const bool inFront =
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == window && topmostShown() == window; }, 1500);
+        // A notice that closes itself once its work is done is looked at only while it is shown.
+        if (!inFront && window->isVisible())
+            faults << pair + QStringLiteral(": the window on top is ") + nameOf(topmostShown()) +
+                          QStringLiteral(", the keys go to ") + nameOf(QApplication::activeWindow());
+        if (auto *box = qobject_cast<QMessageBox *>(window); box && box->text().contains(kExitQuestionStem))
+            faults << pair + QStringLiteral(": asks to leave the program");
+        // Tied to the window it was opened from, so that a click on that window never covers it; a window that handed
+        // its work to another and closed is not the window the user is in.
+        if (window->isVisible() && opener->isVisible() && !keptAboveWindow(window, opener))
+            faults << pair + QStringLiteral(": not kept above ") + nameOf(opener) + QStringLiteral(" but above ") +
+                          nameOf(transientOf(window));
+        if (ui::windowIdNamed(window->objectName())) {
+            walk(window, level);
+            // Closed by one of its own controls before every control was pressed: opened again from its opener by
+            // the caller, whose walk goes on with the controls left.
+        }
+        close(window, pair);
+    }
+
+    // Esc, as the user leaves a window; a question on leaving is answered "leave without saving".
+    void close(QWidget *window, const QString &pair) {
+        if (!window->isVisible()) return;
+        ModalWatch answer([&](QWidget *modal) {
+            if (modal == window) return;
+            if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->text().contains(kExitQuestionStem))
+                faults << pair + QStringLiteral(": Esc asks to leave the program");
+            closeModal(modal);
+        });
+        QWidget *focus = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        if (window->isVisible()) {
+            faults << pair + QStringLiteral(": Esc did not close it");
+            closeModal(window);
+        }
+    }
+
+    // The window closed, the keys are back in the window it was opened from.
+    void keysBack(QWidget *opener, const QString &how) {
+        if (!opener->isVisible()) return;
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == opener; }, 1500))
+            faults << how + QStringLiteral(": closed, the keys go to ") + nameOf(QApplication::activeWindow());
+    }
+
+    inline static const QString kExitQuestionStem = QStringLiteral("مايل به خروج از برنامه");
+    MainWindow *m_main;
+    QString m_edition;
+    int m_depth;
+    QSet<QString> m_walked;
+    QSet<QString> m_cutShort;
+    QHash<QString, QSet<QString>> m_tried;
+};
+
+// Every window reached from the main window's remittance covers and its signed-in users list, down to three windows
+// away from a cover (cover > register > search > what the search opens), comes up in front holding the keys and gives
+// them back to its opener as it closes.
+TEST_F(StackingUnderAWindowManager, everyWindowGivesTheKeysBackToItsOpener) {
+    // Messages arrive when the walk asks (a warning it sends to the signed-in user would come at any step).
+    for (QTimer *poll : main->findChildren<QTimer *>())
+        if (poll->interval() == MainWindow::kMessagePollMs) poll->stop();
+    OpenerWalk walk(main, env.session.edition.id, 4);
+    walk.walk(main, 0);
+    if (qEnvironmentVariableIsSet("VARTASH_LIST_OPENERS")) printf("%s\n", qPrintable(walk.pairs.join(u'\n')));
+    EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(u'\n').toStdString();
+}
+
+// A warning to leave the program received while the user works in the clearance sheet the contractual cover opened
+// (the sheet holds the run) comes up above the sheet, holding the keys, and gives them back to it once read.
+TEST_F(StackingUnderAWindowManager, aMessageReceivedStandsAboveTheWindowTheUserIsIn) {
+    fromMain(QStringLiteral("v_rokesh_peymani"));
+    QWidget *cover = registry.window(ui::WindowId::ContractualCover);
+    QStringList faults;
+    // The message arrives while the user is in `window`; read with Esc.
+    const auto receive = [&](QWidget *window) {
+        const QString where = nameOf(window) + QStringLiteral(": ");
+        // As the user clicks in it.
+        window->activateWindow();
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1500))
+            faults << where + QStringLiteral("never held the keys");
+        QString error;
+        const frame::SignedInUserRow self{env.session.userName(), {}, {}, QStringLiteral("PC")};
+        if (!frame::writeMessage(env.session.perYear(), frame::composeWarning(env.session, env.clock, self), &error))
+            faults << error;
+        main->checkMessages();
+        auto *box = main->findChild<QMessageBox *>(QStringLiteral("ReceivedMessage"));
+        if (!box) {
+            faults << where + QStringLiteral("no message shown");
+            return;
+        }
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == box && topmostShown() == box; }, 1500))
+            faults << where + QStringLiteral("the window on top is ") + nameOf(topmostShown()) +
+                          QStringLiteral(", the keys go to ") + nameOf(QApplication::activeWindow());
+        if (!keptAboveWindow(box, window))
+            faults << where + QStringLiteral("the message is kept above ") + nameOf(transientOf(box));
+        QTest::keyClick(box, Qt::Key_Escape);
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1500))
+            faults << where + QStringLiteral("read, the keys go to ") + nameOf(QApplication::activeWindow());
+    };
+    // As the user clicks in it: the cover is the window the user is in.
+    QTest::qWait(100);
+    cover->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cover));
+    QWidget *sheet = registry.window(ui::WindowId::Clearance);
+    ModalWatch watch([&](QWidget *modal) {
+        if (modal == sheet) receive(modal);
+        closeModal(modal);
+    });
+    QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("clearanceButton")), Qt::LeftButton);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Two covers opened from the main window, one closed with Esc: the keys go to the cover still open, not to the main
+// window, which takes them only when no other window is open.
+TEST_F(StackingUnderAWindowManager, theMainWindowTakesTheKeysOnlyWhenNoOtherWindowIsOpen) {
+    ModalWatch answer([](QWidget *modal) { closeModal(modal); });
+    fromMain(QStringLiteral("v_rokesh_peymani"));
+    QWidget *contractual = registry.window(ui::WindowId::ContractualCover);
+    fromMain(QStringLiteral("v_rokesh_amani"));
+    QWidget *trust = registry.window(ui::WindowId::TrustCover);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == trust; }, 1500));
+    for (QWidget *closing : {trust, contractual}) {
+        QTest::keyClick(closing->focusWidget() ? closing->focusWidget() : closing, Qt::Key_Escape);
+        ASSERT_FALSE(closing->isVisible()) << nameOf(closing).toStdString();
+        QWidget *expected = closing == trust ? contractual : static_cast<QWidget *>(main);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == expected; }, 1500))
+            << nameOf(closing).toStdString() << " closed, the keys go to "
+            << nameOf(QApplication::activeWindow()).toStdString();
+    }
 }
 
 } // namespace stacking_test

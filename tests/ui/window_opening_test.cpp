@@ -85,18 +85,21 @@ TEST_F(WindowOpening, aWindowOpenedFromOneOnTopJoinsItsLayerAboveItAndLeavesItWh
         ASSERT_TRUE(QTest::qWaitForWindowActive(top));
     }
 
-    // From a plain window: out of the layer it was lent, tied to nothing; a window on top by its own design stays.
+    // From a plain window: out of the layer it was lent, kept above the plain window; a window on top by its own
+    // design stays.
     top->hide();
     QWidget *plain = openActive(QStringLiteral("TFormPlain"));
     registry.open(QStringLiteral("TFormCalled"));
     EXPECT_FALSE(onTop(called));
-    EXPECT_EQ(keptAbove(called), nullptr);
+    EXPECT_EQ(keptAbove(called), plain->windowHandle());
     registry.open(QStringLiteral("TFormOwnTop"));
     EXPECT_TRUE(onTop(ownTop));
 
     // Already open beneath it and opened again from the window on top: it comes into the layer where it is.
     registry.open(QStringLiteral("TFormTop"));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    // Opened from the plain window, it is kept above it; the user clicks in it.
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == top; }));
     ASSERT_TRUE(called->isVisible());
     registry.open(QStringLiteral("TFormCalled"));
     EXPECT_TRUE(onTop(called));
@@ -104,11 +107,13 @@ TEST_F(WindowOpening, aWindowOpenedFromOneOnTopJoinsItsLayerAboveItAndLeavesItWh
     EXPECT_TRUE(plain->isVisible());
     EXPECT_FALSE(onTop(plain));
 
-    // The window on top closed, the window opened from it no longer covers every other window.
+    // The window on top closed, the window opened from it no longer covers every other window, and is kept above
+    // the window the closed one was opened from.
+    const QWindow *topOpener = keptAbove(top);
     top->hide();
     EXPECT_TRUE(called->isVisible());
     EXPECT_FALSE(onTop(called));
-    EXPECT_EQ(keptAbove(called), nullptr);
+    EXPECT_EQ(keptAbove(called), topOpener);
 }
 
 // The main window's menus open windows from a plain window while others stay on top: the window opened joins their

@@ -294,7 +294,7 @@ void ContractualCoverWindow::beforePost() {
         if (m_sheets->value(it.key()) != it.value()) setColumn(it.key(), it.value());
     // A pending edit stored by a move (the window's own, a search's choice, a browser's line) is saved as the save
     // command saves it; only the window's own posts (a computation, the save command) leave the stamp to their steps.
-    if (!m_posting) stampSheet();
+    if (!m_posting || m_stampOnPost) stampSheet();
 }
 
 bool ContractualCoverWindow::post() {
@@ -312,10 +312,13 @@ void ContractualCoverWindow::saveCommand() {
         return;
     }
     if (!remittanceDateGiven()) return;
-    stampSheet();
     lookUpSourceTitle();
     ui::showPleaseWait(context().registry, this);
+    // Stamped once the row's checks passed (beforePost): a save refused writes nothing, and the sheet goes on showing
+    // the stamp of its last write.
+    m_stampOnPost = true;
     m_lastSaveOk = post();
+    m_stampOnPost = false;
 }
 
 void ContractualCoverWindow::editCommand() {

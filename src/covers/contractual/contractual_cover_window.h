@@ -150,6 +150,7 @@ private:
     bool m_locked = true;
     bool m_atBeginning = true;
     bool m_posting = false;
+    bool m_stampOnPost = false; // the save command's post stamps the row once its checks passed
     bool m_lastSaveOk = false;
     bool m_dateRefused = false;      // the last write asked for the remittance date
     qint64 m_chosenId = 0;           // a search's choice waiting for the sheets to open

@@ -262,6 +262,8 @@ LetterSettings DeductionLettersWindow::settings() const {
 
 void DeductionLettersWindow::applyOpenOptions(const ui::OpenOptions &options) {
     const QVariantMap &v = options.values;
+    // The boxes show what this opener hands over only: figures an earlier opener gave are let go.
+    for (QLineEdit *edit : std::as_const(m_fields)) edit->clear();
     if (v.contains(letterkeys::kind)) {
         const CoverKind kind = kindFromText(v.value(letterkeys::kind).toString());
         m_ids[int(kind)] = v.value(letterkeys::id).toLongLong();

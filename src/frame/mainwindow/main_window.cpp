@@ -310,6 +310,8 @@ QAction *MainWindow::actionFor(const NavigationEntry &entry) {
     if (!entry.shortcut.isEmpty()) {
         action->setShortcut(QKeySequence(entry.shortcut));
         action->setShortcutContext(Qt::WindowShortcut);
+        // Its key asks to leave the program only while no other window is open (see eventFilter).
+        if (entry.command == NavigationCommand::Exit) action->installEventFilter(this);
     }
     m_actions.insert(entry.id, action);
     // A top-level pop-up entry opens its menu when triggered (after its checks); nested ones cascade.
@@ -422,6 +424,20 @@ void MainWindow::refreshChosen() {
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    // The exit's key pressed here while another window of the program is open belongs to that window, where the user
+    // works: it goes back there, and the program is not left with windows open. The entry clicked still asks.
+    if (event->type() == QEvent::Shortcut && qobject_cast<QAction *>(watched)) {
+        QWidget *other = ui::workingWindow(this);
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (other) break;
+            const Qt::WindowType type = window->windowType();
+            if (window != this && window->isVisible() && (type == Qt::Window || type == Qt::Dialog)) other = window;
+        }
+        if (other) {
+            other->activateWindow();
+            return true;
+        }
+    }
     if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         // Looked at once the hiding is over: a menu hides before the entry chosen in it opens its window, and a
         // window may hide only to show again as modal.
@@ -827,7 +843,10 @@ void MainWindow::presentMessage(const MessageRow &row) {
     box->setIcon(row.alarm == kWarningKind ? QMessageBox::Warning : QMessageBox::Information);
     box->setText(mainwin::kReceivedFrom + row.sender + QLatin1Char('\n') + body);
     box->setStandardButtons(QMessageBox::Ok);
-    ui::openAboveEveryWindow(box, this);
+    // Above the window the user is in, not above this one, which may stand under it. A window that holds the run
+    // until it closes would leave the box unanswerable: the box then holds the run in turn.
+    if (QApplication::activeModalWidget()) box->setWindowModality(Qt::ApplicationModal);
+    ui::openAboveEveryWindow(box);
     box->show();
     box->raise();
     box->activateWindow();
