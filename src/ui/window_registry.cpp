@@ -189,15 +189,6 @@ void openAboveEveryWindow(QWidget *dialog, QWidget *caller) {
 namespace {
 QWidget *transientOwner(const QWidget *window);
 
-// Whether the window system keeps `upper` above `lower`, directly or through the windows between them.
-bool isKeptAbove(const QWidget *upper, const QWidget *lower) {
-    const QWindow *lowerHandle = lower->windowHandle();
-    if (!lowerHandle || !upper->windowHandle()) return false;
-    for (const QWindow *w = upper->windowHandle()->transientParent(); w; w = w->transientParent())
-        if (w == lowerHandle) return true;
-    return false;
-}
-
 // The windows in the layer of those that stay on top for the window they were opened from, each with that window.
 struct LentLayer {
     QPointer<QWidget> window;
@@ -206,12 +197,6 @@ struct LentLayer {
 QList<LentLayer> &layerLenders() {
     static QList<LentLayer> lent;
     return lent;
-}
-
-bool lentBy(const QWidget *window, const QWidget *lender) {
-    const QList<LentLayer> &lent = layerLenders();
-    return std::any_of(lent.cbegin(), lent.cend(),
-                       [&](const LentLayer &l) { return l.window == window && l.lender == lender; });
 }
 
 void lendLayer(QWidget *window, QWidget *lender) {

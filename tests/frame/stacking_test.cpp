@@ -456,9 +456,10 @@ TEST_F(StackingFromTheMainWindow, escInTheMainWindowAsksToLeaveOnlyWithNoOtherWi
         QShortcutEvent esc(exit->shortcut(), 0);
         QCoreApplication::sendEvent(exit, &esc);
         EXPECT_EQ(asked.size(), coverOpen ? 0 : 1) << coverOpen << ": " << asked.join(u'\n').toStdString();
-        if (coverOpen)
+        if (coverOpen) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == cover; }, 1000))
                 << nameOf(QApplication::activeWindow()).toStdString();
+        }
     }
 }
 
@@ -776,7 +777,8 @@ private:
     static void activate(QWidget *window) {
         if (QApplication::activeWindow() == window) return;
         window->activateWindow();
-        QTest::qWaitForWindowActive(window, 1000);
+        // A window the manager keeps from the keys is told by the checks that follow.
+        (void)QTest::qWaitForWindowActive(window, 1000);
     }
 
     // A window just opened from `opener`: above every window of the program and holding the keys; walked in turn,
