@@ -134,13 +134,20 @@ protected:
         EXPECT_TRUE(q.exec(sql) && q.next()) << sql.toStdString();
         return q.value(0).toString();
     }
+    // Makes the grid the window that takes the keys. A notice closed a moment before may still be the focus window
+    // until the kit hands the keys back, and as a window tied above the grid it makes the grid's window count as
+    // active: so the wait is for the grid itself to be the application's active window, not for the window system
+    // to call it active.
+    bool activate() {
+        window->activateWindow();
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }, 5000);
+    }
     // Types into a cell of the grid as a user would, leaving the cell editor open.
     void typeInCell(int row, const QString &field, const QString &text) {
         db::RecordCursor *cursor = window->recordCursor();
         if (row >= 0) cursor->moveTo(row);
         // A message box answered before took the focus with it.
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(activate());
         window->grid()->focusField(field);
         window->grid()->edit(window->grid()->currentIndex());
         auto *cell = qobject_cast<QLineEdit *>(QApplication::focusWidget());
@@ -151,8 +158,7 @@ protected:
     }
     void key(Qt::Key k) {
         // Window shortcuts are matched against the active window.
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(activate());
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), k);
     }
 
