@@ -136,6 +136,7 @@ inline const QString kCritContractor = QStringLiteral(": نام پيمانكار
 inline const QString kCritSupervisor = QStringLiteral(": نام ناظر");
 inline const QString kCritHandover = QStringLiteral(": نوع واگذاری پروژه ");
 inline const QString kContractListTitle = QStringLiteral("ليست قراردادها");
+inline const QString kNoContractToPrint = QStringLiteral("قراردادي براي چاپ يافت نشد");
 
 // The print headings of the figures the contract lists compute, for their refusals.
 inline const QString kArticleListPrepaymentCaption = QStringLiteral("مانده پیش پرداخت");

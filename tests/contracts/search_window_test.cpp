@@ -9,6 +9,7 @@
 #include "ui/print_report.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -149,4 +150,29 @@ TEST_F(SearchWindow, printListsTheRowsShownInTheirOrder) {
     ui::setReportPresenter({});
     EXPECT_EQ(title, texts::kContractListTitle);
     EXPECT_EQ(numbers, (QStringList{u"G1"_s, u"G2"_s}));
+}
+
+// «چاپ اطلاعات» pressed as the user presses it, the real preview included: the rows found come up in a preview above
+// the search; nothing found, a box says so and no empty list is shown.
+TEST_F(SearchWindow, printShowsTheListOrSaysWhyNot) {
+    open(searchopen::kNormal);
+    const struct {
+        QString contract;
+        bool listed;
+    } cases[] = {{u"G"_s, true}, {u"nothing-like-it"_s, false}};
+    for (const auto &c : cases) {
+        box("Edit7")->clear();
+        ui::testing::typeText(box("Edit7"), c.contract);
+        QString shown, over, text;
+        ui::testing::whenModalShown([&](QWidget *modal) {
+            shown = QString::fromLatin1(modal->metaObject()->className());
+            over = modal->parentWidget() ? modal->parentWidget()->window()->objectName() : QString();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) text = box->text();
+            modal->close();
+        });
+        QTest::mouseClick(window->findChild<QPushButton *>(u"BitBtn1"_s), Qt::LeftButton);
+        EXPECT_EQ(shown, c.listed ? u"vartash::report::ReportPreview"_s : u"QMessageBox"_s) << c.contract.toStdString();
+        EXPECT_EQ(over, window->objectName()) << c.contract.toStdString();
+        EXPECT_EQ(text, c.listed ? QString() : texts::kNoContractToPrint);
+    }
 }

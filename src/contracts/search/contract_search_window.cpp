@@ -6,6 +6,7 @@
 #include "db/record_cursor.h"
 #include "expenses/expense_browser.h"
 #include "ui/data_grid.h"
+#include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/print_report.h"
@@ -193,6 +194,11 @@ void ContractSearchWindow::reject() {
 }
 
 void ContractSearchWindow::print() {
+    // An empty list would print a page of headings only: the user is told nothing was found to print.
+    if (cursor()->rowCount() == 0) {
+        ui::showWarning(this, texts::kNoContractToPrint);
+        return;
+    }
     QList<QVariantMap> rows;
     for (int i = 0; i < cursor()->rowCount(); ++i) {
         QVariantMap row;
