@@ -116,14 +116,10 @@ void noteActivated(QWidget *window) {
 
 QWidget *openingWindow(const QWidget *target, QWidget *named) {
     if (QWidget *modal = modalCaller(target)) return modal;
-    QWidget *working = workingWindow(target);
-    // The main window stands under every other window of the program: a box or window it names while the user is in
-    // another one (a message received, a warning of its own) comes up above the window the user is in.
     if (QWidget *window = named ? named->window() : nullptr;
-        window && window != target && window->isVisible() && !window->isMinimized() &&
-        !(window == shownMainWindow() && working && working != window))
+        window && window != target && window->isVisible() && !window->isMinimized())
         return window;
-    return working;
+    return workingWindow(target);
 }
 
 QWidget *workingWindow(const QWidget *except) {

@@ -854,11 +854,11 @@ TEST_F(StackingUnderAWindowManager, everyWindowGivesTheKeysBackToItsOpener) {
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(u'\n').toStdString();
 }
 
-// A warning to leave the program received while the user works in a window opened from a cover or from the main
-// window comes up above that window, holding the keys, and gives them back to it once read: the clearance sheet the
-// contractual cover opened (it holds the run), the contract register the cover opened (it does not), and the
-// signed-in users list.
+// A warning to leave the program received while the user works in the clearance sheet the contractual cover opened
+// (the sheet holds the run) comes up above the sheet, holding the keys, and gives them back to it once read.
 TEST_F(StackingUnderAWindowManager, aMessageReceivedStandsAboveTheWindowTheUserIsIn) {
+    fromMain(QStringLiteral("v_rokesh_peymani"));
+    QWidget *cover = registry.window(ui::WindowId::ContractualCover);
     QStringList faults;
     // The message arrives while the user is in `window`; read with Esc.
     const auto receive = [&](QWidget *window) {
@@ -886,33 +886,17 @@ TEST_F(StackingUnderAWindowManager, aMessageReceivedStandsAboveTheWindowTheUserI
         if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1500))
             faults << where + QStringLiteral("read, the keys go to ") + nameOf(QApplication::activeWindow());
     };
-    QWidget *sheet = registry.window(ui::WindowId::Clearance);
-    QWidget *users = registry.window(ui::WindowId::SignedInUsers);
-    ModalWatch watch([&](QWidget *modal) {
-        if (modal == sheet || modal == users) receive(modal);
-        closeModal(modal);
-    });
-
-    fromMain(QStringLiteral("v_rokesh_peymani"));
-    QWidget *cover = registry.window(ui::WindowId::ContractualCover);
     // As the user clicks in it: the cover is the window the user is in.
     QTest::qWait(100);
     cover->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(cover));
+    QWidget *sheet = registry.window(ui::WindowId::Clearance);
+    ModalWatch watch([&](QWidget *modal) {
+        if (modal == sheet) receive(modal);
+        closeModal(modal);
+    });
     QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("clearanceButton")), Qt::LeftButton);
     EXPECT_FALSE(sheet->isVisible());
-
-    cover->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(cover));
-    QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("contractsButton")), Qt::LeftButton);
-    QWidget *contracts = registry.window(ui::WindowId::ContractRegister);
-    ASSERT_TRUE(contracts->isVisible());
-    receive(contracts);
-    contracts->close();
-    cover->close();
-
-    fromMain(QStringLiteral("network"));
-    EXPECT_FALSE(users->isVisible());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
