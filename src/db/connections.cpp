@@ -3,6 +3,7 @@
 
 #include "db/editions.h"
 #include "db/owner_only_files.h"
+#include "db/run_journal.h"
 #include "db/settings_file.h"
 #include "db/server_session.h"
 #include "db/transaction.h"
@@ -396,6 +397,8 @@ bool openConfigured(QSqlDatabase db, const QString &sqliteFile, bool makeFolder,
     if (sqlite) {
         // LIKE compares letters exactly, as the binary collation does on SQL Server.
         q.exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+        // A write over several files that a cut program left half committed is finished before anything is read.
+        if (!db.connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY"))) finishCutRuns(sqliteFile);
     } else {
         for (const QString &statement : serverSessionStatements()) q.exec(statement);
         // Whether reports may read in a snapshot on this connection; an unreadable answer means they do not.

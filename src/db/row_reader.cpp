@@ -176,6 +176,11 @@ RowReader::ThroughQtOnly::~ThroughQtOnly() {
     --throughQtOnly;
 }
 
+sqlite3 *linkedSqliteHandle(const QSqlDatabase &db) {
+    sqlite3 *handle = handleOf(db);
+    return handle && runsLinkedSqlite(db.driver()) ? handle : nullptr;
+}
+
 bool RowReader::readsDirectly(const QSqlDatabase &db) {
     return throughQtOnly.load() == 0 && handleOf(db) && runsLinkedSqlite(db.driver());
 }

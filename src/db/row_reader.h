@@ -21,7 +21,13 @@
 
 #include <memory>
 
+struct sqlite3;
+
 namespace vartash::db {
+
+// The connection's SQLite handle where the program's own SQLite runs it (as the reader above reads through it);
+// nullptr elsewhere.
+sqlite3 *linkedSqliteHandle(const QSqlDatabase &db);
 
 class RowReader {
 public:

@@ -1,6 +1,9 @@
 #include "db/transaction.h"
 
 #include "db/dialect.h"
+#include "db/run_journal.h"
+
+#include <QFile>
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -103,13 +106,15 @@ namespace {
 
 // Runs the statement, again after a pause while the database is busy (`attempts` times in all, the policy's by
 // default); false with *error set.
-bool runWhileBusy(const QSqlDatabase &db, const QString &statement, QString *error, int attempts = 0) {
+bool runWhileBusy(const QSqlDatabase &db, const QString &statement, QString *error, int attempts = 0,
+                  QString *driverError = nullptr) {
     if (attempts < 1) attempts = qMax(1, policy().attempts);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (attempt > 1) pauseBeforeRetry(attempt - 1);
         QSqlQuery q(db);
         if (q.exec(statement)) return true;
         *error = sqlErrorText(q.lastError());
+        if (driverError) *driverError = q.lastError().text();
         if (lockFailureOf(q.lastError()) != LockFailure::Busy) return false;
     }
     return false;
@@ -117,7 +122,7 @@ bool runWhileBusy(const QSqlDatabase &db, const QString &statement, QString *err
 
 } // namespace
 
-Transaction::Transaction(QSqlDatabase db, Begin begin) : m_db(std::move(db)) {
+Transaction::Transaction(QSqlDatabase db, Begin begin, Lock lock) : m_db(std::move(db)) {
     m_sqlite = dialectOf(m_db) == Dialect::Sqlite && policy().lockAtBegin;
     if (!m_sqlite) {
         // SQL Server takes its locks statement by statement ("last + 1" reads ask for an update lock themselves);
@@ -127,7 +132,8 @@ Transaction::Transaction(QSqlDatabase db, Begin begin) : m_db(std::move(db)) {
         return;
     }
     // The driver's own transaction() begins a deferred transaction, which a later write may find it cannot upgrade.
-    m_active = runWhileBusy(m_db, QStringLiteral("BEGIN IMMEDIATE"), &m_error, begin == Begin::Once ? 1 : 0);
+    m_active = runWhileBusy(m_db, lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"),
+                            &m_error, begin == Begin::Once ? 1 : 0, &m_driverError);
 }
 
 Transaction::~Transaction() {
@@ -147,13 +153,14 @@ bool Transaction::commit() {
         m_active = false;
         if (!m_db.commit()) {
             m_error = sqlErrorText(m_db.lastError());
+            m_driverError = m_db.lastError().text();
             m_db.rollback();
             return false;
         }
         return true;
     }
     // A commit refused as busy (readers still on the file) leaves the transaction open, so it can be tried again.
-    if (runWhileBusy(m_db, QStringLiteral("COMMIT"), &m_error)) {
+    if (runWhileBusy(m_db, QStringLiteral("COMMIT"), &m_error, 0, &m_driverError)) {
         m_active = false;
         return true;
     }
@@ -170,6 +177,19 @@ void Transaction::rollback() {
         m_db.rollback();
 }
 
+namespace {
+
+std::function<void()> &betweenCommits() {
+    static std::function<void()> call;
+    return call;
+}
+
+} // namespace
+
+void TransactionOverDatabases::setBetweenCommits(std::function<void()> call) {
+    betweenCommits() = std::move(call);
+}
+
 TransactionOverDatabases::TransactionOverDatabases(const QList<QSqlDatabase> &databases) {
     QStringList names;
     for (const QSqlDatabase &db : databases) {
@@ -179,11 +199,16 @@ TransactionOverDatabases::TransactionOverDatabases(const QList<QSqlDatabase> &da
     }
     std::stable_sort(m_databases.begin(), m_databases.end(),
                      [](const QSqlDatabase &a, const QSqlDatabase &b) { return a.databaseName() < b.databaseName(); });
+    m_severalFiles = m_databases.size() > 1 && std::all_of(m_databases.cbegin(), m_databases.cend(), [](const QSqlDatabase &db) {
+                         return dialectOf(db) == Dialect::Sqlite;
+                     });
     const int attempts = qMax(1, policy().attempts);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (attempt > 1) pauseBeforeRetry(attempt - 1);
-        if (beginAll() || m_error != databaseBusyText()) return;
+        if (beginAll() || m_error != databaseBusyText()) break;
     }
+    if (m_active && m_severalFiles)
+        for (const QSqlDatabase &db : std::as_const(m_databases)) m_recorders.push_back(std::make_unique<RunRecorder>(db));
 }
 
 TransactionOverDatabases::~TransactionOverDatabases() {
@@ -191,8 +216,9 @@ TransactionOverDatabases::~TransactionOverDatabases() {
 }
 
 bool TransactionOverDatabases::beginAll() {
+    const Transaction::Lock lock = m_severalFiles ? Transaction::Lock::Exclusive : Transaction::Lock::Write;
     for (const QSqlDatabase &db : std::as_const(m_databases)) {
-        auto transaction = std::make_unique<Transaction>(db, Transaction::Begin::Once);
+        auto transaction = std::make_unique<Transaction>(db, Transaction::Begin::Once, lock);
         if (!transaction->isActive()) {
             m_error = transaction->error();
             rollback(); // every lock taken so far is let go before the next try
@@ -207,19 +233,42 @@ bool TransactionOverDatabases::beginAll() {
 
 bool TransactionOverDatabases::commit() {
     if (!m_active) return false;
-    for (const std::unique_ptr<Transaction> &transaction : m_begun) {
-        if (!transaction->commit()) {
-            m_error = transaction->error();
+    // A write that changed more than one file is kept in the run journal before the first of them commits.
+    QString journal;
+    QList<const RunRecorder *> recorded;
+    bool journalled = true;
+    for (const std::unique_ptr<RunRecorder> &recorder : m_recorders) {
+        // A database in memory outlives no cut.
+        if (recorder->inMemory()) continue;
+        journalled = journalled && recorder->records();
+        recorded << recorder.get();
+    }
+    const auto changed = std::count_if(recorded.cbegin(), recorded.cend(),
+                                       [](const RunRecorder *r) { return r->changedAnything(); });
+    if (journalled && changed > 1 && !writeRunJournal(recorded, &journal, &m_error)) {
+        rollback();
+        return false;
+    }
+    m_recorders.clear();
+    for (std::size_t i = 0; i < m_begun.size(); ++i) {
+        if (i > 0 && betweenCommits()) betweenCommits()();
+        if (!m_begun[i]->commit()) {
+            // Once a file committed, the journal stays for the next start to finish the write, and the message is
+            // the driver's: something was saved.
+            m_error = i == 0 ? m_begun[i]->error() : m_begun[i]->driverError();
+            if (i == 0 && !journal.isEmpty()) QFile::remove(journal);
             rollback();
             return false;
         }
     }
+    if (!journal.isEmpty()) QFile::remove(journal);
     m_begun.clear();
     m_active = false;
     return true;
 }
 
 void TransactionOverDatabases::rollback() {
+    m_recorders.clear();
     // Last begun, first let go.
     while (!m_begun.empty()) {
         m_begun.back()->rollback();

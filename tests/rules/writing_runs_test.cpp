@@ -19,7 +19,9 @@
 #include "credits/title_refresh/title_refresh.h"
 #include "covers/payment_statement/contract_payment_statement.h"
 #include "db/condition.h"
+#include "db/connections.h"
 #include "db/record_cursor.h"
+#include "db/run_journal.h"
 #include "db/transaction.h"
 #include "absorption/absorption.h"
 #include "expenses/browser/bulk_plan_change.h"
@@ -56,6 +58,7 @@
 #include "write_lock_holder.h"
 
 #include <QCryptographicHash>
+#include <QSqlRecord>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -66,6 +69,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -430,8 +435,83 @@ protected:
     void TearDown() override { close(); }
 
     QString path(const char *name) const { return files->filePath(QLatin1String(name) + QStringLiteral(".sqlite")); }
+    // One project "12" of plan "7" and source "1": its credit rows, an expense line of its contract "1402-07" and
+    // the contract row, which every run over several databases changes; the per-year and contracts files kept in
+    // the journal named ("delete" or "wal").
+    void fillRunsOverDatabases(const char *journal) {
+        openEmpty();
+        for (const QSqlDatabase &d : {year.perYear, year.contracts}) {
+            // Another workstation's lock is waited for briefly, so that a refusal comes quickly.
+            ASSERT_TRUE(QSqlQuery(d).exec(QStringLiteral("PRAGMA busy_timeout = 20")));
+            QSqlQuery mode(d);
+            ASSERT_TRUE(mode.exec(QStringLiteral("PRAGMA journal_mode = ") + QLatin1String(journal)) && mode.next());
+            ASSERT_EQ(mode.value(0).toString(), QLatin1String(journal));
+        }
+    const QString project = QStringLiteral("12"), plan = QStringLiteral("7"), source = QStringLiteral("1");
+    for (const int code : {1, 2})
+        insert(year.perYear, QStringLiteral("Manb"),
+               {{"Cod", code}, {"Manb", QStringLiteral("منبع %1").arg(code)}});
+    for (const char *code : {"7", "8"})
+        insert(year.perYear, QStringLiteral("Tarh"), {{"tarh", code}, {"Nam", QStringLiteral("طرح")}});
+    insert(year.perYear, QStringLiteral("list_proje"),
+           {{"cod_proje", project}, {"onvan_proje", QStringLiteral("پروژه تازه")}, {"tarh", plan}});
+    insert(year.perYear, QStringLiteral("sabt_takhsis"), {{"barname", plan}, {"cod_manb", source}});
+    insert(year.perYear, QStringLiteral("atbar_ablagi"),
+           {{"proje", project},
+            {"onvan_proje", QStringLiteral("پروژه")},
+            {"barname", plan},
+            {"cod_manb", source},
+            {"onvan_manb", QStringLiteral("منبع 1")},
+            {"jam_atabr", 100}});
+    insert(year.perYear, QStringLiteral("zir_form_sabt_hazina"),
+           {{"proje", project},
+            {"onvan_proje", QStringLiteral("پروژه")},
+            {"barname", plan},
+            {"manb", source},
+            {"gharardad", QStringLiteral("1402-07")},
+            {"tarikh", QStringLiteral("05/02/01")},
+            {"cod", 2},
+            {"mablag", 10}});
+    insert(year.contracts, QStringLiteral("gharardadha"),
+           {{"garardad", QStringLiteral("1402-07")},
+            {"proje", project},
+            {"onvan_proje", QStringLiteral("پروژه")},
+            {"barname", plan},
+            {"manb", source},
+            {"chek", 1}});
+    }
+    // A connection to one of the files, as another program opens it.
+    static QSqlDatabase openFile(const QString &file, const QString &name) {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        d.setDatabaseName(file);
+        d.open();
+        QSqlQuery(d).exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+        return d;
+    }
+    // Every row of every table, with each value's type, as text.
+    static QString contents(const QSqlDatabase &d) {
+        QStringList rows;
+        QSqlQuery tables(d);
+        tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        while (tables.next()) {
+            const QString table = tables.value(0).toString();
+            QSqlQuery q(d);
+            if (!q.exec(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table))) return q.lastError().text();
+            while (q.next()) {
+                QStringList values{table};
+                for (int i = 0; i < q.record().count(); ++i)
+                    values << QString::fromLatin1(q.value(i).typeName()) + QLatin1Char(':') + q.value(i).toString();
+                rows << values.join(QLatin1Char('|'));
+            }
+        }
+        return rows.join(QLatin1Char('\n'));
+    }
+    // Each file's bytes with those of its write-ahead log, where the commits of that mode go first.
     std::vector<std::string> hashes() const {
-        return {fileHash(path("year")), fileHash(path("contracts")), fileHash(path("review"))};
+        std::vector<std::string> all;
+        for (const char *file : {"year", "contracts", "review"})
+            all.push_back(fileHash(path(file)) + fileHash(path(file) + QStringLiteral("-wal")));
+        return all;
     }
 
     void insert(const QSqlDatabase &d, const QString &table, const QList<QPair<QString, QVariant>> &values) {
@@ -917,76 +997,109 @@ QStringList filesWritingSeveralDatabases() {
 
 } // namespace
 
-// Every run that writes more than one database, with each of its files held in turn by another workstation: refused
-// with the busy text, every file byte for byte as it was. With nothing held the same run writes every file it names,
-// so that the refusal is the lock's.
+// Every run that writes more than one database, with each of its files held in turn by another workstation, in
+// either journal: one that writes holds it, or one that reads. Where the holder keeps a commit of that file out (any
+// writer; a reader in the rollback journal of a network share) the run is refused with the busy text, every file
+// byte for byte as it was; a reader of a write-ahead log keeps nothing out, and the run writes every file. With
+// nothing held the same run writes every file it names, so that the refusal is the lock's.
 TEST_F(WritingRuns, ARunOverSeveralDatabasesIsRefusedWhileAnyOfItsFilesIsHeldAndLeavesThemAllAsTheyWere) {
     const db::WriteRetryPolicy policy = db::writeRetryPolicy();
     const auto restore = qScopeGuard([&] { db::setWriteRetryPolicy(policy); });
     db::setWriteRetryPolicy({2, 10});
-    // One project "12" of plan "7" and source "1": its credit rows, an expense line of its contract "1402-07" and
-    // the contract row, which every run changes.
-    const auto fill = [this] {
-        openEmpty();
-        for (const QSqlDatabase &d : {year.perYear, year.contracts})
-            // Another workstation's lock is waited for briefly, so that a refusal comes quickly.
-            ASSERT_TRUE(QSqlQuery(d).exec(QStringLiteral("PRAGMA busy_timeout = 20")));
-        const QString project = QStringLiteral("12"), plan = QStringLiteral("7"), source = QStringLiteral("1");
-        for (const int code : {1, 2})
-            insert(year.perYear, QStringLiteral("Manb"),
-                   {{"Cod", code}, {"Manb", QStringLiteral("منبع %1").arg(code)}});
-        for (const char *code : {"7", "8"})
-            insert(year.perYear, QStringLiteral("Tarh"), {{"tarh", code}, {"Nam", QStringLiteral("طرح")}});
-        insert(year.perYear, QStringLiteral("list_proje"),
-               {{"cod_proje", project}, {"onvan_proje", QStringLiteral("پروژه تازه")}, {"tarh", plan}});
-        insert(year.perYear, QStringLiteral("sabt_takhsis"), {{"barname", plan}, {"cod_manb", source}});
-        insert(year.perYear, QStringLiteral("atbar_ablagi"),
-               {{"proje", project},
-                {"onvan_proje", QStringLiteral("پروژه")},
-                {"barname", plan},
-                {"cod_manb", source},
-                {"onvan_manb", QStringLiteral("منبع 1")},
-                {"jam_atabr", 100}});
-        insert(year.perYear, QStringLiteral("zir_form_sabt_hazina"),
-               {{"proje", project},
-                {"onvan_proje", QStringLiteral("پروژه")},
-                {"barname", plan},
-                {"manb", source},
-                {"gharardad", QStringLiteral("1402-07")},
-                {"tarikh", QStringLiteral("05/02/01")},
-                {"cod", 2},
-                {"mablag", 10}});
-        insert(year.contracts, QStringLiteral("gharardadha"),
-               {{"garardad", QStringLiteral("1402-07")},
-                {"proje", project},
-                {"onvan_proje", QStringLiteral("پروژه")},
-                {"barname", plan},
-                {"manb", source},
-                {"chek", 1}});
-    };
+    using Hold = vartash::testing::WriteLockHolder::Hold;
     const QMap<QString, int> hashOf = {{QStringLiteral("year"), 0}, {QStringLiteral("contracts"), 1}};
     for (const RunOverDatabases &run : runsOverDatabases()) {
-        for (const QString &held : run.writes) {
-            SCOPED_TRACE(std::string(run.name) + ", " + held.toStdString() + " held");
-            fill();
-            const std::vector<std::string> before = hashes();
-            QString refused;
-            {
-                vartash::testing::WriteLockHolder other(path(held.toLatin1().constData()), std::chrono::seconds(10));
-                ASSERT_TRUE(other.held());
-                refused = run.run(year);
+        for (const char *journal : {"delete", "wal"}) {
+            const auto writesAll = [&](const std::vector<std::string> &before) {
+                const std::vector<std::string> after = hashes();
+                for (const QString &file : run.writes)
+                    EXPECT_NE(after.at(hashOf.value(file)), before.at(hashOf.value(file)))
+                        << file.toStdString() << " not written";
+            };
+            for (const QString &held : run.writes) {
+                for (const Hold hold : {Hold::Write, Hold::Read}) {
+                    SCOPED_TRACE(std::string(run.name) + ", " + journal + ", " + held.toStdString() + " held by a " +
+                                 (hold == Hold::Write ? "writer" : "reader"));
+                    fillRunsOverDatabases(journal);
+                    const std::vector<std::string> before = hashes();
+                    QString refused;
+                    {
+                        vartash::testing::WriteLockHolder other(path(held.toLatin1().constData()),
+                                                                std::chrono::seconds(10), hold);
+                        ASSERT_TRUE(other.held());
+                        refused = run.run(year);
+                    }
+                    if (hold == Hold::Read && qstrcmp(journal, "wal") == 0) {
+                        EXPECT_EQ(refused, QString());
+                        writesAll(before);
+                    } else {
+                        EXPECT_EQ(refused, db::databaseBusyText());
+                        EXPECT_EQ(hashes(), before) << refused.toStdString();
+                    }
+                }
             }
-            EXPECT_EQ(refused, db::databaseBusyText());
-            EXPECT_EQ(hashes(), before) << refused.toStdString();
+            SCOPED_TRACE(std::string(run.name) + ", " + journal + ", nothing held");
+            fillRunsOverDatabases(journal);
+            const std::vector<std::string> before = hashes();
+            EXPECT_EQ(run.run(year), QString());
+            writesAll(before);
         }
-        SCOPED_TRACE(std::string(run.name) + ", nothing held");
-        fill();
-        const std::vector<std::string> before = hashes();
-        EXPECT_EQ(run.run(year), QString());
-        const std::vector<std::string> after = hashes();
-        for (const QString &file : run.writes)
-            EXPECT_NE(after.at(hashOf.value(file)), before.at(hashOf.value(file)))
-                << file.toStdString() << " not written";
+    }
+}
+
+// A program killed between the commits of a run over several files: the first file holds the run, the next not, and
+// the run's journal is left beside the first. The next start that opens a database of the folder finishes the run:
+// every file then holds what the run, uncut, writes. In either journal.
+TEST_F(WritingRuns, ARunCutBetweenItsCommitsIsFinishedAtTheNextStart) {
+    const auto uncut = qScopeGuard([] { db::TransactionOverDatabases::setBetweenCommits({}); });
+    const auto read = [this](const QString &prefix) {
+        QStringList both;
+        {
+            const QSqlDatabase contracts = openFile(path("contracts"), prefix + QStringLiteral("_contracts"));
+            const QSqlDatabase perYear = openFile(path("year"), prefix + QStringLiteral("_year"));
+            both << contents(contracts) << contents(perYear);
+        }
+        QSqlDatabase::removeDatabase(prefix + QStringLiteral("_contracts"));
+        QSqlDatabase::removeDatabase(prefix + QStringLiteral("_year"));
+        return both;
+    };
+    for (const RunOverDatabases &run : runsOverDatabases()) {
+        for (const char *journal : {"delete", "wal"}) {
+            SCOPED_TRACE(std::string(run.name) + ", " + journal);
+            fillRunsOverDatabases(journal);
+            ASSERT_EQ(run.run(year), QString());
+            const QStringList whole = {contents(year.contracts), contents(year.perYear)};
+
+            fillRunsOverDatabases(journal);
+            const QStringList before = {contents(year.contracts), contents(year.perYear)};
+            close();
+            // The program, started afresh on the files, is killed once the contracts file (the first by its name)
+            // committed.
+            EXPECT_EXIT(
+                {
+                    Year cut;
+                    cut.perYear = openFile(path("year"), QStringLiteral("cut_year"));
+                    cut.contracts = openFile(path("contracts"), QStringLiteral("cut_contracts"));
+                    cut.review = openFile(path("review"), QStringLiteral("cut_review"));
+                    db::TransactionOverDatabases::setBetweenCommits([] { std::raise(SIGKILL); });
+                    run.run(cut);
+                    std::exit(0);
+                },
+                ::testing::KilledBySignal(SIGKILL), "");
+            EXPECT_TRUE(QFile::exists(db::runJournalPath(path("contracts"))));
+            const QStringList split = read(QStringLiteral("split"));
+            EXPECT_EQ(split.at(0), whole.at(0)) << "the first commit was not made";
+            EXPECT_EQ(split.at(1), before.at(1)) << "the cut left the second commit made";
+
+            db::ConnectionTarget target;
+            target.sqliteFile = path("year");
+            QString error;
+            ASSERT_TRUE(db::openConnection(QStringLiteral("next_start"), target, &error)) << error.toStdString();
+            QSqlDatabase::database(QStringLiteral("next_start")).close();
+            QSqlDatabase::removeDatabase(QStringLiteral("next_start"));
+            EXPECT_FALSE(QFile::exists(db::runJournalPath(path("contracts"))));
+            EXPECT_EQ(read(QStringLiteral("finished")), whole);
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // Another workstation holding the write lock of an SQLite file: its own connection, in a thread of its own, takes
 // the lock (BEGIN IMMEDIATE, or BEGIN EXCLUSIVE to keep readers out as well), holds it for a while and lets go:
 // rolls back, or writes `write` and commits, so that a reader that began meanwhile no longer reads the latest data.
+// Or another workstation reading (Hold::Read): a transaction that has read the file and is kept open, which in a
+// rollback journal keeps every commit out.
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -18,18 +20,28 @@ namespace vartash::testing {
 class WriteLockHolder {
 public:
     // Returns once the lock is held (or could not be taken: then held() is false).
+    enum class Hold { Write, Exclusive, Read };
     WriteLockHolder(const QString &file, std::chrono::milliseconds holdFor, bool exclusive = false,
+                    const QString &write = QString())
+        : WriteLockHolder(file, holdFor, exclusive ? Hold::Exclusive : Hold::Write, write) {}
+    WriteLockHolder(const QString &file, std::chrono::milliseconds holdFor, Hold hold,
                     const QString &write = QString()) {
         std::promise<bool> taken;
         std::future<bool> isTaken = taken.get_future();
-        m_thread = std::thread([this, file, holdFor, exclusive, write, taken = std::move(taken)]() mutable {
+        m_thread = std::thread([this, file, holdFor, hold, write, taken = std::move(taken)]() mutable {
             const QString name = QStringLiteral("write_lock_holder_%1").arg(quintptr(this));
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
                 db.setDatabaseName(file);
                 bool ok = db.open();
                 QSqlQuery q(db);
-                ok = ok && q.exec(exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"));
+                ok = ok && q.exec(hold == Hold::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
+                                  : hold == Hold::Write   ? QStringLiteral("BEGIN IMMEDIATE")
+                                                          : QStringLiteral("BEGIN"));
+                // The reader's rows are read, not all taken: its statement stays open with its read lock.
+                QSqlQuery read(db);
+                if (ok && hold == Hold::Read)
+                    ok = read.exec(QStringLiteral("SELECT name FROM sqlite_master")) && read.next();
                 taken.set_value(ok);
                 const auto until = std::chrono::steady_clock::now() + holdFor;
                 while (ok && !m_release && std::chrono::steady_clock::now() < until)
@@ -38,6 +50,7 @@ public:
                     q.exec(QStringLiteral("COMMIT"));
                 else if (ok)
                     q.exec(QStringLiteral("ROLLBACK"));
+                read.finish();
                 q.finish();
                 db.close();
             }
