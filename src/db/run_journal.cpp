@@ -93,8 +93,7 @@ void recordRow(void *changes, sqlite3 *handle, int op, const char *database, con
 
 RunRecorder::RunRecorder(const QSqlDatabase &db) : m_changes(std::make_unique<Changes>()) {
     const QString name = db.databaseName();
-    if (name.isEmpty() || name == QLatin1String(":memory:") || name.startsWith(QLatin1String("file::memory:")))
-        return;
+    if (name.isEmpty() || name == QLatin1String(":memory:") || name.startsWith(QLatin1String("file::memory:"))) return;
     m_changes->handle = linkedSqliteHandle(db);
     m_changes->file = QFileInfo(name).absoluteFilePath();
     if (m_changes->handle) sqlite3_preupdate_hook(m_changes->handle, recordRow, m_changes.get());

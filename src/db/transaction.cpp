@@ -132,8 +132,9 @@ Transaction::Transaction(QSqlDatabase db, Begin begin, Lock lock) : m_db(std::mo
         return;
     }
     // The driver's own transaction() begins a deferred transaction, which a later write may find it cannot upgrade.
-    m_active = runWhileBusy(m_db, lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"),
-                            &m_error, begin == Begin::Once ? 1 : 0, &m_driverError);
+    m_active = runWhileBusy(
+        m_db, lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"), &m_error,
+        begin == Begin::Once ? 1 : 0, &m_driverError);
 }
 
 Transaction::~Transaction() {
@@ -199,16 +200,17 @@ TransactionOverDatabases::TransactionOverDatabases(const QList<QSqlDatabase> &da
     }
     std::stable_sort(m_databases.begin(), m_databases.end(),
                      [](const QSqlDatabase &a, const QSqlDatabase &b) { return a.databaseName() < b.databaseName(); });
-    m_severalFiles = m_databases.size() > 1 && std::all_of(m_databases.cbegin(), m_databases.cend(), [](const QSqlDatabase &db) {
-                         return dialectOf(db) == Dialect::Sqlite;
-                     });
+    m_severalFiles =
+        m_databases.size() > 1 && std::all_of(m_databases.cbegin(), m_databases.cend(),
+                                              [](const QSqlDatabase &db) { return dialectOf(db) == Dialect::Sqlite; });
     const int attempts = qMax(1, policy().attempts);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (attempt > 1) pauseBeforeRetry(attempt - 1);
         if (beginAll() || m_error != databaseBusyText()) break;
     }
     if (m_active && m_severalFiles)
-        for (const QSqlDatabase &db : std::as_const(m_databases)) m_recorders.push_back(std::make_unique<RunRecorder>(db));
+        for (const QSqlDatabase &db : std::as_const(m_databases))
+            m_recorders.push_back(std::make_unique<RunRecorder>(db));
 }
 
 TransactionOverDatabases::~TransactionOverDatabases() {
@@ -243,8 +245,8 @@ bool TransactionOverDatabases::commit() {
         journalled = journalled && recorder->records();
         recorded << recorder.get();
     }
-    const auto changed = std::count_if(recorded.cbegin(), recorded.cend(),
-                                       [](const RunRecorder *r) { return r->changedAnything(); });
+    const auto changed =
+        std::count_if(recorded.cbegin(), recorded.cend(), [](const RunRecorder *r) { return r->changedAnything(); });
     if (journalled && changed > 1 && !writeRunJournal(recorded, &journal, &m_error)) {
         rollback();
         return false;

@@ -447,38 +447,38 @@ protected:
             ASSERT_TRUE(mode.exec(QStringLiteral("PRAGMA journal_mode = ") + QLatin1String(journal)) && mode.next());
             ASSERT_EQ(mode.value(0).toString(), QLatin1String(journal));
         }
-    const QString project = QStringLiteral("12"), plan = QStringLiteral("7"), source = QStringLiteral("1");
-    for (const int code : {1, 2})
-        insert(year.perYear, QStringLiteral("Manb"),
-               {{"Cod", code}, {"Manb", QStringLiteral("منبع %1").arg(code)}});
-    for (const char *code : {"7", "8"})
-        insert(year.perYear, QStringLiteral("Tarh"), {{"tarh", code}, {"Nam", QStringLiteral("طرح")}});
-    insert(year.perYear, QStringLiteral("list_proje"),
-           {{"cod_proje", project}, {"onvan_proje", QStringLiteral("پروژه تازه")}, {"tarh", plan}});
-    insert(year.perYear, QStringLiteral("sabt_takhsis"), {{"barname", plan}, {"cod_manb", source}});
-    insert(year.perYear, QStringLiteral("atbar_ablagi"),
-           {{"proje", project},
-            {"onvan_proje", QStringLiteral("پروژه")},
-            {"barname", plan},
-            {"cod_manb", source},
-            {"onvan_manb", QStringLiteral("منبع 1")},
-            {"jam_atabr", 100}});
-    insert(year.perYear, QStringLiteral("zir_form_sabt_hazina"),
-           {{"proje", project},
-            {"onvan_proje", QStringLiteral("پروژه")},
-            {"barname", plan},
-            {"manb", source},
-            {"gharardad", QStringLiteral("1402-07")},
-            {"tarikh", QStringLiteral("05/02/01")},
-            {"cod", 2},
-            {"mablag", 10}});
-    insert(year.contracts, QStringLiteral("gharardadha"),
-           {{"garardad", QStringLiteral("1402-07")},
-            {"proje", project},
-            {"onvan_proje", QStringLiteral("پروژه")},
-            {"barname", plan},
-            {"manb", source},
-            {"chek", 1}});
+        const QString project = QStringLiteral("12"), plan = QStringLiteral("7"), source = QStringLiteral("1");
+        for (const int code : {1, 2})
+            insert(year.perYear, QStringLiteral("Manb"),
+                   {{"Cod", code}, {"Manb", QStringLiteral("منبع %1").arg(code)}});
+        for (const char *code : {"7", "8"})
+            insert(year.perYear, QStringLiteral("Tarh"), {{"tarh", code}, {"Nam", QStringLiteral("طرح")}});
+        insert(year.perYear, QStringLiteral("list_proje"),
+               {{"cod_proje", project}, {"onvan_proje", QStringLiteral("پروژه تازه")}, {"tarh", plan}});
+        insert(year.perYear, QStringLiteral("sabt_takhsis"), {{"barname", plan}, {"cod_manb", source}});
+        insert(year.perYear, QStringLiteral("atbar_ablagi"),
+               {{"proje", project},
+                {"onvan_proje", QStringLiteral("پروژه")},
+                {"barname", plan},
+                {"cod_manb", source},
+                {"onvan_manb", QStringLiteral("منبع 1")},
+                {"jam_atabr", 100}});
+        insert(year.perYear, QStringLiteral("zir_form_sabt_hazina"),
+               {{"proje", project},
+                {"onvan_proje", QStringLiteral("پروژه")},
+                {"barname", plan},
+                {"manb", source},
+                {"gharardad", QStringLiteral("1402-07")},
+                {"tarikh", QStringLiteral("05/02/01")},
+                {"cod", 2},
+                {"mablag", 10}});
+        insert(year.contracts, QStringLiteral("gharardadha"),
+               {{"garardad", QStringLiteral("1402-07")},
+                {"proje", project},
+                {"onvan_proje", QStringLiteral("پروژه")},
+                {"barname", plan},
+                {"manb", source},
+                {"chek", 1}});
     }
     // A connection to one of the files, as another program opens it.
     static QSqlDatabase openFile(const QString &file, const QString &name) {
@@ -496,7 +496,8 @@ protected:
         while (tables.next()) {
             const QString table = tables.value(0).toString();
             QSqlQuery q(d);
-            if (!q.exec(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table))) return q.lastError().text();
+            if (!q.exec(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table)))
+                return q.lastError().text();
             while (q.next()) {
                 QStringList values{table};
                 for (int i = 0; i < q.record().count(); ++i)
