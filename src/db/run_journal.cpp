@@ -308,8 +308,9 @@ private:
     QHash<QString, TableShape> m_shapes;
 };
 
-// Finishes the write of one journal; whether the journal is done with (then it is removed).
-bool finishRun(const QString &journal) {
+} // namespace
+
+bool finishCutRun(const QString &journal) {
     const std::optional<QList<FileRun>> runs = readJournal(journal);
     if (!runs) return false;
     static int counter = 0;
@@ -361,20 +362,15 @@ bool finishRun(const QString &journal) {
             if (d.isOpen()) QSqlQuery(d).exec(QStringLiteral("ROLLBACK"));
     }
     closeAll();
+    if (finished) QFile::remove(journal);
     return finished;
 }
-
-} // namespace
 
 int finishCutRuns(const QString &sqliteFile) {
     const QDir folder = QFileInfo(sqliteFile).absoluteDir();
     int finished = 0;
     for (const QString &name : folder.entryList({QStringLiteral("*") + kJournalSuffix}, QDir::Files)) {
-        const QString journal = folder.filePath(name);
-        if (finishRun(journal)) {
-            QFile::remove(journal);
-            ++finished;
-        }
+        if (finishCutRun(folder.filePath(name))) ++finished;
     }
     return finished;
 }

@@ -44,6 +44,9 @@ QString runJournalPath(const QString &firstFile);
 // Keeps the recorded changes, in commit order, in the journal beside the first file; false with *error when it
 // could not be written (then nothing may be committed).
 bool writeRunJournal(const QList<const RunRecorder *> &inCommitOrder, QString *journal, QString *error);
+// Finishes the write of one journal and removes the journal; false (the journal kept) when a database of it is not
+// free to write, or its rows match neither what the write found nor what it left.
+bool finishCutRun(const QString &journal);
 // Finds the journals of writes cut between their commits in the folder of `sqliteFile` and finishes each write that
 // can be finished now (every database of it free to write). Returns how many were finished.
 int finishCutRuns(const QString &sqliteFile);

@@ -255,11 +255,18 @@ bool TransactionOverDatabases::commit() {
     for (std::size_t i = 0; i < m_begun.size(); ++i) {
         if (i > 0 && betweenCommits()) betweenCommits()();
         if (!m_begun[i]->commit()) {
-            // Once a file committed, the journal stays for the next start to finish the write, and the message is
-            // the driver's: something was saved.
             m_error = i == 0 ? m_begun[i]->error() : m_begun[i]->driverError();
-            if (i == 0 && !journal.isEmpty()) QFile::remove(journal);
             rollback();
+            if (i == 0) {
+                if (!journal.isEmpty()) QFile::remove(journal);
+                return false;
+            }
+            // Once a file committed, the write is finished from its journal at once where it can be; else the
+            // journal stays for the next start, and the message is the driver's: something was saved.
+            if (!journal.isEmpty() && finishCutRun(journal)) {
+                m_error.clear();
+                return true;
+            }
             return false;
         }
     }

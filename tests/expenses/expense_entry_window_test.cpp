@@ -270,8 +270,8 @@ TEST_F(ExpenseEntryWindowTest, ASaveWithAContractWarnsOfAFlaggedCompanyAndEmptie
 
 // The line and its project's contract marks are saved together: while another workstation holds the contracts file
 // (writing it, or reading it in the rollback journal of a network share) the save is refused with the busy text and
-// neither database changes; once it lets go, the same typed line saves once. A reader of a write-ahead log keeps
-// nothing out: the line saves at once.
+// neither database changes; once it lets go, the same typed line saves once. (Both journals with every holder are
+// tried on the runs themselves, in the rules' tests.)
 TEST_F(ExpenseEntryWindowTest, WhileTheContractsFileIsHeldTheSaveLeavesTheLineAndTheMarksAsTheyWere) {
     using Hold = vartash::testing::WriteLockHolder::Hold;
     QTemporaryDir folder;
@@ -284,36 +284,26 @@ TEST_F(ExpenseEntryWindowTest, WhileTheContractsFileIsHeldTheSaveLeavesTheLineAn
     const db::WriteRetryPolicy policy = db::writeRetryPolicy();
     const auto restore = qScopeGuard([&] { db::setWriteRetryPolicy(policy); });
     db::setWriteRetryPolicy({2, 10});
-    for (const char *journal : {"delete", "wal"}) {
-        QSqlQuery mode(contracts);
-        ASSERT_TRUE(mode.exec(u"PRAGMA journal_mode = "_s + QLatin1String(journal)) && mode.next());
-        ASSERT_EQ(mode.value(0).toString(), QLatin1String(journal));
-        mode.finish();
-        for (const Hold hold : {Hold::Write, Hold::Read}) {
-            SCOPED_TRACE(std::string(journal) + (hold == Hold::Write ? ", a writer" : ", a reader"));
-            ASSERT_TRUE(QSqlQuery(contracts).exec(u"UPDATE gharardadha SET chek = 1"_s));
-            const bool keptOut = hold == Hold::Write || qstrcmp(journal, "delete") == 0;
-            const int before = lineCount();
-            ModalCatcher catcher;
-            QWidget *w = openEntry();
-            typeLine(w, "960715", "10");
-            {
-                vartash::testing::WriteLockHolder other(contracts.databaseName(), std::chrono::seconds(10), hold);
-                ASSERT_TRUE(other.held());
-                press(w, Qt::Key_F2);
-            }
-            if (keptOut) {
-                EXPECT_EQ(lineCount(), before);
-                EXPECT_EQ(read(contracts, "gharardadha", "chek", 1).toInt(), 1);
-                EXPECT_TRUE(catcher.texts().contains(db::databaseBusyText()))
-                    << catcher.texts().join("|").toStdString();
-                press(w, Qt::Key_F2);
-            }
-            EXPECT_EQ(lineCount(), before + 1) << catcher.texts().join("|").toStdString();
-            EXPECT_TRUE(read(contracts, "gharardadha", "chek", 1).isNull());
-            press(w, Qt::Key_Escape);
-            w->close();
+    for (const Hold hold : {Hold::Write, Hold::Read}) {
+        SCOPED_TRACE(hold == Hold::Write ? "a writer" : "a reader");
+        ASSERT_TRUE(QSqlQuery(contracts).exec(u"UPDATE gharardadha SET chek = 1"_s));
+        const int before = lineCount();
+        ModalCatcher catcher;
+        QWidget *w = openEntry();
+        typeLine(w, "960715", "10");
+        {
+            vartash::testing::WriteLockHolder other(contracts.databaseName(), std::chrono::seconds(10), hold);
+            ASSERT_TRUE(other.held());
+            press(w, Qt::Key_F2);
         }
+        EXPECT_EQ(lineCount(), before);
+        EXPECT_EQ(read(contracts, "gharardadha", "chek", 1).toInt(), 1);
+        EXPECT_TRUE(catcher.texts().contains(db::databaseBusyText())) << catcher.texts().join("|").toStdString();
+        press(w, Qt::Key_F2);
+        EXPECT_EQ(lineCount(), before + 1) << catcher.texts().join("|").toStdString();
+        EXPECT_TRUE(read(contracts, "gharardadha", "chek", 1).isNull());
+        press(w, Qt::Key_Escape);
+        w->close();
     }
 }
 
