@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSqlError>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -275,12 +276,23 @@ TEST_F(ExpenseEntryWindowTest, ASaveWithAContractWarnsOfAFlaggedCompanyAndEmptie
 TEST_F(ExpenseEntryWindowTest, WhileTheContractsFileIsHeldTheSaveLeavesTheLineAndTheMarksAsTheyWere) {
     using Hold = vartash::testing::WriteLockHolder::Hold;
     QTemporaryDir folder;
+    // The year's file is the first of the two by its name, as on an installation: its commit comes first.
+    QSqlQuery copy(perYear);
+    copy.prepare(u"VACUUM INTO ?"_s);
+    copy.addBindValue(folder.filePath(u"etebarat05.sqlite"_s));
+    ASSERT_TRUE(copy.exec()) << copy.lastError().text().toStdString();
+    copy.finish();
+    perYear.close();
+    perYear.setDatabaseName(folder.filePath(u"etebarat05.sqlite"_s));
+    ASSERT_TRUE(perYear.open());
     contracts.close();
-    contracts.setDatabaseName(folder.filePath(u"contracts.sqlite"_s));
+    contracts.setDatabaseName(folder.filePath(u"gharardadha.sqlite"_s));
     ASSERT_TRUE(contracts.open());
     ASSERT_TRUE(vartash::testing::createTables(contracts, {"gharardadha"}).isEmpty());
     insert(contracts, "gharardadha", {{"proje", "P"}, {"manb", "1"}, {"garardad", "G1"}, {"k_g", "1"}, {"chek", 1}});
-    ASSERT_TRUE(QSqlQuery(contracts).exec(u"PRAGMA busy_timeout = 20"_s));
+    for (const QSqlDatabase &d : {perYear, contracts})
+        for (const QString &pragma : {u"PRAGMA busy_timeout = 20"_s, u"PRAGMA synchronous = OFF"_s})
+            ASSERT_TRUE(QSqlQuery(d).exec(pragma));
     const db::WriteRetryPolicy policy = db::writeRetryPolicy();
     const auto restore = qScopeGuard([&] { db::setWriteRetryPolicy(policy); });
     db::setWriteRetryPolicy({2, 10});
