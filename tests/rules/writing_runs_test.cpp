@@ -3,8 +3,9 @@
 // as they were. The runs are found in the sources: a file on the rules side of a print that calls a write of the
 // data layer is a run that writes, and one that no case below runs fails the test.
 // A run that writes more than one database writes all of them or none: while another workstation holds the write
-// lock of any one of its files it is refused with the program's busy text and every file is as it was. These runs
-// are found in the sources too, by the databases their writes name.
+// lock of any one of its files, or reads one kept in a rollback journal, it is refused with the program's busy text
+// and every file is as it was; a program killed between its commits leaves a journal the next start finishes the run
+// from. These runs are found in the sources too, by the databases their writes name.
 #include "common/refusal_text.h"
 #include "contracts/contract_lists.h"
 #include "contracts/contract_report.h"
