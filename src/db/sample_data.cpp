@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QTime>
 
+#include <algorithm>
+
 namespace vartash::db {
 
 namespace {
@@ -373,18 +375,29 @@ bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, 
                        {QStringLiteral("jam_daryafti_kol"), 8500000000LL}};
         l.insert(QStringLiteral("zir_form_ablagh"), row);
     }
-    l.insert(QStringLiteral("tozie_tarh"), {{QStringLiteral("barname"), plan1},
-                                            {QStringLiteral("onvan_barname"), plan1Title},
-                                            {QStringLiteral("manb"), QStringLiteral("1")},
-                                            {QStringLiteral("onvan_manb"), sources[0].second},
-                                            {QStringLiteral("mablagh_tarh_10200"), 20500000000LL},
-                                            {QStringLiteral("shahr01_10200"), 12000000000LL},
-                                            {QStringLiteral("shahr02_10200"), 8500000000LL},
-                                            {QStringLiteral("proje_10200"), 20500000000LL},
-                                            {QStringLiteral("jam_shahr01"), 12000000000LL},
-                                            {QStringLiteral("jam_shahr02"), 8500000000LL},
-                                            {QStringLiteral("jam_kol"), 20500000000LL},
-                                            {QStringLiteral("jam_tarh"), 20500000000LL}});
+    Row distribution = {{QStringLiteral("barname"), plan1},
+                        {QStringLiteral("onvan_barname"), plan1Title},
+                        {QStringLiteral("manb"), QStringLiteral("1")},
+                        {QStringLiteral("onvan_manb"), sources[0].second},
+                        {QStringLiteral("mablagh_tarh_10200"), 20500000000LL},
+                        {QStringLiteral("shahr01_10200"), 12000000000LL},
+                        {QStringLiteral("shahr02_10200"), 8500000000LL},
+                        {QStringLiteral("proje_10200"), 20500000000LL},
+                        {QStringLiteral("jam_shahr01"), 12000000000LL},
+                        {QStringLiteral("jam_shahr02"), 8500000000LL},
+                        {QStringLiteral("jam_kol"), 20500000000LL},
+                        {QStringLiteral("jam_tarh"), 20500000000LL}};
+    // The sums of the chapters and counties with no amount are 0, as the distribution window stores them.
+    if (const Table *shape = findTable(QStringLiteral("tozie_tarh"))) {
+        for (const Column &column : shape->columns) {
+            const bool sum = column.name.startsWith(QStringLiteral("proje_")) ||
+                             column.name.startsWith(QStringLiteral("jam_shahr"));
+            const bool given = std::any_of(distribution.cbegin(), distribution.cend(),
+                                           [&column](const auto &value) { return value.first == column.name; });
+            if (sum && !given) distribution << qMakePair(column.name, QVariant(qint64(0)));
+        }
+    }
+    l.insert(QStringLiteral("tozie_tarh"), distribution);
     // A raw remittance of the first contract and an inquiry letter.
     l.insert(QStringLiteral("havale_kham"), {{QStringLiteral("sh_havale"), QStringLiteral("5188")},
                                              {QStringLiteral("t_havale"), sal + QStringLiteral("/04/22")},
