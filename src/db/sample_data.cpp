@@ -8,10 +8,12 @@
 #include "db/transaction.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTime>
 
 #include <algorithm>
+#include <functional>
 
 namespace vartash::db {
 
@@ -59,6 +61,19 @@ struct Loader {
 
 QString S(const char *utf8) {
     return QString::fromUtf8(utf8);
+}
+
+// The row with 0 in every column of its table that `isFigure` names and the row does not give: a sum of nothing is
+// stored as 0, as the windows and the roll-up store it.
+Row withZeroFigures(const QString &table, Row row, const std::function<bool(const QString &)> &isFigure) {
+    const Table *shape = findTable(table);
+    if (!shape) return row;
+    for (const Column &column : shape->columns) {
+        const bool given =
+            std::any_of(row.cbegin(), row.cend(), [&column](const auto &value) { return value.first == column.name; });
+        if (!given && isFigure(column.name)) row << qMakePair(column.name, QVariant(qint64(0)));
+    }
+    return row;
 }
 
 // One project credit row: chapter credits by slot, allocation and receipts as shares of them.
@@ -231,36 +246,42 @@ bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, 
         l.insert(QStringLiteral("atbar_ablagi"),
                  creditRow(p.plan, p.planTitle, p.code, p.title, p.county, p.source, p.sourceTitle, p.chapterSlots));
     }
-    // The plan rows as the roll-up builds them from the project rows.
-    l.insert(QStringLiteral("sabt_takhsis"), {{QStringLiteral("barname"), plan1},
-                                              {QStringLiteral("onvan_barname"), plan1Title},
-                                              {QStringLiteral("cod_manb"), QStringLiteral("1")},
-                                              {QStringLiteral("onvan_manb"), sources[0].second},
-                                              {QStringLiteral("atbar2"), qint64(20500000000)},
-                                              {QStringLiteral("atbar4"), qint64(1500000000)},
-                                              {QStringLiteral("atbar9"), qint64(400000000)},
-                                              {QStringLiteral("takhsis2"), qint64(16400000000)},
-                                              {QStringLiteral("takhsis4"), qint64(1200000000)},
-                                              {QStringLiteral("takhsis9"), qint64(320000000)},
-                                              {QStringLiteral("daryafti2"), qint64(12300000000)},
-                                              {QStringLiteral("daryafti4"), qint64(900000000)},
-                                              {QStringLiteral("daryafti9"), qint64(240000000)},
-                                              {QStringLiteral("jam_atabr"), qint64(22400000000)},
-                                              {QStringLiteral("jam_tajhsis"), qint64(17920000000)},
-                                              {QStringLiteral("jam_daryafti"), qint64(13440000000)}});
-    l.insert(QStringLiteral("sabt_takhsis"), {{QStringLiteral("barname"), plan2},
-                                              {QStringLiteral("onvan_barname"), plan2Title},
-                                              {QStringLiteral("cod_manb"), QStringLiteral("2")},
-                                              {QStringLiteral("onvan_manb"), sources[1].second},
-                                              {QStringLiteral("atbar2"), qint64(20000000000)},
-                                              {QStringLiteral("atbar8"), qint64(3000000000)},
-                                              {QStringLiteral("takhsis2"), qint64(16000000000)},
-                                              {QStringLiteral("takhsis8"), qint64(2400000000)},
-                                              {QStringLiteral("daryafti2"), qint64(12000000000)},
-                                              {QStringLiteral("daryafti8"), qint64(1800000000)},
-                                              {QStringLiteral("jam_atabr"), qint64(23000000000)},
-                                              {QStringLiteral("jam_tajhsis"), qint64(18400000000)},
-                                              {QStringLiteral("jam_daryafti"), qint64(13800000000)}});
+    // The plan rows as the roll-up builds them from the project rows, every chapter without credit at 0.
+    static const QRegularExpression slot(QStringLiteral("^(atbar|takhsis|daryafti)\\d+$"));
+    const auto planRow = [&l](Row row) {
+        l.insert(QStringLiteral("sabt_takhsis"),
+                 withZeroFigures(QStringLiteral("sabt_takhsis"), std::move(row),
+                                 [](const QString &column) { return slot.match(column).hasMatch(); }));
+    };
+    planRow({{QStringLiteral("barname"), plan1},
+             {QStringLiteral("onvan_barname"), plan1Title},
+             {QStringLiteral("cod_manb"), QStringLiteral("1")},
+             {QStringLiteral("onvan_manb"), sources[0].second},
+             {QStringLiteral("atbar2"), qint64(20500000000)},
+             {QStringLiteral("atbar4"), qint64(1500000000)},
+             {QStringLiteral("atbar9"), qint64(400000000)},
+             {QStringLiteral("takhsis2"), qint64(16400000000)},
+             {QStringLiteral("takhsis4"), qint64(1200000000)},
+             {QStringLiteral("takhsis9"), qint64(320000000)},
+             {QStringLiteral("daryafti2"), qint64(12300000000)},
+             {QStringLiteral("daryafti4"), qint64(900000000)},
+             {QStringLiteral("daryafti9"), qint64(240000000)},
+             {QStringLiteral("jam_atabr"), qint64(22400000000)},
+             {QStringLiteral("jam_tajhsis"), qint64(17920000000)},
+             {QStringLiteral("jam_daryafti"), qint64(13440000000)}});
+    planRow({{QStringLiteral("barname"), plan2},
+             {QStringLiteral("onvan_barname"), plan2Title},
+             {QStringLiteral("cod_manb"), QStringLiteral("2")},
+             {QStringLiteral("onvan_manb"), sources[1].second},
+             {QStringLiteral("atbar2"), qint64(20000000000)},
+             {QStringLiteral("atbar8"), qint64(3000000000)},
+             {QStringLiteral("takhsis2"), qint64(16000000000)},
+             {QStringLiteral("takhsis8"), qint64(2400000000)},
+             {QStringLiteral("daryafti2"), qint64(12000000000)},
+             {QStringLiteral("daryafti8"), qint64(1800000000)},
+             {QStringLiteral("jam_atabr"), qint64(23000000000)},
+             {QStringLiteral("jam_tajhsis"), qint64(18400000000)},
+             {QStringLiteral("jam_daryafti"), qint64(13800000000)}});
 
     struct Line {
         int project;
@@ -388,16 +409,10 @@ bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, 
                         {QStringLiteral("jam_kol"), 20500000000LL},
                         {QStringLiteral("jam_tarh"), 20500000000LL}};
     // The sums of the chapters and counties with no amount are 0, as the distribution window stores them.
-    if (const Table *shape = findTable(QStringLiteral("tozie_tarh"))) {
-        for (const Column &column : shape->columns) {
-            const bool sum = column.name.startsWith(QStringLiteral("proje_")) ||
-                             column.name.startsWith(QStringLiteral("jam_shahr"));
-            const bool given = std::any_of(distribution.cbegin(), distribution.cend(),
-                                           [&column](const auto &value) { return value.first == column.name; });
-            if (sum && !given) distribution << qMakePair(column.name, QVariant(qint64(0)));
-        }
-    }
-    l.insert(QStringLiteral("tozie_tarh"), distribution);
+    l.insert(QStringLiteral("tozie_tarh"),
+             withZeroFigures(QStringLiteral("tozie_tarh"), distribution, [](const QString &column) {
+                 return column.startsWith(QStringLiteral("proje_")) || column.startsWith(QStringLiteral("jam_shahr"));
+             }));
     // A raw remittance of the first contract and an inquiry letter.
     l.insert(QStringLiteral("havale_kham"), {{QStringLiteral("sh_havale"), QStringLiteral("5188")},
                                              {QStringLiteral("t_havale"), sal + QStringLiteral("/04/22")},

@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
-#include <QScopedValueRollback>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,14 +38,6 @@ GridForm::GridForm(WindowContext context, const QString &table, QWidget *parent)
     connect(m_cursor, &RecordCursor::errorOccurred, this,
             [this](const QString &message) { showWarning(this, message); });
     connect(m_cursor, &RecordCursor::stateChanged, this, [this] { announceMode(); });
-    // The declared figures of a row follow its parts as they are typed, as the save works them out again.
-    connect(m_cursor, &RecordCursor::fieldChanged, this, [this](const QString &field) {
-        if (m_followingTotals || m_saving || !isRowTotalPart(m_rowTotals, field)) return;
-        if (m_cursor->state() != RecordCursor::State::Edit && m_cursor->state() != RecordCursor::State::Insert) return;
-        QScopedValueRollback following(m_followingTotals, true);
-        // A figure its column cannot hold waits for the save, which refuses it naming it.
-        writeRowTotals(*m_cursor, m_rowTotals);
-    });
     m_grid->setRecordCursor(m_cursor);
 }
 

@@ -143,9 +143,8 @@ public:
     // A new row whose `column` is empty, or still holds the number proposeNextCode() put there, takes the largest
     // number of the table + 1 (among rows whose `scopeColumns` equal the new row's), read in the save's transaction.
     void setNextCode(const QString &column, const QStringList &scopeColumns = {});
-    // A figure the row stores, worked out again from the row's own columns whenever one of them changes in a row
-    // being typed and every time a row is saved (after beforePost), in the order declared (ui/row_totals.h); one its
-    // column cannot hold refuses the save naming it.
+    // A figure the row stores, worked out again from the row's own columns every time a row is saved (after
+    // beforePost), in the order declared (ui/row_totals.h); one its column cannot hold refuses the save naming it.
     void addRowTotal(const RowTotal &total) { m_rowTotals.append(total); }
     const QList<RowTotal> &rowTotals() const { return m_rowTotals; }
     // Shows the next free number in the new row being typed; false with a message when it cannot be read.
@@ -210,7 +209,6 @@ private:
     QStringList m_nextCodeScope;
     std::optional<qint64> m_proposedCode;
     QList<RowTotal> m_rowTotals;
-    bool m_followingTotals = false;
     bool m_saving = false;
     Mode m_lastMode = Mode::Browse;
 };

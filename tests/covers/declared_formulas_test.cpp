@@ -93,9 +93,7 @@ protected:
         const Way ways[] = {
             {"F2", [this] { QTest::keyClick(window.get(), Qt::Key_F2); }},
             {"save button",
-             [this, saveButton] {
-                 QTest::mouseClick(window->findChild<QPushButton *>(saveButton), Qt::LeftButton);
-             }},
+             [this, saveButton] { QTest::mouseClick(window->findChild<QPushButton *>(saveButton), Qt::LeftButton); }},
             {"close answered save",
              [this] {
                  ui::testing::whenModalShown([](QWidget *modal) {
@@ -112,8 +110,8 @@ protected:
             ui::AmountEdit *box = typedPart(figures, figure, &column);
             ASSERT_NE(box, nullptr) << figure.column.toStdString() << " has no part a user types";
             for (const Way &way : ways) {
-                SCOPED_TRACE(u"%1 %2 through %3, %4"_s.arg(table, figure.column, column, QLatin1String(way.name))
-                                 .toStdString());
+                SCOPED_TRACE(
+                    u"%1 %2 through %3, %4"_s.arg(table, figure.column, column, QLatin1String(way.name)).toStdString());
                 typed += 1237;
                 startEditing(); // a save may leave the row to be looked at, as it does after the save command
                 box->setFocus();
@@ -185,8 +183,8 @@ TEST_F(DeclaredFormulas, everyCoverStoresEveryFigureItsPartsMakeHoweverItIsSaved
     };
     for (const Cover &cover : covers) {
         SCOPED_TRACE(cover.table.toStdString());
-        db::insertRow(db, cover.table, QList<QPair<QString, QVariant>>{{u"proje"_s, u"P1"_s}, {u"tarh"_s, u"T1"_s}} +
-                                           cover.row);
+        db::insertRow(db, cover.table,
+                      QList<QPair<QString, QVariant>>{{u"proje"_s, u"P1"_s}, {u"tarh"_s, u"T1"_s}} + cover.row);
         window.reset(cover.make(context()));
         walk(cover.figures, cover.table, cover.saveButton);
         window.reset();

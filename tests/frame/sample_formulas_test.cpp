@@ -68,11 +68,12 @@ TEST_F(SampleFormulas, everySampleRowHoldsTheFiguresItsPartsMake) {
                 for (const QString &part : figure.parts) parts << amountFromVariant(stored.value(part));
                 const std::optional<WideAmount> made = rowFormulaValue(figure, parts);
                 const QVariant held = stored.value(figure.column);
-                const bool holds = made ? !held.isNull() && WideAmount(amountFromVariant(held)) == *made : held.isNull();
+                const bool holds =
+                    made ? !held.isNull() && WideAmount(amountFromVariant(held)) == *made : held.isNull();
                 if (!holds)
                     faults << u"%1 %2 row %3: %4 holds «%5», its parts make «%6»"_s.arg(
-                                  row.objectName, table, stored.value(u"ID"_s).toString(), figure.column,
-                                  held.toString(), made ? wideAmountText(*made) : QString());
+                        row.objectName, table, stored.value(u"ID"_s).toString(), figure.column, held.toString(),
+                        made ? wideAmountText(*made) : QString());
             }
         }
         walked << u"%1 (%2 rows)"_s.arg(table).arg(rows);

@@ -5,7 +5,8 @@ namespace vartash::covers {
 namespace sheetformula {
 
 const RowFormula &gross() {
-    static const RowFormula formula{sheetcol::gross, {sheetcol::cumulativeWork, sheetcol::previousWork}, firstLessTheRest};
+    static const RowFormula formula{
+        sheetcol::gross, {sheetcol::cumulativeWork, sheetcol::previousWork}, firstLessTheRest};
     return formula;
 }
 

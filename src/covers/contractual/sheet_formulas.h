@@ -13,7 +13,7 @@ namespace vartash::covers {
 namespace sheetformula {
 const RowFormula &gross();          // cumulative work − previous work
 const RowFormula &statementTotal(); // the six taxes + late compensation + gross + employer insurance − prior prepayment
-const RowFormula &remainingAfter(); // remaining credit before this statement − statement total
+const RowFormula &remainingAfter();  // remaining credit before this statement − statement total
 const RowFormula &totalDeductions(); // the seventeen deduction columns
 const RowFormula &netPayable();      // statement total − total deductions
 } // namespace sheetformula

@@ -190,13 +190,15 @@ const QList<RowFormula> &trustCoverFormulas() {
 
 const QList<RowFormula> &temporaryCoverFormulas() {
     static const QList<RowFormula> formulas = {
-        {u"jam"_s, {u"pish_pardakht"_s, u"ala_hesab"_s, u"tankha"_s},
+        {u"jam"_s,
+         {u"pish_pardakht"_s, u"ala_hesab"_s, u"tankha"_s},
          [](const QList<qint64> &parts) -> std::optional<WideAmount> {
              return AmountSum(parts.at(0)).add(parts.at(1)).subtract(parts.at(2)).wide();
          }},
         // No percentage of an initial amount of 0.
-        {u"darsad_p"_s, {u"pish_pardakht"_s, u"mablagh_avaliye"_s},
-         [](const QList<qint64> &parts) { return CoverTotals::percentOf(parts.at(0), parts.at(1)); }}};
+        {u"darsad_p"_s, {u"pish_pardakht"_s, u"mablagh_avaliye"_s}, [](const QList<qint64> &parts) {
+             return CoverTotals::percentOf(parts.at(0), parts.at(1));
+         }}};
     return formulas;
 }
 
@@ -213,9 +215,8 @@ TrustTotals CoverTotals::trust(const QVariant &amount, const QVariant &retention
     TrustTotals t;
     const QList<RowFormula> &formulas = trustCoverFormulas();
     t.total = amountFromVariant(amount);
-    const WideAmount deductions =
-        figureOf(formulas.at(0), {amountFromVariant(retention), amountFromVariant(insurance), amountFromVariant(tax),
-                                  amountFromVariant(debt)});
+    const WideAmount deductions = figureOf(formulas.at(0), {amountFromVariant(retention), amountFromVariant(insurance),
+                                                            amountFromVariant(tax), amountFromVariant(debt)});
     FigureCheck check(u"روكش اماني"_s);
     const WideAmount net = fitsIn64Bits(deductions) ? figureOf(formulas.at(2), {t.total, qint64(deductions)})
                                                     : WideAmount(t.total) - deductions;
@@ -254,8 +255,7 @@ TemporaryTotals CoverTotals::temporary(const QVariant &prepayment, const QVarian
     TemporaryTotals t;
     const QList<RowFormula> &formulas = temporaryCoverFormulas();
     const qint64 p = amountFromVariant(prepayment);
-    const WideAmount total =
-        figureOf(formulas.at(0), {p, amountFromVariant(onAccount), amountFromVariant(pettyCash)});
+    const WideAmount total = figureOf(formulas.at(0), {p, amountFromVariant(onAccount), amountFromVariant(pettyCash)});
     FigureCheck check(u"روكش موقت"_s);
     if (!check.fits(u"جمع"_s, total, kAmountColumnDigits)) {
         t.error = check.refusal();
