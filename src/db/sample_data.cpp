@@ -8,8 +8,12 @@
 #include "db/transaction.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTime>
+
+#include <algorithm>
+#include <functional>
 
 namespace vartash::db {
 
@@ -57,6 +61,19 @@ struct Loader {
 
 QString S(const char *utf8) {
     return QString::fromUtf8(utf8);
+}
+
+// The row with 0 in every column of its table that `isFigure` names and the row does not give: a sum of nothing is
+// stored as 0, as the windows and the roll-up store it.
+Row withZeroFigures(const QString &table, Row row, const std::function<bool(const QString &)> &isFigure) {
+    const Table *shape = findTable(table);
+    if (!shape) return row;
+    for (const Column &column : shape->columns) {
+        const bool given =
+            std::any_of(row.cbegin(), row.cend(), [&column](const auto &value) { return value.first == column.name; });
+        if (!given && isFigure(column.name)) row << qMakePair(column.name, QVariant(qint64(0)));
+    }
+    return row;
 }
 
 // One project credit row: chapter credits by slot, allocation and receipts as shares of them.
@@ -229,36 +246,42 @@ bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, 
         l.insert(QStringLiteral("atbar_ablagi"),
                  creditRow(p.plan, p.planTitle, p.code, p.title, p.county, p.source, p.sourceTitle, p.chapterSlots));
     }
-    // The plan rows as the roll-up builds them from the project rows.
-    l.insert(QStringLiteral("sabt_takhsis"), {{QStringLiteral("barname"), plan1},
-                                              {QStringLiteral("onvan_barname"), plan1Title},
-                                              {QStringLiteral("cod_manb"), QStringLiteral("1")},
-                                              {QStringLiteral("onvan_manb"), sources[0].second},
-                                              {QStringLiteral("atbar2"), qint64(20500000000)},
-                                              {QStringLiteral("atbar4"), qint64(1500000000)},
-                                              {QStringLiteral("atbar9"), qint64(400000000)},
-                                              {QStringLiteral("takhsis2"), qint64(16400000000)},
-                                              {QStringLiteral("takhsis4"), qint64(1200000000)},
-                                              {QStringLiteral("takhsis9"), qint64(320000000)},
-                                              {QStringLiteral("daryafti2"), qint64(12300000000)},
-                                              {QStringLiteral("daryafti4"), qint64(900000000)},
-                                              {QStringLiteral("daryafti9"), qint64(240000000)},
-                                              {QStringLiteral("jam_atabr"), qint64(22400000000)},
-                                              {QStringLiteral("jam_tajhsis"), qint64(17920000000)},
-                                              {QStringLiteral("jam_daryafti"), qint64(13440000000)}});
-    l.insert(QStringLiteral("sabt_takhsis"), {{QStringLiteral("barname"), plan2},
-                                              {QStringLiteral("onvan_barname"), plan2Title},
-                                              {QStringLiteral("cod_manb"), QStringLiteral("2")},
-                                              {QStringLiteral("onvan_manb"), sources[1].second},
-                                              {QStringLiteral("atbar2"), qint64(20000000000)},
-                                              {QStringLiteral("atbar8"), qint64(3000000000)},
-                                              {QStringLiteral("takhsis2"), qint64(16000000000)},
-                                              {QStringLiteral("takhsis8"), qint64(2400000000)},
-                                              {QStringLiteral("daryafti2"), qint64(12000000000)},
-                                              {QStringLiteral("daryafti8"), qint64(1800000000)},
-                                              {QStringLiteral("jam_atabr"), qint64(23000000000)},
-                                              {QStringLiteral("jam_tajhsis"), qint64(18400000000)},
-                                              {QStringLiteral("jam_daryafti"), qint64(13800000000)}});
+    // The plan rows as the roll-up builds them from the project rows, every chapter without credit at 0.
+    static const QRegularExpression slot(QStringLiteral("^(atbar|takhsis|daryafti)\\d+$"));
+    const auto planRow = [&l](Row row) {
+        l.insert(QStringLiteral("sabt_takhsis"),
+                 withZeroFigures(QStringLiteral("sabt_takhsis"), std::move(row),
+                                 [](const QString &column) { return slot.match(column).hasMatch(); }));
+    };
+    planRow({{QStringLiteral("barname"), plan1},
+             {QStringLiteral("onvan_barname"), plan1Title},
+             {QStringLiteral("cod_manb"), QStringLiteral("1")},
+             {QStringLiteral("onvan_manb"), sources[0].second},
+             {QStringLiteral("atbar2"), qint64(20500000000)},
+             {QStringLiteral("atbar4"), qint64(1500000000)},
+             {QStringLiteral("atbar9"), qint64(400000000)},
+             {QStringLiteral("takhsis2"), qint64(16400000000)},
+             {QStringLiteral("takhsis4"), qint64(1200000000)},
+             {QStringLiteral("takhsis9"), qint64(320000000)},
+             {QStringLiteral("daryafti2"), qint64(12300000000)},
+             {QStringLiteral("daryafti4"), qint64(900000000)},
+             {QStringLiteral("daryafti9"), qint64(240000000)},
+             {QStringLiteral("jam_atabr"), qint64(22400000000)},
+             {QStringLiteral("jam_tajhsis"), qint64(17920000000)},
+             {QStringLiteral("jam_daryafti"), qint64(13440000000)}});
+    planRow({{QStringLiteral("barname"), plan2},
+             {QStringLiteral("onvan_barname"), plan2Title},
+             {QStringLiteral("cod_manb"), QStringLiteral("2")},
+             {QStringLiteral("onvan_manb"), sources[1].second},
+             {QStringLiteral("atbar2"), qint64(20000000000)},
+             {QStringLiteral("atbar8"), qint64(3000000000)},
+             {QStringLiteral("takhsis2"), qint64(16000000000)},
+             {QStringLiteral("takhsis8"), qint64(2400000000)},
+             {QStringLiteral("daryafti2"), qint64(12000000000)},
+             {QStringLiteral("daryafti8"), qint64(1800000000)},
+             {QStringLiteral("jam_atabr"), qint64(23000000000)},
+             {QStringLiteral("jam_tajhsis"), qint64(18400000000)},
+             {QStringLiteral("jam_daryafti"), qint64(13800000000)}});
 
     struct Line {
         int project;
@@ -373,18 +396,23 @@ bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, 
                        {QStringLiteral("jam_daryafti_kol"), 8500000000LL}};
         l.insert(QStringLiteral("zir_form_ablagh"), row);
     }
-    l.insert(QStringLiteral("tozie_tarh"), {{QStringLiteral("barname"), plan1},
-                                            {QStringLiteral("onvan_barname"), plan1Title},
-                                            {QStringLiteral("manb"), QStringLiteral("1")},
-                                            {QStringLiteral("onvan_manb"), sources[0].second},
-                                            {QStringLiteral("mablagh_tarh_10200"), 20500000000LL},
-                                            {QStringLiteral("shahr01_10200"), 12000000000LL},
-                                            {QStringLiteral("shahr02_10200"), 8500000000LL},
-                                            {QStringLiteral("proje_10200"), 20500000000LL},
-                                            {QStringLiteral("jam_shahr01"), 12000000000LL},
-                                            {QStringLiteral("jam_shahr02"), 8500000000LL},
-                                            {QStringLiteral("jam_kol"), 20500000000LL},
-                                            {QStringLiteral("jam_tarh"), 20500000000LL}});
+    Row distribution = {{QStringLiteral("barname"), plan1},
+                        {QStringLiteral("onvan_barname"), plan1Title},
+                        {QStringLiteral("manb"), QStringLiteral("1")},
+                        {QStringLiteral("onvan_manb"), sources[0].second},
+                        {QStringLiteral("mablagh_tarh_10200"), 20500000000LL},
+                        {QStringLiteral("shahr01_10200"), 12000000000LL},
+                        {QStringLiteral("shahr02_10200"), 8500000000LL},
+                        {QStringLiteral("proje_10200"), 20500000000LL},
+                        {QStringLiteral("jam_shahr01"), 12000000000LL},
+                        {QStringLiteral("jam_shahr02"), 8500000000LL},
+                        {QStringLiteral("jam_kol"), 20500000000LL},
+                        {QStringLiteral("jam_tarh"), 20500000000LL}};
+    // The sums of the chapters and counties with no amount are 0, as the distribution window stores them.
+    l.insert(QStringLiteral("tozie_tarh"),
+             withZeroFigures(QStringLiteral("tozie_tarh"), distribution, [](const QString &column) {
+                 return column.startsWith(QStringLiteral("proje_")) || column.startsWith(QStringLiteral("jam_shahr"));
+             }));
     // A raw remittance of the first contract and an inquiry letter.
     l.insert(QStringLiteral("havale_kham"), {{QStringLiteral("sh_havale"), QStringLiteral("5188")},
                                              {QStringLiteral("t_havale"), sal + QStringLiteral("/04/22")},
@@ -415,12 +443,16 @@ bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, 
                                                 {QStringLiteral("fasl_pardakht"), QStringLiteral("10200")},
                                                 {QStringLiteral("kol_karkard_vazyat"), qint64(5000000000)},
                                                 {QStringLiteral("kol_karkard_gabli"), qint64(1750000000)},
+                                                // The figures are those the sheet's own columns make: the gross
+                                                // amount is the cumulative work less the previous work, and the
+                                                // remaining credit after it is the remaining before less the total.
+                                                {QStringLiteral("mablag_navije"), qint64(3250000000)},
                                                 {QStringLiteral("jam_kol_sorat_vazyat"), qint64(3250000000)},
                                                 {QStringLiteral("pish_pardakht_jary"), qint64(450000000)},
                                                 {QStringLiteral("jam_kosorat"), qint64(450000000)},
                                                 {QStringLiteral("mablag_gabel_pardakht"), qint64(2800000000)},
                                                 {QStringLiteral("pish_pardakht"), qint64(1800000000)},
-                                                {QStringLiteral("mande_e_p_feli"), qint64(1350000000)},
+                                                {QStringLiteral("mande_e_p_feli"), qint64(5050000000)},
                                                 {QStringLiteral("mande_e_p_ghabli"), qint64(1800000000)},
                                                 // The cheques of the payment, dated as the cover completes a
                                                 // cheque date: with the year in four digits (as the trust cover
@@ -449,6 +481,7 @@ bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, 
               {QStringLiteral("ala_hesab"), qint64(900000000)},
               {QStringLiteral("mablagh_avaliye"), qint64(900000000)},
               {QStringLiteral("jam"), qint64(900000000)},
+              {QStringLiteral("darsad_p"), qint64(0)},
               {QStringLiteral("sharh_pardakht"), S("علي الحساب پيمانكار ") + projects[1].title},
               {QStringLiteral("chek_bime"), QStringLiteral("318190")},
               {QStringLiteral("t_chek_bime"), sal + QStringLiteral("/03/08")},
@@ -465,6 +498,7 @@ bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, 
               {QStringLiteral("onvan_manb"), projects[1].sourceTitle},
               {QStringLiteral("fasl_pardakhti"), QStringLiteral("70100")},
               {QStringLiteral("mablagh_havala_pardakhti"), qint64(120000000)},
+              {QStringLiteral("jam_kosorat"), qint64(0)},
               {QStringLiteral("mablagh_ghabel_pardakht"), qint64(120000000)},
               {QStringLiteral("jam"), qint64(120000000)},
               {QStringLiteral("sharh_pardakht"), S("تنخواه گردان ") + projects[1].title},

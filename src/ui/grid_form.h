@@ -146,6 +146,7 @@ public:
     // A figure the row stores, worked out again from the row's own columns every time a row is saved (after
     // beforePost), in the order declared (ui/row_totals.h); one its column cannot hold refuses the save naming it.
     void addRowTotal(const RowTotal &total) { m_rowTotals.append(total); }
+    const QList<RowTotal> &rowTotals() const { return m_rowTotals; }
     // Shows the next free number in the new row being typed; false with a message when it cannot be read.
     bool proposeNextCode();
 

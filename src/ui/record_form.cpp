@@ -131,6 +131,7 @@ void RecordForm::connectCursor() {
     m_cursorConnections << connect(cursor, &RecordCursor::fieldChanged, this,
                                    [this](const QString &field, const QVariant &) {
                                        if (!m_stateRules.isEmpty()) updateCommandStates();
+                                       if (isRowTotalPart(m_rowTotals, field)) followRowTotals();
                                        if (m_loading) return;
                                        for (const Binding &binding : std::as_const(m_bindings)) {
                                            if (binding.column == field && binding.editor &&
@@ -436,6 +437,7 @@ void RecordForm::loadField(const Binding &binding) {
 
 void RecordForm::loadFields() {
     for (const Binding &binding : std::as_const(m_bindings)) loadField(binding);
+    showRowTotals();
     // Totals follow the shown texts; the loaded row is not changed by it.
     recomputeTotals();
 }
@@ -694,6 +696,7 @@ void RecordForm::closeWindow() {
     dropPending();
     setMode(Mode::View);
     if (!m_closeOnEscape) return;
+    if (!leaving()) return;
     QScopedValueRollback closing(m_closing, true);
     if (m_cursor && m_closeCursorOnExit) m_cursor->close();
     QDialog::reject();
@@ -1036,19 +1039,65 @@ bool RecordForm::checkRunningTotals() {
     return true;
 }
 
+void RecordForm::addRowTotal(const RowTotal &total) {
+    m_rowTotals.append(total);
+    // Figures line up on the right as in every amount box of the program.
+    if (auto *edit = qobject_cast<QLineEdit *>(total.display)) {
+        edit->setLayoutDirection(Qt::LeftToRight);
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    showRowTotals();
+}
+
+void RecordForm::followRowTotals() {
+    if (m_followingTotals || !m_cursor || !m_cursor->isOpen()) return;
+    if (m_cursor->state() == RecordCursor::State::Edit || m_cursor->state() == RecordCursor::State::Insert) {
+        QScopedValueRollback following(m_followingTotals, true);
+        QScopedValueRollback loading(m_loading, true);
+        // A figure its column cannot hold stands empty meanwhile (the save refuses it), never an earlier figure; the
+        // figures after it go on following their parts.
+        QList<RowTotal> rest = m_rowTotals;
+        while (!rest.isEmpty()) {
+            const RowTotal *tooWide = writeRowTotals(*m_cursor, rest);
+            if (!tooWide) break;
+            const qsizetype at = tooWide - rest.constData();
+            m_cursor->setValue(tooWide->column, QVariant(QMetaType::fromType<qint64>()));
+            rest = rest.mid(at + 1);
+        }
+    }
+    showRowTotals();
+}
+
+void RecordForm::showRowTotals() {
+    if (m_rowTotals.isEmpty()) return;
+    for (const Binding &binding : std::as_const(m_bindings)) {
+        for (const RowTotal &total : std::as_const(m_rowTotals))
+            if (binding.column == total.column) loadField(binding);
+    }
+    const bool onRow = m_cursor && m_cursor->isOpen() &&
+                       (m_cursor->position() >= 0 || m_cursor->state() == RecordCursor::State::Insert);
+    for (const RowTotal &total : std::as_const(m_rowTotals)) {
+        if (!total.display) continue;
+        const std::optional<WideAmount> value = onRow ? rowTotalValue(*m_cursor, total) : std::nullopt;
+        const QString shown = value ? formatWideAmount(*value, total.format) : QString();
+        if (auto *edit = qobject_cast<QLineEdit *>(total.display))
+            edit->setText(shown);
+        else if (auto *label = qobject_cast<QLabel *>(total.display))
+            label->setText(shown);
+    }
+}
+
 bool RecordForm::writeStoredTotals() {
     if (m_rowTotals.isEmpty() || m_cursor->state() == RecordCursor::State::Browse) return true;
     WideAmount value = 0;
     const RowTotal *tooWide = nullptr;
     {
+        QScopedValueRollback following(m_followingTotals, true);
         QScopedValueRollback loading(m_loading, true);
         tooWide = writeRowTotals(*m_cursor, m_rowTotals, &value);
     }
     // The boxes of the figures show them as written.
-    for (const Binding &binding : std::as_const(m_bindings)) {
-        for (const RowTotal &total : std::as_const(m_rowTotals))
-            if (binding.column == total.column) loadField(binding);
-    }
+    showRowTotals();
     if (!tooWide) return true;
     const QString title = tooWide->title.isEmpty() ? fieldTitle(tooWide->column) : tooWide->title;
     showWarning(this, amountOutOfRangeText(title, windowTitle(), value));
@@ -1200,6 +1249,10 @@ void RecordForm::closeEvent(QCloseEvent *event) {
     if (!m_closing) {
         dropPending();
         setMode(Mode::View);
+        if (!leaving()) {
+            event->ignore();
+            return;
+        }
         if (m_cursor && m_closeCursorOnExit) m_cursor->close();
     }
     // The title bar's close always closes, whatever Esc is set to do.

@@ -216,9 +216,12 @@ public:
     void setFieldCheck(QWidget *editor, std::function<bool()> check);
     void addRunningTotal(const RunningTotal &total);
     void recomputeTotals();
-    // A figure the row stores, worked out again from the row's own columns every time the row is saved (after
-    // beforePost), in the order declared (ui/row_totals.h); one its column cannot hold refuses the save naming it.
-    void addRowTotal(const RowTotal &total) { m_rowTotals.append(total); }
+    // A figure the row stores, worked out from the row's own columns (ui/row_totals.h), in the order declared: again
+    // whenever one of its parts changes while the row is edited, so that its box follows the keys, and every time the
+    // row is saved (after beforePost), whatever way the save came; one its column cannot hold refuses the save
+    // naming it.
+    void addRowTotal(const RowTotal &total);
+    const QList<RowTotal> &rowTotals() const { return m_rowTotals; }
 
     // --- the save path ---
     // Rights test, checks, window's preparations, audit stamp, then in one transaction: the next code, the unique
@@ -249,6 +252,9 @@ protected:
     virtual bool validate() { return true; } // show its own message and return false to stop
     virtual void beforePost() {}             // copies and computed columns into the buffer
     virtual void afterSave() {}
+    // What the window does on its way out, however it is left (its close command, Esc, the title bar's close), after
+    // the typed edits were settled; false stays open.
+    virtual bool leaving() { return true; }
     // Rows written with the main row, inside its transaction (after the row and its detail rows); false with
     // *error rolls everything back.
     virtual bool writeExtraRows(const QSqlDatabase &db, QString *error) {
@@ -264,6 +270,8 @@ protected:
     bool rightsAllow(const std::optional<RightsRequest> &request);
     // Shows the current row's values in the bound fields again.
     void loadFields();
+    // The declared figures (addRowTotal) worked out again into the row being edited, and shown.
+    void followRowTotals();
     void setMode(Mode mode);
     void updateCommandStates();
 
@@ -331,6 +339,7 @@ private:
     WideAmount computeTotal(const RunningTotal &total) const;
     bool checkRunningTotals();
     bool writeStoredTotals();
+    void showRowTotals();
 
     WindowContext m_context;
     QPointer<db::RecordCursor> m_cursor;
@@ -349,6 +358,7 @@ private:
     QHash<QWidget *, std::function<bool()>> m_checks;
     QList<RunningTotal> m_totals;
     QList<RowTotal> m_rowTotals;
+    bool m_followingTotals = false;
     QList<QPair<QPointer<QWidget>, std::function<bool()>>> m_stateRules;
     Mode m_mode = Mode::View;
     bool m_readOnly = false;

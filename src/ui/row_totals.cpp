@@ -4,27 +4,34 @@
 
 namespace vartash::ui {
 
-WideAmount rowTotalValue(const db::RecordCursor &row, const RowTotal &total) {
+std::optional<WideAmount> rowTotalValue(const db::RecordCursor &row, const RowTotal &total) {
     QList<qint64> values;
     values.reserve(total.parts.size());
     for (const QString &part : total.parts) values.append(row.amount(part));
-    if (total.combine) return total.combine(values);
-    AmountSum sum;
-    for (qint64 value : std::as_const(values)) sum.add(value);
-    return sum.wide();
+    return rowFormulaValue(total, values);
+}
+
+bool isRowTotalPart(const QList<RowTotal> &totals, const QString &column) {
+    for (const RowTotal &total : totals)
+        if (total.parts.contains(column)) return true;
+    return false;
 }
 
 const RowTotal *writeRowTotals(db::RecordCursor &row, const QList<RowTotal> &totals, WideAmount *tooWide) {
     for (const RowTotal &total : totals) {
         if (!row.hasField(total.column)) continue;
-        const WideAmount value = rowTotalValue(row, total);
-        if (!fitsAmountColumn(value)) {
-            if (tooWide) *tooWide = value;
+        const std::optional<WideAmount> value = rowTotalValue(row, total);
+        const QVariant held = row.value(total.column);
+        if (!value) {
+            if (!held.isNull()) row.setValue(total.column, QVariant(QMetaType::fromType<qint64>()));
+            continue;
+        }
+        if (!fitsAmountColumn(*value)) {
+            if (tooWide) *tooWide = *value;
             return &total;
         }
-        const QVariant held = row.value(total.column);
-        if (held.isNull() || row.amount(total.column) != value || held.typeId() == QMetaType::QString)
-            row.setValue(total.column, qint64(value));
+        if (held.isNull() || row.amount(total.column) != *value || held.typeId() == QMetaType::QString)
+            row.setValue(total.column, qint64(*value));
     }
     return nullptr;
 }

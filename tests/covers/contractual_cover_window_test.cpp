@@ -599,6 +599,8 @@ TEST_F(CoverWindowTest, ARefusedDeductionCountsNowhereAndTheSavedFiguresAreWhatT
     const qint64 id = sheet();
     db::updateWhere(year, u"rokesh_peymani"_s,
                     {{u"10vaj_zaman"_s, qint64(450'000'000)},
+                     {u"kol_karkard_vazyat"_s, qint64(3'250'000'000)},
+                     {u"mablag_navije"_s, qint64(3'250'000'000)},
                      {u"jam_kol_sorat_vazyat"_s, qint64(3'250'000'000)},
                      {u"jam_kosorat"_s, qint64(450'000'000)},
                      {u"mablag_gabel_pardakht"_s, qint64(2'800'000'000)}},
@@ -684,7 +686,9 @@ TEST_F(CoverWindowTest, InterBankOrderPrintsTheRecomputedNetInWordsOrWarnsWhenEm
                     db::Condition::equals(u"k_g"_s, u"1"_s));
     const qint64 id = sheet();
     db::updateWhere(year, u"rokesh_peymani"_s,
-                    {{u"jam_kol_sorat_vazyat"_s, qint64(1300000)},
+                    {{u"kol_karkard_vazyat"_s, qint64(1300000)},
+                     {u"mablag_navije"_s, qint64(1300000)},
+                     {u"jam_kol_sorat_vazyat"_s, qint64(1300000)},
                      {u"5malyat"_s, qint64(50000)},
                      {u"mablag_gabel_pardakht"_s, qint64(999)}},
                     db::Condition::equals(u"ID"_s, id));
@@ -701,7 +705,8 @@ TEST_F(CoverWindowTest, InterBankOrderPrintsTheRecomputedNetInWordsOrWarnsWhenEm
     EXPECT_EQ(printed[0].dataset(u"rows"_s)->value(0, u"mablag_gabel_pardakht"_s).toString(), QString::number(net));
     EXPECT_EQ(printed[0].parameter(u"babat"_s).toString(), u"co man"_s);
 
-    db::updateWhere(year, u"rokesh_peymani"_s, {{u"jam_kol_sorat_vazyat"_s, qint64(0)}},
+    // A cumulative work that the deductions take whole: the figures made of it leave nothing to pay.
+    db::updateWhere(year, u"rokesh_peymani"_s, {{u"kol_karkard_vazyat"_s, qint64(50000)}},
                     db::Condition::equals(u"ID"_s, id));
     window->sheets()->refresh();
     QString message;
@@ -747,6 +752,8 @@ TEST_F(CoverWindowTest, AUserWhoMayNotWriteGetsThePrintAndThePaymentOrderWithRec
     db::updateWhere(year, u"rokesh_peymani"_s,
                     {{u"havale"_s, u"H-9"_s},
                      {u"tarikh"_s, u"99/12/29"_s},
+                     {u"kol_karkard_vazyat"_s, total},
+                     {u"mablag_navije"_s, total},
                      {u"jam_kol_sorat_vazyat"_s, total},
                      {u"5malyat"_s, tax},
                      {u"jam_kosorat"_s, qint64(1)},
@@ -914,7 +921,8 @@ TEST_F(CoverWindowTest, AComputedFigurePastItsColumnStopsTheRunAndWritesNoComput
     EXPECT_EQ(stored(id, u"mablag_navije"_s).toLongLong(), 7);
     EXPECT_TRUE(stored(id, u"pish_pardakht"_s).isNull());
     EXPECT_TRUE(stored(id, u"jam_kol_sorat_vazyat"_s).isNull());
-    EXPECT_EQ(w(u"mablag_navije"_s)->text(), u"7"_s);
+    // The box shows no figure while its parts make one its column cannot hold, never the figure stored before.
+    EXPECT_EQ(w(u"mablag_navije"_s)->text(), QString());
 }
 
 TEST_F(CoverWindowTest, APercentageShowsOneFigureRoundedAtItsHundredthsAndStaysAsStored) {
@@ -1093,4 +1101,45 @@ TEST_F(CoverWindowTest, NoSheetIsStoredWithoutItsDateAndEverySavedSheetIsFoundBy
         }
     }
     EXPECT_EQ(sheetCount(), 1);
+}
+
+// A line scope without lines has done no work before: the previous work is 0, never the figure the sheet held; the
+// gross amount, the total and the remaining credit after this statement follow it at once, without the refresh.
+TEST_F(CoverWindowTest, AScopeWithoutLinesGivesNoPreviousWorkAndTheFiguresFollowAtOnce) {
+    const qint64 id = sheet(u"P1"_s, u"G-2"_s); // a contract of project P1 with no payment of its own
+    line(1, 3'450'000);                         // the statement work of the project's other contract
+    db::updateWhere(year, u"rokesh_peymani"_s,
+                    {{u"kol_karkard_vazyat"_s, qint64(1'000'000)}, {u"mande_e_p_feli"_s, qint64(16'000'000)}},
+                    db::Condition::equals(u"ID"_s, id));
+    open();
+    QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+    auto *type = w<QComboBox>(u"sorat_vazyat"_s);
+    const int temporary = int(statementTypeList().indexOf(u"صورت وضعيت موقت"_s));
+    ASSERT_GE(temporary, 0);
+    const auto choose = [type, temporary] {
+        type->setCurrentIndex(temporary);
+        emit type->activated(temporary);
+    };
+    const auto expectFiguresOfTheirParts = [this, id](qint64 previous) {
+        EXPECT_EQ(stored(id, u"kol_karkard_gabli"_s).toLongLong(), previous);
+        EXPECT_EQ(stored(id, u"mablag_navije"_s).toLongLong(), 1'000'000 - previous);
+        const qint64 total = stored(id, u"jam_kol_sorat_vazyat"_s).toLongLong();
+        EXPECT_EQ(total, 1'000'000 - previous + stored(id, u"5beme_karfarma"_s).toLongLong());
+        EXPECT_EQ(stored(id, u"mande_e_p_ghabli"_s).toLongLong(), stored(id, u"mande_e_p_feli"_s).toLongLong() - total);
+    };
+    choose(); // the project's lines
+    expectFiguresOfTheirParts(3'450'000);
+    // The contract's lines are none: choosing the type again, and the refresh, give no previous work.
+    w<QRadioButton>(u"contractScope"_s)->click();
+    ASSERT_EQ(window->lineScope(), LineScope::Contract);
+    choose();
+    expectFiguresOfTheirParts(0);
+    QTest::mouseClick(w<QPushButton>(u"refreshButton"_s), Qt::LeftButton);
+    expectFiguresOfTheirParts(0);
+    // A part typed moves the remainder shown with it, key by key.
+    const qint64 before = stored(id, u"mande_e_p_feli"_s).toLongLong();
+    const qint64 total = stored(id, u"jam_kol_sorat_vazyat"_s).toLongLong();
+    retype(u"sod"_s, u"500"_s);
+    EXPECT_EQ(w(u"jam_kol_sorat_vazyat"_s)->text(), formatAmount(total + 500, u"#,"));
+    EXPECT_EQ(w(u"mande_e_p_ghabli"_s)->text(), formatAmount(before - total - 500, u"#,"));
 }

@@ -96,7 +96,8 @@ TEST_F(PreviousWorkLines, PreviousContractorAndSupplementTexts) {
     EXPECT_FALSE(entry(19).trimmed() == entry(19));
 }
 
-TEST_F(PreviousWorkLines, TheSourceGuardAndAnEmptyScopeLeaveItUnchanged) {
+// A first line failing the source guard leaves the previous work as it was; a scope without lines has done no work.
+TEST_F(PreviousWorkLines, TheSourceGuardLeavesItUnchangedAndAnEmptyScopeMakesItNothing) {
     line(u"P1"_s, 1, 500, u"0"_s);
     line(u"P1"_s, 1, 700, u"1"_s);
     line(u"P2"_s, 1, 500, QString());
@@ -104,7 +105,7 @@ TEST_F(PreviousWorkLines, TheSourceGuardAndAnEmptyScopeLeaveItUnchanged) {
     line(u"P3"_s, 1, 500, u"1"_s);
     EXPECT_FALSE(previousWork(sheetOf(u"P1"_s, entry(1))).has_value());
     EXPECT_FALSE(previousWork(sheetOf(u"P2"_s, entry(1))).has_value());
-    EXPECT_FALSE(previousWork(sheetOf(u"P9"_s, entry(1))).has_value());
+    EXPECT_EQ(previousWork(sheetOf(u"P9"_s, entry(1))), 0);
     EXPECT_EQ(previousWork(sheetOf(u"P3"_s, entry(1))), 500);
 }
 

@@ -148,9 +148,10 @@ TEST(StatementComputation, TotalDeductionsCountsTheSeventeenColumnsOnly) {
     EXPECT_EQ(s.amount(sheetcol::netPayable), 330);
 }
 
-// The chains keep their order: the recomputation chain totals the deductions before the settlement is recomputed,
-// and the statement chain takes the remaining credit after this statement from the total as it stood.
-TEST(CoverSequences, ChainsKeepTheirOrderAndItsStaleFigures) {
+// The chains run their steps in their order and end with every figure made of the sheet's own columns as those
+// columns make it: the total deductions count the settlement the chain recomputed, and the remaining credit after this
+// statement the total it recomputed.
+TEST(CoverSequences, ChainsEndWithTheFiguresTheirColumnsMake) {
     LineFigures lines;
     lines.prepayment = 1100000;
     lines.totalPaid = 5000000;
@@ -177,7 +178,7 @@ TEST(CoverSequences, ChainsKeepTheirOrderAndItsStaleFigures) {
     ASSERT_TRUE(runner.run(sequences::recomputationChain()));
     EXPECT_EQ(s.amount(sheetcol::currentPrepaymentSettlement), 200000);
     EXPECT_EQ(s.amount(sheetcol::totalDeductions),
-              s.amount(sheetcol::retention10) + s.amount(sheetcol::insurance) + 7); // the settlement as it stood
+              s.amount(sheetcol::retention10) + s.amount(sheetcol::insurance) + 200000); // the settlement recomputed
     EXPECT_EQ(s.amount(sheetcol::remainingBefore), 4000000);
     EXPECT_EQ(s.amount(sheetcol::remainingAfter), 4000000 - s.amount(sheetcol::statementTotal));
     EXPECT_EQ(s.text(sheetcol::paymentSource), u"1"_s);
@@ -188,8 +189,8 @@ TEST(CoverSequences, ChainsKeepTheirOrderAndItsStaleFigures) {
     ChainState state2;
     SequenceRunner runner2(t, state2, hooks);
     ASSERT_TRUE(runner2.run(sequences::cumulativeWork()));
-    EXPECT_EQ(t.amount(sheetcol::remainingAfter), 4000000 - 123); // before the total is recomputed
     EXPECT_EQ(t.amount(sheetcol::statementTotal), 2000000 + 100000);
+    EXPECT_EQ(t.amount(sheetcol::remainingAfter), 4000000 - t.amount(sheetcol::statementTotal));
     EXPECT_EQ(t.amount(sheetcol::netPayable), t.amount(sheetcol::statementTotal) - t.amount(sheetcol::totalDeductions));
     EXPECT_EQ(t.amount(sheetcol::totalDeductions),
               t.amount(sheetcol::retention10) + t.amount(sheetcol::insurance) + 200000);

@@ -351,22 +351,38 @@ TEST_F(Agreement, movesStopAtTheEndsDeleteNeedsItsRightAndTheOnlyRowCanGo) {
     }
 }
 
-TEST_F(Agreement, theExitButtonRollsUpAndEscapeDoesNot) {
+// Every way out of the agreement, in both its variants (the Esc key, the exit button «خروج Esc», the window's close),
+// rolls the stored project rows up into their plan rows: the plan rows read back are the same whichever way was
+// taken, and a project row without a project is cleaned up first.
+TEST_F(Agreement, everyWayOutRollsTheProjectRowsUpAlike) {
     insert(u"atbar_ablagi"_s, {{u"barname"_s, u"12"_s}, {u"cod_manb"_s, u"3"_s}, {u"atbar1"_s, 5}});
-    ProjectAgreementWindow *w = open();
-    key(w, Qt::Key_Escape);
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(count(u"sabt_takhsis"_s), 0);
-    EXPECT_EQ(count(u"atbar_ablagi"_s), 3);
-
-    w = open();
-    child<QPushButton>(w, u"BitBtn10"_s)->click();
-    EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(count(u"atbar_ablagi"_s), 2);
-    const auto plans = rows(u"sabt_takhsis"_s);
-    ASSERT_EQ(plans.size(), 1);
-    EXPECT_EQ(plans[0].value(u"atbar1"_s).toLongLong(), 350);
-    EXPECT_EQ(plans[0].value(u"jam_atabr"_s).toLongLong(), 350);
+    const struct Way {
+        const char *name;
+        std::function<void(ProjectAgreementWindow *)> leave;
+    } ways[] = {
+        {"Esc", [this](ProjectAgreementWindow *w) { key(w, Qt::Key_Escape); }},
+        {"exit button", [](ProjectAgreementWindow *w) { child<QPushButton>(w, u"BitBtn10"_s)->click(); }},
+        {"window close", [](ProjectAgreementWindow *w) { w->close(); }},
+    };
+    qint64 credit = 100;
+    for (const QString &name : {credits::kAgreementName, credits::kPaidAgreementName}) {
+        for (const Way &way : ways) {
+            SCOPED_TRACE((name + u' ' + QLatin1String(way.name)).toStdString());
+            // A figure stored since the last roll-up, and plan rows that do not show it yet.
+            credit += 10;
+            db::updateWhere(db, u"atbar_ablagi"_s, {{u"atbar1"_s, credit}, {u"jam_atabr"_s, credit}},
+                            db::Condition::equals(u"proje"_s, u"101"_s));
+            QSqlQuery(db).exec(u"DELETE FROM sabt_takhsis"_s);
+            ProjectAgreementWindow *w = open(name);
+            way.leave(w);
+            EXPECT_FALSE(w->isVisible());
+            EXPECT_EQ(count(u"atbar_ablagi"_s), 2);
+            const auto plans = rows(u"sabt_takhsis"_s);
+            ASSERT_EQ(plans.size(), 1);
+            EXPECT_EQ(plans[0].value(u"atbar1"_s).toLongLong(), credit + 250);
+            EXPECT_EQ(plans[0].value(u"jam_atabr"_s).toLongLong(), credit + 250);
+        }
+    }
 }
 
 // The plan totals read each stored total as its whole number, as every figure of stored amounts does: a fraction

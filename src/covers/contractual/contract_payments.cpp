@@ -1,4 +1,5 @@
 #include "covers/contractual/contract_payments.h"
+#include "covers/contractual/sheet_formulas.h"
 
 #include "absorption/absorption.h"
 #include "common/amount.h"
@@ -127,7 +128,9 @@ LineFiguresResult loadLineFigures(const QSqlDatabase &db, const CoverSheet &shee
     f.projectCredit = k.credit.empty() ? 0 : k.credit[0];
     f.lineCount = k.lineCount;
     f.firstLineSource = k.firstLine.isEmpty() || k.firstLine[0].isNull() ? QString() : k.firstLine[0].toString();
-    if (set && PreviousWork::sourceGuardHolds(f.firstLineSource)) f.previousWork = k.measures.value(4).category(0);
+    // A scope without lines has done no work before: its previous work is 0, never the figure the sheet held.
+    if (set && (k.lineCount == 0 || PreviousWork::sourceGuardHolds(f.firstLineSource)))
+        f.previousWork = k.lineCount == 0 ? 0 : k.measures.value(4).category(0);
     return out;
 }
 
@@ -200,8 +203,7 @@ void ContractPayments::remainingBefore() {
 }
 
 void ContractPayments::remainingAfter(CoverSheet &sheet) {
-    sheet.setComputedAmount(sheetcol::remainingAfter,
-                            WideInt(sheet.amount(sheetcol::remainingBefore)) - sheet.amount(sheetcol::statementTotal));
+    sheet.setComputedAmount(sheetcol::remainingAfter, sheetFigure(sheetformula::remainingAfter(), sheet));
 }
 
 void ContractPayments::prepaymentAnalysis() {

@@ -27,8 +27,10 @@ struct LineFigures {
     qint64 totalPaid = 0;        // T: this window's paid rule
     qint64 projectCredit = 0;    // `jam_atabr` of every credit row of the sheet's project
     qint64 lineCount = 0;
-    QString firstLineSource;            // `manb` of the scope's first line; empty without lines
-    std::optional<qint64> previousWork; // the statement type's sum; nullopt leaves the previous work unchanged
+    QString firstLineSource; // `manb` of the scope's first line; empty without lines
+    // The statement type's sum, 0 for a scope without lines; nullopt (a type no handler names, a first line failing
+    // the source guard) leaves the previous work unchanged.
+    std::optional<qint64> previousWork;
 };
 
 struct LineFiguresResult {

@@ -13,6 +13,7 @@
 #include "covers/contractual/contractual_cover_print_window.h"
 #include "covers/contractual/payment_order.h"
 #include "covers/contractual/previous_work.h"
+#include "covers/contractual/sheet_formulas.h"
 #include "covers/contractual/sliding_notice.h"
 #include "report/report_preview.h"
 #include "ui/amount_edit.h"
@@ -159,12 +160,9 @@ ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *pa
     askAmount = [this](const QString &caption, const QString &prompt) { return ui::askText(this, caption, prompt); };
     buildWindow();
     buildEnterOrder();
-    // The sheet's total deductions and net payable are worked out again from its stored figures whenever it is
-    // written, whatever wrote them, so that neither ever stands apart from the figures it is made of.
-    addRowTotal({sheetcol::totalDeductions, deductionColumns()});
-    addRowTotal({sheetcol::netPayable,
-                 {sheetcol::statementTotal, sheetcol::totalDeductions},
-                 [](const QList<qint64> &figures) { return WideAmount(figures.at(0)) - figures.at(1); }});
+    // The sheet's figures made of its own columns follow them as they are typed and are worked out again whenever it
+    // is written, whatever wrote them, so that none ever stands apart from the figures it is made of.
+    for (const RowFormula &formula : sheetFormulas()) addRowTotal({formula});
     m_focusWatch =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { recolourFocus(now); });
     connect(m_sheets, &db::RecordCursor::currentChanged, this, [this] {

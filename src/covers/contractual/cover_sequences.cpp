@@ -1,5 +1,7 @@
 #include "covers/contractual/cover_sequences.h"
 
+#include "covers/contractual/sheet_formulas.h"
+
 namespace vartash::covers {
 
 namespace sequences {
@@ -94,7 +96,15 @@ bool SequenceRunner::run(const QList<Step> &steps) {
             return false;
         }
     }
-    return true;
+    // Whatever the steps left, the figures made of the sheet's own columns are what those columns make, as the sheet
+    // is written and printed.
+    for (const RowFormula &formula : sheetFormulas()) {
+        const WideAmount figure = sheetFigure(formula, m_sheet);
+        if (m_sheet.isEmpty(formula.column) || m_sheet.amount(formula.column) != figure)
+            m_sheet.setComputedAmount(formula.column, figure);
+    }
+    m_error = m_sheet.refusal();
+    return m_error.isEmpty();
 }
 
 const LineFigures *SequenceRunner::lines() {

@@ -2,6 +2,7 @@
 
 #include "common/amount.h"
 #include "covers/contractual/cover_rounding.h"
+#include "covers/contractual/sheet_formulas.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,7 +33,7 @@ WideInt StatementComputation::insuranceOf(qint64 gross) {
 }
 
 void StatementComputation::gross() {
-    const WideInt g = WideInt(m_sheet.amount(sheetcol::cumulativeWork)) - m_sheet.amount(sheetcol::previousWork);
+    const WideInt g = sheetFigure(sheetformula::gross(), m_sheet);
     if (m_sheet.setComputedAmount(sheetcol::gross, g)) m_state.grossCopy = qint64(g);
 }
 
@@ -49,13 +50,7 @@ void StatementComputation::valueAddedTax() {
 }
 
 void StatementComputation::statementTotal() {
-    AmountSum total;
-    for (const TaxColumn &c : valueAddedTaxColumns()) total.add(m_sheet.amount(c.column));
-    total.add(m_sheet.amount(sheetcol::lateCompensation))
-        .add(m_sheet.amount(sheetcol::gross))
-        .add(m_sheet.amount(sheetcol::employerInsurance))
-        .subtract(m_sheet.amount(sheetcol::priorPrepaymentOff));
-    m_sheet.setComputedAmount(sheetcol::statementTotal, total.wide());
+    m_sheet.setComputedAmount(sheetcol::statementTotal, sheetFigure(sheetformula::statementTotal(), m_sheet));
 }
 
 void StatementComputation::retention10() {
@@ -77,14 +72,11 @@ void StatementComputation::insurance() {
 }
 
 void StatementComputation::totalDeductions() {
-    AmountSum total;
-    for (const QString &c : deductionColumns()) total.add(m_sheet.amount(c));
-    m_sheet.setComputedAmount(sheetcol::totalDeductions, total.wide());
+    m_sheet.setComputedAmount(sheetcol::totalDeductions, sheetFigure(sheetformula::totalDeductions(), m_sheet));
 }
 
 void StatementComputation::netPayable() {
-    m_sheet.setComputedAmount(sheetcol::netPayable, WideInt(m_sheet.amount(sheetcol::statementTotal)) -
-                                                        m_sheet.amount(sheetcol::totalDeductions));
+    m_sheet.setComputedAmount(sheetcol::netPayable, sheetFigure(sheetformula::netPayable(), m_sheet));
 }
 
 } // namespace vartash::covers

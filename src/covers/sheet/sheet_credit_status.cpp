@@ -180,23 +180,52 @@ QList<QPair<QString, QVariant>> SheetCreditStatus::temporaryColumns() const {
             {u"t_pardakhti"_s, digits(planPaid)},       {u"t_mande"_s, digits(planRemaining)}};
 }
 
+const QList<RowFormula> &trustCoverFormulas() {
+    static const QList<RowFormula> formulas = {
+        {u"jam_kosorat"_s, {u"10_kosor_vajhe_zaman"_s, u"bime"_s, u"maliat"_s, u"bedehi"_s}, {}},
+        {u"jam"_s, {u"mablagh_havala_pardakhti"_s}, {}},
+        {u"mablagh_ghabel_pardakht"_s, {u"mablagh_havala_pardakhti"_s, u"jam_kosorat"_s}, firstLessTheRest}};
+    return formulas;
+}
+
+const QList<RowFormula> &temporaryCoverFormulas() {
+    static const QList<RowFormula> formulas = {
+        {u"jam"_s,
+         {u"pish_pardakht"_s, u"ala_hesab"_s, u"tankha"_s},
+         [](const QList<qint64> &parts) -> std::optional<WideAmount> {
+             return AmountSum(parts.at(0)).add(parts.at(1)).subtract(parts.at(2)).wide();
+         }},
+        // No percentage of an initial amount of 0.
+        {u"darsad_p"_s, {u"pish_pardakht"_s, u"mablagh_avaliye"_s}, [](const QList<qint64> &parts) {
+             return CoverTotals::percentOf(parts.at(0), parts.at(1));
+         }}};
+    return formulas;
+}
+
+namespace {
+
+WideAmount figureOf(const RowFormula &formula, const QList<qint64> &parts) {
+    return rowFormulaValue(formula, parts).value_or(0);
+}
+
+} // namespace
+
 TrustTotals CoverTotals::trust(const QVariant &amount, const QVariant &retention, const QVariant &insurance,
                                const QVariant &tax, const QVariant &debt) {
     TrustTotals t;
+    const QList<RowFormula> &formulas = trustCoverFormulas();
     t.total = amountFromVariant(amount);
-    const AmountSum deductions = AmountSum()
-                                     .add(amountFromVariant(retention))
-                                     .add(amountFromVariant(insurance))
-                                     .add(amountFromVariant(tax))
-                                     .add(amountFromVariant(debt));
+    const WideAmount deductions = figureOf(formulas.at(0), {amountFromVariant(retention), amountFromVariant(insurance),
+                                                            amountFromVariant(tax), amountFromVariant(debt)});
     FigureCheck check(u"روكش اماني"_s);
-    const WideAmount net = WideAmount(t.total) - deductions.wide();
-    if (!check.fits(u"جمع كسورات"_s, deductions.wide(), kAmountColumnDigits) ||
+    const WideAmount net = fitsIn64Bits(deductions) ? figureOf(formulas.at(2), {t.total, qint64(deductions)})
+                                                    : WideAmount(t.total) - deductions;
+    if (!check.fits(u"جمع كسورات"_s, deductions, kAmountColumnDigits) ||
         !check.fits(u"مبلغ قابل پرداخت"_s, net, kAmountColumnDigits)) {
         t.error = check.refusal();
         return t;
     }
-    t.deductions = qint64(deductions.wide());
+    t.deductions = qint64(deductions);
     t.net = qint64(net);
     return t;
 }
@@ -224,15 +253,15 @@ QString CoverTotals::temporaryColumnFor(const QVariant &headingCode) {
 TemporaryTotals CoverTotals::temporary(const QVariant &prepayment, const QVariant &onAccount, const QVariant &pettyCash,
                                        const QVariant &initialAmount) {
     TemporaryTotals t;
+    const QList<RowFormula> &formulas = temporaryCoverFormulas();
     const qint64 p = amountFromVariant(prepayment);
-    const WideAmount total =
-        AmountSum(p).add(amountFromVariant(onAccount)).subtract(amountFromVariant(pettyCash)).wide();
+    const WideAmount total = figureOf(formulas.at(0), {p, amountFromVariant(onAccount), amountFromVariant(pettyCash)});
     FigureCheck check(u"روكش موقت"_s);
     if (!check.fits(u"جمع"_s, total, kAmountColumnDigits)) {
         t.error = check.refusal();
         return t;
     }
-    const std::optional<WideAmount> percent = percentOf(p, amountFromVariant(initialAmount));
+    const std::optional<WideAmount> percent = rowFormulaValue(formulas.at(1), {p, amountFromVariant(initialAmount)});
     if (percent && !check.fits(u"درصد پيش پرداخت"_s, *percent, kAmountColumnDigits)) {
         t.error = check.refusal();
         return t;

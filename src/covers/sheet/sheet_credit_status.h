@@ -6,6 +6,7 @@
 // percentage.
 #include "common/code_set.h"
 #include "common/money_arithmetic.h"
+#include "common/row_formula.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -64,6 +65,11 @@ struct TemporaryTotals {
     std::optional<qint64> percent; // darsad_p; none when the initial contract amount is 0
     QString error;
 };
+
+// The figures the two record windows keep, each worked out from the cover's own columns, in their order: the trust
+// cover's total deductions, total and net payable; the temporary cover's total and prepayment percentage.
+const QList<RowFormula> &trustCoverFormulas();
+const QList<RowFormula> &temporaryCoverFormulas();
 
 class CoverTotals {
 public:

@@ -114,17 +114,9 @@ TemporaryCoverWindow::TemporaryCoverWindow(CoverContext context, QWidget *parent
     connect(m_entryContract, &QLineEdit::returnPressed, this, [this] {
         if (!m_entryCode->text().isEmpty() && !m_entryContract->text().isEmpty()) checkExistingSheet();
     });
-    // The total and the percentage follow the amounts as they are typed, after the form has stored them, and the
-    // initial amount as the register fills it.
-    for (const QString &column : {u"pish_pardakht"_s, u"ala_hesab"_s, u"tankha"_s})
-        connect(qobject_cast<QLineEdit *>(fieldFor(column)), &QLineEdit::textChanged, this, [this] { recompute(); });
-    connect(m_covers, &db::RecordCursor::fieldChanged, this, [this](const QString &field) {
-        if (field == u"mablagh_avaliye"_s) recompute();
-    });
-    // What the cover stores as its total is worked out again from its stored amounts whenever it is written.
-    addRowTotal({u"jam"_s, {u"pish_pardakht"_s, u"ala_hesab"_s, u"tankha"_s}, [](const QList<qint64> &amounts) {
-                     return WideAmount(amounts.at(0)) + amounts.at(1) - amounts.at(2);
-                 }});
+    // The total and the percentage follow the amounts as they are typed and the initial amount as the register fills
+    // it, and are worked out again from the stored amounts whenever the cover is written.
+    for (const RowFormula &formula : temporaryCoverFormulas()) addRowTotal({formula});
     setNamedCommand(u"Button5"_s, [this] {
         checkExistingSheet();
         return true;
@@ -207,12 +199,7 @@ bool TemporaryCoverWindow::fillFromContract(const QString &contract, const QStri
 }
 
 void TemporaryCoverWindow::recompute() {
-    if (!m_covers->isOpen() || m_covers->state() == db::RecordCursor::State::Browse) return;
-    const TemporaryTotals totals = typedTotals();
-    // A total its column cannot hold shows empty; the save refuses it and says why.
-    m_covers->setValue(u"jam"_s, totals.error.isEmpty() ? QVariant(totals.total) : QVariant());
-    // No percentage of an initial amount of 0.
-    m_covers->setValue(u"darsad_p"_s, totals.percent ? QVariant(*totals.percent) : QVariant());
+    followRowTotals();
 }
 
 bool TemporaryCoverWindow::fillFromExpenseLine(const QVariantMap &line) {

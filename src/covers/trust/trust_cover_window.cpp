@@ -91,7 +91,7 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
     pair(3, 2, trust_texts::kTaxLabel, edit(u"maliat"_s, true));
     pair(4, 2, trust_texts::kDebtLabel, edit(u"bedehi"_s, true));
     amounts->addWidget(edit(u"onvan_bedehi"_s, false), 4, 0, 1, 2);
-    // The totals are shown as the deductions are typed and written into the row only while it is edited.
+    // The boxes of the totals, which show what the row's amounts make.
     const auto display = [this](const QString &name) {
         auto *d = new QLineEdit(this);
         d->setObjectName(name);
@@ -105,13 +105,15 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
     pair(5, 0, trust_texts::kTotalLabel, total);
     pair(6, 0, trust_texts::kNetLabel, net);
     outer->addLayout(amounts);
-    const QList<QWidget *> deductions = {fieldFor(u"10_kosor_vajhe_zaman"_s), fieldFor(u"bime"_s),
-                                         fieldFor(u"maliat"_s), fieldFor(u"bedehi"_s)};
-    QWidget *amount = fieldFor(u"mablagh_havala_pardakhti"_s);
-    addRunningTotal({deductions, deductionsTotal, u"jam_kosorat"_s});
-    addRunningTotal({{amount}, total, u"jam"_s});
-    addRunningTotal({QList<QWidget *>{amount} + deductions, net, u"mablagh_ghabel_pardakht"_s, u"#,"_s,
-                     [](const QList<qint64> &v) { return v[0] - v[1] - v[2] - v[3] - v[4]; }});
+    // The totals follow the amounts as they are typed and are worked out again from the stored amounts whenever the
+    // cover is written.
+    const QList<QWidget *> displays = {deductionsTotal, total, net};
+    const QList<RowFormula> &formulas = trustCoverFormulas();
+    for (qsizetype i = 0; i < formulas.size(); ++i) {
+        ui::RowTotal figure{formulas.at(i)};
+        figure.display = displays.at(i);
+        addRowTotal(figure);
+    }
 
     // The deductions panel with the stored status block.
     auto *accounts = new QComboBox(this);
@@ -171,7 +173,7 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
         return true;
     });
     setNamedCommand(u"Button7"_s, [this] {
-        recomputeTotals();
+        followRowTotals();
         return true;
     });
     showEntryBoxes(false);
@@ -306,7 +308,6 @@ bool TrustCoverWindow::fillFromExpenseLine(const QVariantMap &line) {
     m_covers->setValue(u"mablagh_havala_pardakhti"_s, amountFromVariant(line.value(linekeys::amount)));
     m_covers->setValue(u"sharh_pardakht"_s, line.value(linekeys::description));
     m_covers->setValue(u"fasl_pardakhti"_s, line.value(linekeys::chapter));
-    recomputeTotals();
     return save();
 }
 

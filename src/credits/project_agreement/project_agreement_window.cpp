@@ -675,15 +675,21 @@ void ProjectAgreementWindow::reorganise() {
 // ---------------------------------------------------------------- leaving, plan agreement, search, print
 
 void ProjectAgreementWindow::exitWithRollUp() {
+    run(Command::Close);
+}
+
+bool ProjectAgreementWindow::leaving() {
+    // Every way out (the exit button, Esc, the window's close) rolls the project rows up into their plan rows, so
+    // that the plan rows never stand apart from what was saved here.
     cancelPending();
     cancelPlanPaidSum();
     const RollUpOutcome done = CreditRollUp(m_rows->database()).run(CreditRollUp::CleanUpFirst);
     if (!done.ok()) {
         ui::showWarning(this, done.error);
-        return;
+        return false;
     }
     showKeyFields();
-    run(Command::Close);
+    return true;
 }
 
 void ProjectAgreementWindow::openPlanAgreement() {

@@ -65,7 +65,7 @@ public:
     void lastRow();           // Shift+F4
     void deleteRow();         // F7
     void reorganise();        // F11
-    void exitWithRollUp();    // the exit button
+    void exitWithRollUp();    // the exit button: the close command, which rolls up as every way out does
     void openPlanAgreement(); // roll-up, then the plan agreement window
     void openSearch();
     void print();
@@ -77,6 +77,7 @@ public:
 protected:
     bool validate() override;
     void afterSave() override;
+    bool leaving() override;
     void afterOpen() override;
     void receiveOpenValues(const QVariantMap &values) override;
     bool isAvailable(Command command) const override;
