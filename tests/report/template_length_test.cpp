@@ -6,10 +6,12 @@
 #include "template_fields.h"
 
 #include "report/page_painter.h"
+#include "report/report_preview.h"
 
 #include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -356,4 +358,59 @@ TEST(TemplateOverlap, noPrintedLineStandsOnAnother) {
     EXPECT_GT(lines, 10000) << "the templates' lines are laid out";
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " lines stand on others, the first:\n"
                                     << failures.mid(0, 40).join(u'\n').toStdString();
+}
+
+// The consolidated review's amounts stand under two captions, «براساس قرارداد» and «براساس پروژه», each over the
+// headings of its columns: a figure of each of those 22 columns too wide for its cell is named in the preview's
+// notice by its caption and its heading as the page prints them. With the captions painted under the headings, the
+// notice named each of them by its caption alone.
+TEST(TemplateOverlap, theConsolidatedReviewsNoticeNamesEachColumnByItsCaptionAndHeading) {
+    const QString path = QStringLiteral(":/contracts/templates/consolidated_review.json");
+    QString error;
+    const ReportTemplate reportTemplate = ReportTemplate::load(path, &error);
+    ASSERT_TRUE(reportTemplate.isValid()) << error.toStdString();
+    ASSERT_TRUE(reportTemplate.pageHeader && reportTemplate.master);
+    // The captions, the headings under them and the field each heading's column prints.
+    QList<std::pair<QRectF, QString>> captions;
+    for (const TemplateItem &item : reportTemplate.pageHeader->items)
+        if (item.kind == TemplateItem::Text && item.parts.size() == 1 &&
+            item.parts.first().literal.startsWith(u"براساس"))
+            captions.append({item.rect, item.parts.first().literal});
+    ASSERT_EQ(captions.size(), 2);
+    QHash<QString, QString> expected; // field -> the column as the notice names it
+    for (const TemplateItem &heading : reportTemplate.pageHeader->items) {
+        if (heading.kind != TemplateItem::Text || heading.parts.size() != 1) continue;
+        const auto caption = std::find_if(captions.cbegin(), captions.cend(), [&](const auto &c) {
+            return heading.rect.top() >= c.first.bottom() - 0.01 && heading.rect.left() >= c.first.left() - 0.01 &&
+                   heading.rect.right() <= c.first.right() + 0.01;
+        });
+        if (caption == captions.cend()) continue;
+        for (const TemplateItem &cell : reportTemplate.master->items) {
+            if (cell.kind != TemplateItem::Text || cell.parts.size() != 1 ||
+                qAbs(cell.rect.left() - heading.rect.left()) > 0.01)
+                continue;
+            const QString field = cell.parts.first().expression.source().trimmed();
+            expected.insert(field, caption->second + QStringLiteral(" / ") +
+                                       QString(heading.parts.first().literal).replace(u'\n', u' ').simplified());
+        }
+    }
+    ASSERT_EQ(expected.size(), 22) << "the columns under the captions";
+    // Three columns at a time over the three rows: the notice names its first ten cells.
+    QStringList fields = expected.keys();
+    fields.sort();
+    QStringList missing;
+    for (qsizetype first = 0; first < fields.size(); first += 3) {
+        QHash<QString, QVariant> texts;
+        for (const QString &field : fields.mid(first, 3))
+            texts.insert(field.toLower(), QString(60, u'7')); // no cell holds sixty digits: each prints a marker
+        ReportPreview preview(widestDocument(path, 15, false, texts));
+        preview.show();
+        const auto *notice = preview.findChild<QLabel *>(QStringLiteral("markerNotice"));
+        ASSERT_TRUE(notice);
+        for (const QString &field : fields.mid(first, 3))
+            if (!notice->text().contains(QStringLiteral("ستون «%1»").arg(expected.value(field))))
+                missing << field + u' ' + expected.value(field) + u'\n' + notice->text().section(u'\n', 1, 1);
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " columns the notice does not name as printed:\n"
+                                   << missing.join(u'\n').toStdString();
 }
