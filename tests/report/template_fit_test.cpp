@@ -732,14 +732,18 @@ TEST(TemplateFit, everyAmountCellHasAFigureFormat) {
 // line fits its cell in the face, size and weight it is set in, so no word processor breaks it inside its digits.
 // LibreOffice showed the sum of the chapters over rows of 18 digits as "1,778,765,423,289,884,52" over "8", and a
 // project code as "999999999" over "999".
-TEST(TemplateExports, wordProcessorsWriteEveryFigureAndCodeWhole) {
+// Written for half of the templates at a time, as two entries.
+constexpr int kWordProcessorShards = 2;
+class TemplateWordProcessors : public ::testing::TestWithParam<int> {};
+
+TEST_P(TemplateWordProcessors, writeEveryFigureAndCodeWhole) {
     QTemporaryDir dir;
     QStringList failures;
     int written = 0;
     int brokenAsPrinted = 0; // figures written on the lines the page broke them onto
     int codes = 0;
     for (const int digits : {12, 18}) {
-        for (const QString &path : templatePaths()) {
+        for (const QString &path : templateShard(GetParam(), kWordProcessorShards)) {
             const ReportDocument document = widestDocument(path, digits);
             if (!document.errors.isEmpty() || !exportOffered(document, ExportFormat::Odt)) continue;
             // The figures and codes the pages print, each as often as printed, with the lines it is printed on.
@@ -784,11 +788,14 @@ TEST(TemplateExports, wordProcessorsWriteEveryFigureAndCodeWhole) {
     }
     qInfo().noquote() << written << "figures and codes written," << brokenAsPrinted << "on the page's lines," << codes
                       << "codes";
-    EXPECT_GT(brokenAsPrinted, 100) << "figures the page breaks are among those checked";
-    EXPECT_GT(codes, 100) << "codes of twelve digits are among those checked";
+    EXPECT_GT(brokenAsPrinted, 100 / kWordProcessorShards) << "figures the page breaks are among those checked";
+    EXPECT_GT(codes, 100 / kWordProcessorShards) << "codes of twelve digits are among those checked";
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " figures or codes a word processor may break, the first:\n"
                                     << failures.mid(0, 40).join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(First, TemplateWordProcessors, ::testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(Second, TemplateWordProcessors, ::testing::Values(1));
 
 namespace {
 
