@@ -210,6 +210,18 @@ bool isGroupedFigure(const QString &text) {
     return i == text.size();
 }
 
+// Whether a text reads as a share: a number with a percent sign before or after it, "%12", "-3.5%", "12/5%".
+bool isShare(const QString &text) {
+    if (text.size() < 2 || (text.front() != u'%') == (text.back() != u'%')) return false;
+    QStringView number = text.front() == u'%' ? QStringView(text).mid(1) : QStringView(text).chopped(1);
+    if (number.startsWith(u'-') || number.startsWith(u'+')) number = number.mid(1);
+    const auto digits = [](QStringView part) {
+        return !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    const qsizetype point = std::max(number.indexOf(u'.'), number.indexOf(u'/'));
+    return digits(number.left(point < 0 ? number.size() : point)) && (point < 0 || digits(number.mid(point + 1)));
+}
+
 bool hasRightToLeftLetters(const QString &text) {
     for (QChar c : text) {
         const QChar::Direction d = c.direction();
@@ -1074,7 +1086,9 @@ private:
         // postal code's box, a plan's or a heading's code): it prints as texts do, in the cell's face, and as a
         // marker only where no size down to the smallest of codes holds it. It stays a number in spreadsheets.
         const bool code = !item.format.showsFigures() && isWholeText(text);
-        const bool figure = !code && (e->value.isValid() || isGroupedFigure(text) || wholeText);
+        // A share with its percent sign is a figure too: what is left of it cut at its cell's edges reads as
+        // another share.
+        const bool figure = !code && (e->value.isValid() || isGroupedFigure(text) || wholeText || isShare(text));
         const bool words = !figure && text.trimmed().contains(u' ');
         QVector<double> sizes{item.font.sizePt};
         for (double pt = item.font.sizePt - kFontStep; pt >= kMinFontPt - kEpsilon; pt -= kFontStep) sizes << pt;

@@ -1,6 +1,7 @@
 // Every template of the program laid out with the widest values its cells can be handed: no printed text is
 // cut at its cell's edge and no amount or code is broken over two lines.
 #include "report_test_support.h"
+#include "template_fields.h"
 #include "word_processor_cells.h"
 
 #include "db/schema.h"
@@ -32,250 +33,6 @@ using namespace vartash::report;
 using namespace vartash::report::test;
 
 namespace {
-
-// What a field of a template holds, read from its name, its column in the schema and the formats it is
-// printed with.
-enum class FieldKind { Amount, Percent, Count, Date, Code, Title };
-
-struct FieldUse {
-    bool numberFormat = false;  // printed with a digit-grouping format
-    bool decimalFormat = false; // printed with decimals (percentages)
-    bool summed = false;        // inside SUM() or arithmetic
-    bool plain = false;         // alone in a cell without a format, where a text of its digits prints as a code
-};
-
-const QRegularExpression &dateName() {
-    static const QRegularExpression re(QStringLiteral(
-        "(^|_)(tarikh|date|fromdate|todate|from|to|time)$|^(t_(havale?|garardad|gharardad|pardakhti|daryafti|chek_"
-        "bime|chek_maliat|1)|date_|d_dabirkhane|d_kh_nezarat|r_t_)"));
-    return re;
-}
-
-const QRegularExpression &titleName() {
-    static const QRegularExpression re(QStringLiteral(
-        "onvan|nam_|^nam$|title|sharh|mozo|place|organisation|name|bank|branch|shobe|masol|zihsab|modirkol|county|"
-        "shahr|heading|goroh|sherkat|sharkat|paymankar|nazer|vagozari|subject|address|office|word|^t[0-9]?$|basis|"
-        "province|ministry|vazyat$|vazeyat|sorat_vazyat$|noe_|user_|password|capital|plan$|source_line|group|manb_[12]_"
-        "havale|"
-        "kharaj|mahal|web"));
-    return re;
-}
-
-// Column of that name in any table: amounts win over texts of the same name, the widest text over narrower.
-std::optional<db::Column> schemaColumn(const QString &name) {
-    std::optional<db::Column> found;
-    for (const db::Table &table : db::allTables()) {
-        for (const db::Column &c : table.columns) {
-            if (c.name.compare(name, Qt::CaseInsensitive) != 0) continue;
-            if (!found || (c.isAmount() && !found->isAmount()) || (c.type == found->type && c.width > found->width))
-                found = c;
-        }
-    }
-    return found;
-}
-
-// Fields whose schema type or name reads wrongly: codes and row numbers the schema stores as 18-digit decimals,
-// one-character boxes, a plan code named like a title, the fiscal year kept as a text, a chapter code or a
-// county name held in a column that elsewhere holds an amount, a contract's supplement numbers and dates. `templateName` empty: in every template.
-struct FieldMeaning {
-    QString templateName;
-    QRegularExpression field;
-    FieldKind kind;
-    int width;
-};
-
-const QList<FieldMeaning> &fieldMeanings() {
-    static const QList<FieldMeaning> meanings = {
-        {{}, QRegularExpression(QStringLiteral("^(cod|code|radif)$")), FieldKind::Count, 0},
-        {{}, QRegularExpression(QStringLiteral("^(posti|shaba)_[0-9]+$")), FieldKind::Code, 1},
-        {{}, QRegularExpression(QStringLiteral("^barname$")), FieldKind::Code, 12},
-        {{}, QRegularExpression(QStringLiteral("^time_sabt$")), FieldKind::Date, 0},
-        {{}, QRegularExpression(QStringLiteral("^sal$")), FieldKind::Code, 4},
-        {{}, QRegularExpression(QStringLiteral("^d_manb[0-9]$")), FieldKind::Percent, 0},
-        {QStringLiteral("negative_chapters"), QRegularExpression(QStringLiteral("^p_p$")), FieldKind::Code, 5},
-        {QStringLiteral("petty_cash"), QRegularExpression(QStringLiteral("^t$")), FieldKind::Title, 50},
-        {QStringLiteral("contractual_cover"), QRegularExpression(QStringLiteral("^t[13]?$")), FieldKind::Code, 12},
-        {QStringLiteral("contractual_cover"), QRegularExpression(QStringLiteral("^t[24]$")), FieldKind::Date, 0},
-    };
-    return meanings;
-}
-
-FieldKind kindOf(const QString &templateName, const QString &name, const FieldUse &use, int *width) {
-    const QString n = name.toLower();
-    for (const FieldMeaning &m : fieldMeanings()) {
-        if (!m.templateName.isEmpty() && !templateName.startsWith(m.templateName)) continue;
-        if (!m.field.match(n).hasMatch()) continue;
-        *width = m.width;
-        return m.kind;
-    }
-    const std::optional<db::Column> column = schemaColumn(n);
-    *width = column ? column->width : 0;
-    if (use.decimalFormat || n.startsWith(u"darsad") || n.startsWith(u"pct") || n.contains(QStringLiteral("darsad")))
-        return FieldKind::Percent;
-    if (use.numberFormat || use.summed) return FieldKind::Amount;
-    if (column && column->isAmount()) return FieldKind::Amount;
-    if (column && column->type == db::ColumnType::Integer) return FieldKind::Count;
-    if (dateName().match(n).hasMatch()) return FieldKind::Date;
-    if (titleName().match(n).hasMatch()) return FieldKind::Title;
-    if (column && (column->type == db::ColumnType::Text || column->type == db::ColumnType::FixedText))
-        return FieldKind::Code;
-    return FieldKind::Amount;
-}
-
-// A Persian title of `length` characters in words of ordinary length.
-QString persianTitle(int length) {
-    static const QStringList words = {QStringLiteral("احداث"),     QStringLiteral("تکمیل"),   QStringLiteral("ساختمان"),
-                                      QStringLiteral("بیمارستان"), QStringLiteral("شهرستان"), QStringLiteral("آموزشی"),
-                                      QStringLiteral("مرکز"),      QStringLiteral("بهداشت"),  QStringLiteral("روستای")};
-    QString out;
-    for (int i = 0; out.size() < length; ++i)
-        out += (out.isEmpty() ? QString() : QStringLiteral(" ")) + words.at(i % 9);
-    return out.left(length).trimmed();
-}
-
-// Each of 3 rows: amounts are a third of the widest figure of `digits` digits, so that their total is the widest too.
-QVariant widestValue(FieldKind kind, int width, int digits) {
-    switch (kind) {
-    case FieldKind::Amount:
-        return QString(digits, u'3').toLongLong();
-    case FieldKind::Percent:
-        return QVariant(999.99);
-    case FieldKind::Count:
-        return QVariant(qint64(99'999));
-    case FieldKind::Date:
-        return QStringLiteral("1399/12/29");
-    case FieldKind::Code:
-        return QString(width > 0 ? qBound(1, width > 20 ? 12 : width, 12) : 4, u'9');
-    case FieldKind::Title:
-        return persianTitle(width > 0 ? qMin(width, 255) : 60);
-    }
-    return {};
-}
-
-struct WidestCase {
-    QString path;
-    ReportTemplate reportTemplate;
-    ReportData data;
-};
-
-void collectUses(const QJsonValue &value, const QString &format, QHash<QString, FieldUse> *uses) {
-    static const QRegularExpression expression(QStringLiteral("\\[([^\\[\\]]+)\\]"));
-    static const QRegularExpression identifier(QStringLiteral("`([^`]+)`|'[^']*'|([A-Za-z_$][\\w.$#%]*)"));
-    static const QSet<QString> words = {QStringLiteral("SUM"), QStringLiteral("COUNT"), QStringLiteral("AVG"),
-                                        QStringLiteral("MIN"), QStringLiteral("MAX"),   QStringLiteral("IIF"),
-                                        QStringLiteral("ABS"), QStringLiteral("ROUND"), QStringLiteral("FORMAT"),
-                                        QStringLiteral("div"), QStringLiteral("mod"),   QStringLiteral("and"),
-                                        QStringLiteral("or"),  QStringLiteral("not")};
-    if (value.isArray()) {
-        for (const QJsonValue &v : value.toArray()) collectUses(v, format, uses);
-        return;
-    }
-    if (!value.isObject()) return;
-    const QJsonObject object = value.toObject();
-    const QString itemFormat = object.value(QStringLiteral("format")).toString();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (it.key() != u"text" || !it.value().isString()) {
-            collectUses(it.value(), itemFormat, uses);
-            continue;
-        }
-        auto matches = expression.globalMatch(it.value().toString());
-        while (matches.hasNext()) {
-            const QString source = matches.next().captured(1);
-            const bool arithmetic = source.contains(QRegularExpression(QStringLiteral("SUM\\(|[-+*/]")));
-            auto ids = identifier.globalMatch(source);
-            while (ids.hasNext()) {
-                const auto m = ids.next();
-                QString name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
-                if (name.isEmpty() || words.contains(name) || name.endsWith(u'#') ||
-                    source.mid(m.capturedEnd(), 1) == u"(")
-                    continue;
-                if (name.compare(QStringLiteral("page"), Qt::CaseInsensitive) == 0 ||
-                    name.compare(QStringLiteral("running"), Qt::CaseInsensitive) == 0)
-                    continue;
-                FieldUse &use = (*uses)[name];
-                use.numberFormat = use.numberFormat || (itemFormat.contains(u'#') && !itemFormat.contains(u'.'));
-                // A share computed from amounts prints with decimals; the amounts themselves stay amounts.
-                use.decimalFormat = use.decimalFormat || (itemFormat.contains(u'.') && !arithmetic);
-                use.summed = use.summed || arithmetic;
-                use.plain = use.plain || (itemFormat.isEmpty() && m.capturedLength() == source.trimmed().size());
-            }
-        }
-    }
-}
-
-// Data for a template: three master rows, every other dataset one row, every name also a parameter; amounts of
-// `digits` digits, as numbers or, `amountsAsText`, those the template formats as figures as the texts an ODBC
-// installation hands decimals over as.
-// `texts` (by field name in lower case) replace the widest values of those fields.
-ReportData widestData(const QJsonObject &json, const QString &master, int digits, bool amountsAsText = false,
-                      const QHash<QString, QVariant> &texts = {}) {
-    const QString templateName = json.value(QStringLiteral("name")).toString();
-    QHash<QString, FieldUse> uses;
-    collectUses(json.value(QStringLiteral("bands")), QString(), &uses);
-    collectUses(json.value(QStringLiteral("groups")), QString(), &uses);
-    QHash<QString, QVariantMap> datasets;
-    ReportData data;
-    data.printTime = QDateTime(QDate(2026, 12, 14), QTime(10, 0)); // two layouts of the same data print alike
-    for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
-        QString name = it.key();
-        if (name.startsWith(u'$')) name.remove(0, 1);
-        const qsizetype dot = name.indexOf(u'.');
-        const QString field = dot < 0 ? name : name.mid(dot + 1);
-        int width = 0;
-        const FieldKind kind = kindOf(templateName, field, it.value(), &width); // sets the width read below
-        QVariant value = widestValue(kind, width, digits);
-        if (amountsAsText && kind == FieldKind::Amount && it.value().numberFormat && !it.value().plain)
-            value = QString::number(value.toLongLong());
-        value = texts.value(field.toLower(), value);
-        if (dot < 0) {
-            datasets[master.toLower()].insert(field, value);
-            data.setParameter(field, value);
-        } else {
-            datasets[name.left(dot).toLower()].insert(field, value);
-            data.setParameter(field, value);
-        }
-    }
-    for (auto it = datasets.cbegin(); it != datasets.cend(); ++it) {
-        ReportDataset set(it.value().keys());
-        for (int r = 0; r < (it.key() == master.toLower() ? 3 : 1); ++r) set.addRow(it.value());
-        data.setDataset(it.key(), set);
-    }
-    return data;
-}
-
-// Every template among the compiled-in resources (a JSON file with bands).
-QStringList templatePaths() {
-    QStringList paths;
-    QDirIterator it(QStringLiteral(":/"), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly) && QJsonDocument::fromJson(file.readAll()).object().contains(u"bands"))
-            paths << path;
-    }
-    paths.sort();
-    return paths;
-}
-
-// A compiled-in template laid out over the widest values of its fields, amounts of `digits` digits; an empty
-// document, after a failure, when the template does not load.
-ReportDocument widestDocument(const QString &path, int digits = 15, bool amountsAsText = false,
-                              const QHash<QString, QVariant> &texts = {}) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << path.toStdString() << ": " << file.errorString().toStdString();
-        return {};
-    }
-    const QByteArray json = file.readAll();
-    QString error;
-    const ReportTemplate reportTemplate = ReportTemplate::fromJson(json, &error);
-    if (!reportTemplate.isValid()) {
-        ADD_FAILURE() << path.toStdString() << ": " << error.toStdString();
-        return {};
-    }
-    return layoutReport(reportTemplate, widestData(QJsonDocument::fromJson(json).object(), reportTemplate.masterDataset,
-                                                   digits, amountsAsText, texts));
-}
 
 QString describe(const UnfitText &u) {
     return QStringLiteral("  %1 p%2 at %3,%4 %5x%6 mm: \"%7\"")
@@ -397,8 +154,12 @@ bool isMarked(const ReportDocument &document, int page, const PageElement &e) {
 // every digit of it inside its cell on the screen, on paper and in files, on one line or broken after a thousands
 // separator; only a figure of more than 18 digits may stand as a marker, listed for the preview. Figures are
 // measured with the font they are printed in, at the resolutions of the preview, the pictures and the printer.
-TEST(TemplateFit, everyFigureOfUpToEighteenDigitsPrintsWhole) {
-    const QStringList paths = templatePaths();
+// Laid out a half of the templates at a time, as two entries.
+constexpr int kFigureShards = 2;
+class TemplateFigures : public ::testing::TestWithParam<int> {};
+
+TEST_P(TemplateFigures, everyFigureOfUpToEighteenDigitsPrintsWhole) {
+    const QStringList paths = templateShard(GetParam(), kFigureShards);
     QStringList failures;
     int figures = 0;
     int widest = 0;  // figures of at least as many digits as the rows
@@ -456,7 +217,7 @@ TEST(TemplateFit, everyFigureOfUpToEighteenDigitsPrintsWhole) {
     // VARTASH_FIT_LIST=1 lists every figure not drawn whole.
     if (qEnvironmentVariableIsSet("VARTASH_FIT_LIST"))
         for (const QString &failure : std::as_const(failures)) qInfo().noquote() << "UNFIT" << failure;
-    EXPECT_GT(widest, 1000) << "the rows and sums of 16 to 18 digits are printed";
+    EXPECT_GT(widest, 1000 / kFigureShards) << "the rows and sums of 16 to 18 digits are printed";
     qInfo().noquote() << figures << "figures," << widest << "as wide as their rows," << broken << "broken," << smaller
                       << "set smaller;" << stopped << "layouts stopped by a sum out of range";
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " figures not drawn whole, the first:\n"
@@ -467,7 +228,10 @@ TEST(TemplateFit, everyFigureOfUpToEighteenDigitsPrintsWhole) {
 // every template as the same amounts handed over as numbers: the same figures, on the same lines, at the same sizes
 // and places, none cut. The wide report's plan credit printed 18 digits as a text at 6.5 pt cut at both edges, as a
 // number at 5 pt. (A text of digits in a cell without a figure format is a code, and prints as a text.)
-TEST(TemplateFit, amountsArrivingAsTextsPrintAsTheNumbersDo) {
+INSTANTIATE_TEST_SUITE_P(First, TemplateFigures, ::testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(Second, TemplateFigures, ::testing::Values(1));
+
+TEST(TemplateAmountsAsTexts, printAsTheNumbersDo) {
     QStringList failures;
     for (const QString &path : templatePaths()) {
         const ReportDocument numbers = widestDocument(path, 18);
@@ -578,7 +342,7 @@ int codeLength(const QString &templateName, const QString &field) {
 // numbers): every such cell prints its digits as a text, never "####". Since every text of digits took the figure
 // rule, codes wider than their cells printed as markers. Only digits wider than their cell at the smallest size of
 // codes (thirteen in a postal code's box of one digit) print as a marker.
-TEST(TemplateFit, aCodeInACellWithoutAFigureFormatPrintsItsDigits) {
+TEST(TemplateCodes, aCodeInACellWithoutAFigureFormatPrintsItsDigits) {
     QStringList failures;
     int cells = 0;
     for (const bool asNumbers : {false, true}) {
@@ -622,7 +386,7 @@ TEST(TemplateFit, aCodeInACellWithoutAFigureFormatPrintsItsDigits) {
 // code) handed a code as long as its column holds, as a text and as a number: every such cell prints the code whole,
 // on one line within its cell, neither cut at its edges nor as a marker. A code too wide for its cell at the smallest
 // size of texts was cut at both edges ("30146306" in the credit source representative's code column of 10 mm).
-TEST(TemplateFit, aCodeAsLongAsItsColumnHoldsPrintsWhole) {
+TEST(TemplateCodes, aCodeAsLongAsItsColumnHoldsPrintsWhole) {
     QStringList failures;
     int cells = 0;
     for (const bool asNumbers : {false, true}) {
@@ -779,13 +543,17 @@ QString walkCode(int n, int length) {
 // than its cell at the smallest size of codes, as a marker that the document lists and the preview's notice names.
 // None is cut. The credit source representative printed "0876543210987" as "6543210", with no mark; its source
 // codes printed at 4.5 pt and the heading codes of the expense search list and the payment detail at 3.5 pt.
-TEST(TemplateFit, everyCodeCellPrintsItsCodeWholeOrMarked) {
+// Walked a quarter of the templates at a time, as four entries.
+constexpr int kCodeWalkShards = 4;
+class TemplateCodeWalk : public ::testing::TestWithParam<int> {};
+
+TEST_P(TemplateCodeWalk, everyCodeCellPrintsItsCodeWholeOrMarked) {
     std::vector<int> lengths;
     for (int length = 8; length <= 14; ++length) lengths.push_back(length);
     for (const int length : {16, 18, 20, 24, 32, 48, 64, 96, 128, 256, 384}) lengths.push_back(length);
     QStringList failures;
     int layouts = 0, cells = 0, officeCells = 0, marked = 0, notices = 0;
-    for (const QString &path : templatePaths()) {
+    for (const QString &path : templateShard(GetParam(), kCodeWalkShards)) {
         QString error;
         const ReportTemplate reportTemplate = ReportTemplate::load(path, &error);
         ASSERT_TRUE(reportTemplate.isValid()) << path.toStdString() << ": " << error.toStdString();
@@ -883,11 +651,16 @@ TEST(TemplateFit, everyCodeCellPrintsItsCodeWholeOrMarked) {
     }
     qInfo().noquote() << layouts << "layouts," << cells << "code cells printed," << officeCells
                       << "with the office's codes," << marked << "as markers," << notices << "notices";
-    EXPECT_GT(officeCells, 100) << "the office's codes are among those printed";
-    EXPECT_GT(marked, 1000) << "the walk goes past what the cells hold";
+    EXPECT_GT(officeCells, 100 / kCodeWalkShards) << "the office's codes are among those printed";
+    EXPECT_GT(marked, 1000 / kCodeWalkShards) << "the walk goes past what the cells hold";
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " code cells print wrongly, the first:\n"
                                     << failures.mid(0, 40).join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(First, TemplateCodeWalk, ::testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(Second, TemplateCodeWalk, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(Third, TemplateCodeWalk, ::testing::Values(2));
+INSTANTIATE_TEST_SUITE_P(Fourth, TemplateCodeWalk, ::testing::Values(3));
 
 namespace {
 
@@ -959,14 +732,18 @@ TEST(TemplateFit, everyAmountCellHasAFigureFormat) {
 // line fits its cell in the face, size and weight it is set in, so no word processor breaks it inside its digits.
 // LibreOffice showed the sum of the chapters over rows of 18 digits as "1,778,765,423,289,884,52" over "8", and a
 // project code as "999999999" over "999".
-TEST(TemplateFit, wordProcessorsWriteEveryFigureAndCodeWhole) {
+// Written for half of the templates at a time, as two entries.
+constexpr int kWordProcessorShards = 2;
+class TemplateWordProcessors : public ::testing::TestWithParam<int> {};
+
+TEST_P(TemplateWordProcessors, writeEveryFigureAndCodeWhole) {
     QTemporaryDir dir;
     QStringList failures;
     int written = 0;
     int brokenAsPrinted = 0; // figures written on the lines the page broke them onto
     int codes = 0;
     for (const int digits : {12, 18}) {
-        for (const QString &path : templatePaths()) {
+        for (const QString &path : templateShard(GetParam(), kWordProcessorShards)) {
             const ReportDocument document = widestDocument(path, digits);
             if (!document.errors.isEmpty() || !exportOffered(document, ExportFormat::Odt)) continue;
             // The figures and codes the pages print, each as often as printed, with the lines it is printed on.
@@ -1011,11 +788,14 @@ TEST(TemplateFit, wordProcessorsWriteEveryFigureAndCodeWhole) {
     }
     qInfo().noquote() << written << "figures and codes written," << brokenAsPrinted << "on the page's lines," << codes
                       << "codes";
-    EXPECT_GT(brokenAsPrinted, 100) << "figures the page breaks are among those checked";
-    EXPECT_GT(codes, 100) << "codes of twelve digits are among those checked";
+    EXPECT_GT(brokenAsPrinted, 100 / kWordProcessorShards) << "figures the page breaks are among those checked";
+    EXPECT_GT(codes, 100 / kWordProcessorShards) << "codes of twelve digits are among those checked";
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " figures or codes a word processor may break, the first:\n"
                                     << failures.mid(0, 40).join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(First, TemplateWordProcessors, ::testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(Second, TemplateWordProcessors, ::testing::Values(1));
 
 namespace {
 
@@ -1105,7 +885,7 @@ void expectTextsInTheirColumns(const QString &what, const QVector<QVector<LaidOu
 // Written as CSV and as text, every template reads back with each header, figure and total over the column the
 // page shows it in: a header over several columns, the sub-headers beside a taller header and a total under a
 // caption spanning three columns are padded with empty cells, not moved up to the first free place.
-TEST(TemplateFit, csvAndTextKeepEveryTextOverItsColumn) {
+TEST(TemplateExports, csvAndTextKeepEveryTextOverItsColumn) {
     QStringList failures;
     int multiRowHeaders = 0;
     for (const QString &path : templatePaths()) {
@@ -1130,4 +910,72 @@ TEST(TemplateFit, csvAndTextKeepEveryTextOverItsColumn) {
     EXPECT_GE(multiRowHeaders, 10) << "templates whose column header has rows of sub-headers are among those checked";
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " misplaced cells, the first:\n"
                                     << failures.mid(0, 20).join(u'\n').toStdString();
+}
+
+// Every compiled-in template, each share it prints with its percent sign ("%12", "12.5%") handed shares of 3 to 18
+// digits: each prints whole, within its cell on the screen and on paper, or, wider than its cell at the smallest size
+// of figures, as a marker that the document lists; none is cut. The county groups' absorption by source cut a share
+// of eleven digits at its cell's edges, with no mark, where it read as another share.
+TEST(TemplateFit, everyShareCellPrintsItsShareWholeOrMarked) {
+    static const QRegularExpression share(QStringLiteral("^(%[-+]?[0-9]+([./][0-9]+)?|[-+]?[0-9]+([./][0-9]+)?%)$"));
+    QStringList failures;
+    int cells = 0, marked = 0, longest = 0;
+    for (const QString &path : templatePaths()) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+        QHash<QString, FieldUse> uses;
+        collectUses(json.value(QStringLiteral("bands")), QString(), &uses);
+        collectUses(json.value(QStringLiteral("groups")), QString(), &uses);
+        QStringList shares;
+        for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
+            const QString field = it.key().section(u'.', -1).remove(u'$').toLower();
+            int width = 0;
+            if (kindOf(json.value(QStringLiteral("name")).toString(), field, it.value(), &width) == FieldKind::Percent)
+                shares << field;
+        }
+        if (shares.isEmpty()) continue;
+        for (const int digits : {3, 8, 11, 14, 18}) {
+            QHash<QString, QVariant> texts;
+            for (const QString &field : std::as_const(shares))
+                texts.insert(field, QStringLiteral("123456789012345678").left(digits).toLongLong());
+            const ReportDocument document = widestDocument(path, 15, false, texts);
+            for (int p = 0; p < document.pages.size(); ++p) {
+                for (const PageElement &e : document.pages.at(p).elements) {
+                    if (e.kind != PageElement::Text || !share.match(e.text).hasMatch()) continue;
+                    ++cells;
+                    const QString where = QStringLiteral("%1 p%2 \"%3\" in %4 mm at %5 pt")
+                                              .arg(path)
+                                              .arg(p + 1)
+                                              .arg(e.text)
+                                              .arg(e.rect.width())
+                                              .arg(e.font.sizePt);
+                    if (isMarked(document, p, e)) {
+                        ++marked;
+                        if (e.lines.size() != 1 || e.lines.first().count(u'#') != e.lines.first().size())
+                            failures << where + QStringLiteral(": listed as marked, printed as \"%1\"")
+                                                    .arg(e.lines.join(u'|'));
+                        continue;
+                    }
+                    if (const QString fault = codeFault(document, p, e, true); !fault.isEmpty()) {
+                        failures << where + QStringLiteral(": ") + fault;
+                        continue;
+                    }
+                    longest = qMax(longest, digitCount(e.text));
+                    for (const double dpi : {600.0, 96.0}) {
+                        const QString fault = figureDrawnWithin(e, dpi);
+                        if (fault.isEmpty()) continue;
+                        failures << where + QStringLiteral(": ") + fault;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    qInfo().noquote() << cells << "shares printed," << marked << "as markers, the longest whole of" << longest
+                      << "digits";
+    EXPECT_GT(cells, 100) << "the templates' share cells are laid out";
+    EXPECT_GE(longest, 11) << "shares of eleven digits are among those printed whole";
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " shares print wrongly, the first:\n"
+                                    << failures.mid(0, 40).join(u'\n').toStdString();
 }

@@ -160,7 +160,7 @@ TEST(SourceProjectsExports, spreadsheetColumnsHoldTheAmountsAndTextsStayTexts) {
     EXPECT_FALSE(sheet.contains(QStringLiteral("<v>") + kCode + QStringLiteral("</v>")));
 }
 
-TEST(SourceProjectsExports, wordProcessorTableKeepsAmountsWholeOnOneLineWithinThePage) {
+TEST(SourceProjectsExports, wordProcessorTableKeepsAmountsWholeWithinThePage) {
     const report::ReportDocument document = sourceProjectsPage();
     const QString content = QStringLiteral("content.xml");
     QXmlStreamReader xml(written(document, QStringLiteral("4.odt"), {content}).value(content));
@@ -192,18 +192,21 @@ TEST(SourceProjectsExports, wordProcessorTableKeepsAmountsWholeOnOneLineWithinTh
             double room = -2 * padding;
             for (int c = column; c < column + span; ++c) room += columns.value(c);
             ++column; // the columns it spans over follow as covered cells
-            int lines = 0;
+            QStringList lines;
+            QVector<double> sizes;
             while (!(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"table-cell") && !xml.atEnd()) {
                 if (!xml.isStartElement() || xml.name() != u"p") continue;
-                const double points =
-                    paragraphSize.value(xml.attributes().value(QStringLiteral("text:style-name")).toString());
-                const QString text = xml.readElementText();
-                ++lines;
-                if (!isAmount(text)) continue;
-                EXPECT_EQ(lines, 1) << text.toStdString();
-                EXPECT_LE(widthMm(text, points), room) << text.toStdString();
-                ++amounts;
+                sizes << paragraphSize.value(xml.attributes().value(QStringLiteral("text:style-name")).toString());
+                lines << xml.readElementText();
             }
+            // An amount stands whole on one line, or on the lines the page broke it onto after its separators.
+            const QString text = lines.join(QString());
+            if (!isAmount(text)) continue;
+            for (int l = 0; l < lines.size(); ++l) {
+                EXPECT_TRUE(l + 1 == lines.size() || lines.at(l).endsWith(u',')) << lines.join(u'|').toStdString();
+                EXPECT_LE(widthMm(lines.at(l), sizes.at(l)), room) << lines.join(u'|').toStdString();
+            }
+            ++amounts;
         }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
@@ -218,8 +221,9 @@ TEST(SourceProjectsExports, rtfWritesACellForEveryColumnSoHeadersStandOverTheirC
     written(document, QStringLiteral("4.rtf"), {});
     const QString rtf = QString::fromLatin1(report::rtfText(document));
     struct Row {
-        QVector<int> edges; // twips
-        QStringList texts;
+        QVector<int> edges;         // twips
+        QStringList texts;          // each cell's text, the lines of a broken figure joined
+        QVector<QStringList> lines; // each cell's lines
         QVector<double> points;
     };
     QVector<Row> rows;
@@ -243,7 +247,10 @@ TEST(SourceProjectsExports, rtfWritesACellForEveryColumnSoHeadersStandOverTheirC
                 const auto code = u.next();
                 text.replace(code.captured(0), QChar(ushort(code.captured(1).toShort())));
             }
-            rows.last().texts << text;
+            // A figure the page broke after its separators is written on the page's lines.
+            const QStringList lines = text.split(QStringLiteral("\\line "));
+            rows.last().texts << lines.join(QString());
+            rows.last().lines << lines;
             rows.last().points << m.captured(1).toDouble() / 2;
         }
     }
@@ -266,10 +273,15 @@ TEST(SourceProjectsExports, rtfWritesACellForEveryColumnSoHeadersStandOverTheirC
         for (int k = 0; k < row.texts.size(); ++k) {
             const double room = (row.edges.at(k) - (k > 0 ? row.edges.at(k - 1) : 0)) / twipsPerMm - 2.0;
             // A word processor breaks a word inside only when it is wider than its cell.
-            for (const QString &word : row.texts.at(k).split(u' ', Qt::SkipEmptyParts))
-                EXPECT_LE(widthMm(word, row.points.at(k)), room) << word.toStdString();
+            for (const QString &line : row.lines.at(k))
+                for (const QString &word : line.split(u' ', Qt::SkipEmptyParts))
+                    EXPECT_LE(widthMm(word, row.points.at(k)), room) << word.toStdString();
             if (!isAmount(row.texts.at(k))) continue;
-            EXPECT_LE(widthMm(row.texts.at(k), row.points.at(k)), room) << row.texts.at(k).toStdString();
+            const QStringList &lines = row.lines.at(k);
+            for (int l = 0; l < lines.size(); ++l) {
+                EXPECT_TRUE(l + 1 == lines.size() || lines.at(l).endsWith(u',')) << lines.join(u'|').toStdString();
+                EXPECT_LE(widthMm(lines.at(l), row.points.at(k)), room) << lines.join(u'|').toStdString();
+            }
             ++amounts;
         }
     }
