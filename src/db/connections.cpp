@@ -2,6 +2,7 @@
 #include "common/bidi_text.h"
 
 #include "db/editions.h"
+#include "db/name_function.h"
 #include "db/owner_only_files.h"
 #include "db/settings_file.h"
 #include "db/server_session.h"
@@ -396,6 +397,7 @@ bool openConfigured(QSqlDatabase db, const QString &sqliteFile, bool makeFolder,
     if (sqlite) {
         // LIKE compares letters exactly, as the binary collation does on SQL Server.
         q.exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+        addNameFunction(db);
     } else {
         for (const QString &statement : serverSessionStatements()) q.exec(statement);
         // Whether reports may read in a snapshot on this connection; an unreadable answer means they do not.

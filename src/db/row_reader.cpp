@@ -180,6 +180,11 @@ bool RowReader::readsDirectly(const QSqlDatabase &db) {
     return throughQtOnly.load() == 0 && handleOf(db) && runsLinkedSqlite(db.driver());
 }
 
+sqlite3 *linkedSqliteHandle(const QSqlDatabase &db) {
+    sqlite3 *handle = handleOf(db);
+    return handle && runsLinkedSqlite(db.driver()) ? handle : nullptr;
+}
+
 RowReader::RowReader(const QSqlDatabase &db) : m_db(db) {}
 
 RowReader::~RowReader() = default;

@@ -21,7 +21,13 @@
 
 #include <memory>
 
+struct sqlite3;
+
 namespace vartash::db {
+
+// The connection's SQLite handle when the program's own SQLite runs it (the driver's plugin shares the library the
+// program links), so that the program may call SQLite on it; null otherwise, and for any other driver.
+sqlite3 *linkedSqliteHandle(const QSqlDatabase &db);
 
 class RowReader {
 public:
