@@ -268,9 +268,12 @@ Condition Condition::nameEquals(const QString &table, const QString &column, con
 }
 
 Condition Condition::nameContains(const QString &table, const QString &column, const QString &typed) {
-    auto n = std::make_shared<Node>(*contains(column, nameAsMatched(typed)).m_node);
+    const QString matched = nameAsMatched(typed);
+    auto n = std::make_shared<Node>(*contains(column, matched).m_node);
     n->table = table;
     n->foldsName = true;
+    // SQLite looks for the matched text itself (instr), SQL Server for the LIKE pattern.
+    n->values << matched;
     return Condition(n);
 }
 
@@ -467,17 +470,19 @@ bool leadsAnIndex(const QString &table, const QString &column) {
     return false;
 }
 
-// SQLite: the rows of `table` whose name in `col` (quoted) meets `test` (SQL on the folded name, with its "?" bound
-// by the caller). Where an index leads with the column, each distinct stored name is found by one seek and folded
-// once, and the rows are taken by the names that met the test, through the index: a text found in no name costs a
-// walk of the distinct names, not of the rows. Elsewhere each row's name is folded once.
+// SQLite: the rows of `table` whose name in `col` (quoted) meets `test`, SQL over the folded name given as "%1" with
+// one "?" bound by the caller. Where an index leads with the column, each distinct stored name is found by one seek
+// and folded once, and the rows are taken by the names that met the test, through the index: a text found in no name
+// reads no row. The term is marked unlikely, so that the planner takes the rows by the index even where the statement
+// orders them otherwise (a grid's rows by `ID`), rather than read every row in that order to test each. Elsewhere
+// each row's name is folded once.
 QString namesMeetingSql(const QString &table, const QString &column, const QString &col, const QString &test) {
-    if (!leadsAnIndex(table, column)) return nameAsMatchedSql(Dialect::Sqlite, col) + test;
-    const QString t = quoteIdentifier(Dialect::Sqlite, table);
-    return QStringLiteral("%1 IN (WITH RECURSIVE names_held(v) AS (SELECT MIN(%1) FROM %2 UNION ALL SELECT (SELECT "
-                          "MIN(%1) FROM %2 WHERE %1 > names_held.v) FROM names_held WHERE names_held.v IS NOT NULL) "
-                          "SELECT v FROM names_held WHERE %3%4)")
-        .arg(col, t, nameAsMatchedSql(Dialect::Sqlite, QStringLiteral("v")), test);
+    if (!leadsAnIndex(table, column)) return test.arg(nameAsMatchedSql(Dialect::Sqlite, col));
+    return QStringLiteral("unlikely(%1 IN (WITH RECURSIVE names_held(v) AS (SELECT MIN(%1) FROM %2 UNION ALL SELECT "
+                          "(SELECT MIN(%1) FROM %2 WHERE %1 > names_held.v) FROM names_held WHERE names_held.v IS NOT "
+                          "NULL) SELECT v FROM names_held WHERE %3))")
+        .arg(col, quoteIdentifier(Dialect::Sqlite, table),
+             test.arg(nameAsMatchedSql(Dialect::Sqlite, QStringLiteral("v"))));
 }
 
 // col = ? for text, exactly.
@@ -532,11 +537,13 @@ void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &val
         break;
     }
     case K::Like:
-        if (n.foldsName && d == Dialect::Sqlite)
-            sql += namesMeetingSql(n.table, n.column, col, QStringLiteral(" LIKE ? ESCAPE '\\'"));
-        else
-            sql += (n.foldsName ? nameAsMatchedSql(d, col) : col) + binaryCollation(d) +
-                   QStringLiteral(" LIKE ? ESCAPE '\\'");
+        if (n.foldsName && d == Dialect::Sqlite) {
+            sql += namesMeetingSql(n.table, n.column, col, QStringLiteral("instr(%1, ?) > 0"));
+            values << n.values.last();
+            break;
+        }
+        sql +=
+            (n.foldsName ? nameAsMatchedSql(d, col) : col) + binaryCollation(d) + QStringLiteral(" LIKE ? ESCAPE '\\'");
         values << n.values.first();
         break;
     case K::LikeAnyLetterForm:
@@ -548,7 +555,7 @@ void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &val
         break;
     case K::NameEquals: {
         if (d == Dialect::Sqlite) {
-            sql += namesMeetingSql(n.table, n.column, col, QStringLiteral(" = ?"));
+            sql += namesMeetingSql(n.table, n.column, col, QStringLiteral("%1 = ?"));
             values << n.values.first();
             break;
         }

@@ -68,7 +68,8 @@ void nameAsMatchedFunction(sqlite3_context *context, int, sqlite3_value **args) 
         return;
     }
     const FoldTable &folds = foldTable();
-    std::string out;
+    // One buffer a thread, kept from call to call: a statement folds every row it reads.
+    thread_local std::string out;
     bool changed = false;
     for (int i = 0; i < size;) {
         const unsigned char c = text[i];

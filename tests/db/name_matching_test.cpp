@@ -90,6 +90,7 @@ TEST(NameConditionText, eachValueIsFoldedOnceAndOnlyTheTypedNameIsBound) {
     const QString matched = u"ناحیه2ارومیه"_s;
     for (const QString &column : {u"giranda"_s, u"onvan_proje"_s}) {
         SCOPED_TRACE(column.toStdString());
+        const bool indexed = column == u"giranda"_s;
         const Condition equal = Condition::nameEquals(u"zir_form_sabt_hazina"_s, column, typed);
         const Condition held = Condition::nameContains(u"zir_form_sabt_hazina"_s, column, typed);
         for (const Condition &c : {equal, held}) {
@@ -106,9 +107,10 @@ TEST(NameConditionText, eachValueIsFoldedOnceAndOnlyTheTypedNameIsBound) {
             EXPECT_TRUE(server.contains(u"COLLATE Latin1_General_BIN2"_s));
         }
         // Where an index leads with the column, the distinct names are walked by seeks and the rows taken by index.
-        EXPECT_EQ(equal.sql(Dialect::Sqlite).contains(u"WITH RECURSIVE"_s), column == u"giranda"_s);
+        EXPECT_EQ(equal.sql(Dialect::Sqlite).contains(u"WITH RECURSIVE"_s), indexed);
         EXPECT_EQ(equal.values(Dialect::Sqlite), QVariantList{matched});
-        EXPECT_EQ(held.values(Dialect::Sqlite), QVariantList{u"%"_s + matched + u"%"_s});
+        EXPECT_EQ(held.values(Dialect::Sqlite), QVariantList{matched});
+        EXPECT_EQ(held.values(Dialect::SqlServer), QVariantList{u"%"_s + matched + u"%"_s});
         // SQL Server's "=" ignores trailing blanks: the lengths of the folded texts are compared as well.
         EXPECT_EQ(equal.values(Dialect::SqlServer), (QVariantList{matched, matched}));
         EXPECT_TRUE(equal.sql(Dialect::SqlServer).contains(u"DATALENGTH"_s));
