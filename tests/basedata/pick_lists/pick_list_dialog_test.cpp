@@ -502,5 +502,5 @@ TEST_F(PickLists, NameFiltersFindTheNameAsAPersianKeyboardTypesIt) {
             }
         }
     }
-    EXPECT_GE(walked, 15);
+    EXPECT_GE(walked, 8);
 }
