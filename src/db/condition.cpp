@@ -473,16 +473,19 @@ bool leadsAnIndex(const QString &table, const QString &column) {
 // SQLite: the rows of `table` whose name in `col` (quoted) meets `test`, SQL over the folded name given as "%1" with
 // one "?" bound by the caller. Where an index leads with the column, each distinct stored name is found by one seek
 // and folded once, and the rows are taken by the names that met the test, through the index: a text found in no name
-// reads no row. The term is marked unlikely, so that the planner takes the rows by the index even where the statement
+// reads no row (`testFolds`: the test folds the name itself, given as it is stored). The term is marked unlikely, so that the planner takes the rows by the index even where the statement
 // orders them otherwise (a grid's rows by `ID`), rather than read every row in that order to test each. Elsewhere
 // each row's name is folded once.
-QString namesMeetingSql(const QString &table, const QString &column, const QString &col, const QString &test) {
-    if (!leadsAnIndex(table, column)) return test.arg(nameAsMatchedSql(Dialect::Sqlite, col));
+QString namesMeetingSql(const QString &table, const QString &column, const QString &col, const QString &test,
+                        bool testFolds = false) {
+    const auto operand = [testFolds](const QString &name) {
+        return testFolds ? name : nameAsMatchedSql(Dialect::Sqlite, name);
+    };
+    if (!leadsAnIndex(table, column)) return test.arg(operand(col));
     return QStringLiteral("unlikely(%1 IN (WITH RECURSIVE names_held(v) AS (SELECT MIN(%1) FROM %2 UNION ALL SELECT "
                           "(SELECT MIN(%1) FROM %2 WHERE %1 > names_held.v) FROM names_held WHERE names_held.v IS NOT "
                           "NULL) SELECT v FROM names_held WHERE %3))")
-        .arg(col, quoteIdentifier(Dialect::Sqlite, table),
-             test.arg(nameAsMatchedSql(Dialect::Sqlite, QStringLiteral("v"))));
+        .arg(col, quoteIdentifier(Dialect::Sqlite, table), test.arg(operand(QStringLiteral("v"))));
 }
 
 // col = ? for text, exactly.
@@ -538,7 +541,10 @@ void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &val
     }
     case K::Like:
         if (n.foldsName && d == Dialect::Sqlite) {
-            sql += namesMeetingSql(n.table, n.column, col, QStringLiteral("instr(%1, ?) > 0"));
+            sql += nameFunctionUsable()
+                       ? namesMeetingSql(n.table, n.column, col,
+                                         QString::fromLatin1(kNameHoldsFunction) + QStringLiteral("(%1, ?)"), true)
+                       : namesMeetingSql(n.table, n.column, col, QStringLiteral("instr(%1, ?) > 0"));
             values << n.values.last();
             break;
         }

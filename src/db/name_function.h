@@ -7,10 +7,12 @@
 
 namespace vartash::db {
 
-// The SQL function's name: name_as_matched(text) gives the text in its matched form, null for null.
+// The SQL functions' names: name_as_matched(text) gives the text in its matched form, null for null;
+// name_holds(text, matched) tells whether the text's matched form holds `matched`, a text in its matched form.
 inline constexpr const char *kNameFunction = "name_as_matched";
+inline constexpr const char *kNameHoldsFunction = "name_holds";
 
-// Adds the function to an open SQLite connection (every connection the program opens gets it: connections opened in
+// Adds the functions to an open SQLite connection (every connection the program opens gets it: connections opened in
 // the program's own SQLite take it as they open). A connection whose driver runs a SQLite of its own cannot take it:
 // from then on every statement folds names by the REPLACE chain it spells out (nameFunctionUsable()).
 void addNameFunction(const QSqlDatabase &db);

@@ -98,7 +98,7 @@ TEST(NameConditionText, eachValueIsFoldedOnceAndOnlyTheTypedNameIsBound) {
             // Persian and Arabic-Indic digit, letter form, invisible mark and the blank the typed side folds.
             const QString sqlite = c.sql(Dialect::Sqlite);
             EXPECT_FALSE(sqlite.contains(u"ناحیه"_s) || sqlite.contains(u"REPLACE"_s)) << sqlite.toStdString();
-            EXPECT_EQ(sqlite.count(u"name_as_matched("_s), 1) << sqlite.toStdString();
+            EXPECT_EQ(sqlite.count(u"name_as_matched("_s) + sqlite.count(u"name_holds("_s), 1) << sqlite.toStdString();
             const QString server = c.sql(Dialect::SqlServer);
             EXPECT_FALSE(server.contains(u"ناحیه"_s));
             for (const int u : {0x06F0, 0x06F9, 0x0660, 0x0669, 0x064A, 0x0649, 0x0643, 0x0020, 0x200C, 0x200F, 0x202A,
@@ -132,10 +132,17 @@ TEST_F(EmbeddedInstallation, theDatabaseFoldsAsTheRuleDoes) {
                                QChar(0xFEFF) + u"x\u202Ay"_s + QChar(0x2069) + u"😀 z"_s, u""_s, u"plain"_s};
     for (const QString &text : texts) {
         QSqlQuery q(db);
-        ASSERT_TRUE(q.prepare(u"SELECT name_as_matched(?), name_as_matched(NULL)"_s));
+        ASSERT_TRUE(
+            q.prepare(u"SELECT name_as_matched(?), name_as_matched(NULL), name_holds(?, ?), name_holds(?, ?)"_s));
         q.addBindValue(text);
+        q.addBindValue(text);
+        q.addBindValue(nameAsMatched(text).mid(1));
+        q.addBindValue(text);
+        q.addBindValue(nameAsMatched(text) + u"x"_s);
         ASSERT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
         EXPECT_EQ(q.value(0).toString(), nameAsMatched(text)) << text.toStdString();
         EXPECT_TRUE(q.value(1).isNull());
+        EXPECT_EQ(q.value(2).toInt(), text.isEmpty() ? 0 : 1); // an empty text is bound as null
+        EXPECT_EQ(q.value(3).toInt(), 0);
     }
 }
