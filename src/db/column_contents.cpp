@@ -14,9 +14,13 @@ namespace {
 // Per table, its code columns, its "yy/mm/dd" date columns, its "yyyy/mm/dd" date columns and its name columns
 // ("|"-separated, as the schema spells them), each by what the column holds, not by what its rows look like: a number
 // or code is a code, a name, title or free text is never one even where every row holds digits (a county name
-// «ناحيه ۲»). The names are the columns that hold a county by its name, which users type and look up. A column is
-// a date only when every writer stores one form in it (the audit stamp's `date_sabt` is the date of the day as
-// "yy/mm/dd"; a cheque date's completion writes "yyyy/mm/dd").
+// «ناحيه ۲»). A column is a date only when every writer stores one form in it (the audit stamp's `date_sabt` is the
+// date of the day as "yy/mm/dd"; a cheque date's completion writes "yyyy/mm/dd").
+// The names are every column a user types a name or title into and finds rows by: the organisation and its people,
+// counties and cities, companies, contractors, payees and recipients, supervisors, banks and branches, the titles of
+// plans, projects, sources, chapters, costs, guarantees, documents and states. Texts the office writes as sentences
+// (descriptions, subjects, addresses, messages), statement types the reports compare as written, stamps, user names
+// and passwords are no names.
 struct Declaration {
     const char *table;
     const char *codes;
@@ -27,53 +31,65 @@ struct Declaration {
 
 const Declaration kDeclarations[] = {
     // Base data.
-    {"masolin", "sal", ""},
+    {"masolin", "sal", "", "", "nam_dasgah1|nam_dasgah2|modirkol1|modirkol2|masol1|masol2|zihsab1|zihsab2|shahrstan"},
     {"user_pas", "shahrstan", ""},
-    {"Sarfasl", "", "date_sabt"},
-    {"zemanat_name", "Cod", ""},
-    {"Tarh", "tarh|cod", "date_sabt"},
-    {"list_proje", "cod_proje|pms|tarh|manb|cod_shahrstan", "date_sabt", "", "shahrstan|onvan_shahrstan"},
-    {"sharkat", "", "date_sabt"},
-    {"Fosol", "Cod", "date_sabt"},
-    {"Manb", "", "date_sabt"},
-    {"shahr", "", "date_sabt", "", "Shahr"},
-    {"cod_hazine", "cod_hazine", "date_sabt"},
-    {"paymankar", "", "date_sabt"},
-    {"nazer", "", "date_sabt"},
-    {"list_asnad", "", "date_sabt"},
-    {"vazyat_proje", "", "date_sabt"},
+    {"Sarfasl", "", "date_sabt", "", "Sarfasl"},
+    {"zemanat_name", "Cod", "", "", "zamanat"},
+    {"Tarh", "tarh|cod", "date_sabt", "", "Nam"},
+    {"list_proje", "cod_proje|pms|tarh|manb|cod_shahrstan", "date_sabt", "", "onvan_proje|shahrstan|onvan_shahrstan"},
+    {"sharkat", "", "date_sabt", "", "sharkat"},
+    {"Fosol", "Cod", "date_sabt", "", "Fasl"},
+    {"Manb", "", "date_sabt", "", "Manb"},
+    {"shahr", "", "date_sabt", "", "Shahr|onvan_goroh"},
+    {"cod_hazine", "cod_hazine", "date_sabt", "", "onvan_hazine"},
+    {"paymankar", "", "date_sabt", "", "paymankar"},
+    {"nazer", "", "date_sabt", "", "nazer"},
+    {"list_asnad", "", "date_sabt", "", "onvan_asnad"},
+    {"vazyat_proje", "", "date_sabt", "", "vazyat"},
     // `ajrae_payman.date_sabt` and `vagozari_proje.date_sabt` are free text: their editors stamp the Gregorian date
     // of the day as "yyyy/mm/dd", which no "yy/mm/dd" date reading would keep.
+    {"ajrae_payman", "", "", "", "ajra_pay"},
+    {"vagozari_proje", "", "", "", "vagozari_proje"},
+    {"noe_vahed", "", "", "", "vahed|goroh_sanati"},
+    {"cod_zabt", "", "", "", "zabt"},
 
     // Credits. A credit row's `shahrstan` is its project's county by name, copied from the project and matched by
     // name by the county reports.
     {"atbar_ablagi", "barname|proje|cod_manb|mvafghat_nameh|takhsis|daryafti",
-     "t_mvafghat_nameh|t_takhsis|t_daryafti|date_sabt", "", "shahrstan"},
+     "t_mvafghat_nameh|t_takhsis|t_daryafti|date_sabt", "", "onvan_barname|onvan_proje|shahrstan|onvan_manb"},
     {"sabt_takhsis", "barname|cod_manb|mvafghat_nameh|takhsis|daryafti",
-     "t_mvafghat_nameh|t_takhsis|t_daryafti|date_sabt"},
+     "t_mvafghat_nameh|t_takhsis|t_daryafti|date_sabt", "", "onvan_barname|onvan_manb"},
     // Expenses and tracking.
-    // An expense line's document number (`sharh`) is a number; its county (`giranda`) is a name, and its statement
+    // An expense line's document number (`sharh`) is a number; its county (`giranda`) is a name, and so is its
+    // payment's description (`sharh_pardakht`), in which the payment detail finds a payee by name; its statement
     // (`sorat_vazyat`) is matched by the reports against the statement type's text, blanks and all: free text.
     {"zir_form_sabt_hazina", "proje|manb|barname|riz_fasl|cod_hazine|havala|gharardad|k_g|shomare_sanad|sharh",
-     "tarikh|t_havale|date_sabt", "", "giranda"},
-    {"monitor", "havale|gharardad|sal", "date_sabt"},
-    {"payam", "proje", "date_sabt"},
+     "tarikh|t_havale|date_sabt", "",
+     "onvan_proje|onvan_manb|onvan_barname|onvan_riz_fasl|giranda|onvan_giranda|onvan_hazine|sherkat|peymankar"
+     "|sharh_pardakht"},
+    {"monitor", "havale|gharardad|sal", "date_sabt", "", "sherkat"},
+    {"payam", "proje", "date_sabt", "", "onvan_proje"},
     // Contracts.
     {"gharardadha",
      "proje|barname|manb|k_g|sharkat|paymankar|vagozari|payman|shahrestan|zemanatname|nazer|vazeyat_proje|garardad"
      "|garardad2|garardad3|shomare_vazyat|sal",
-     "t_vazyat|t_garardad|t_garardad2|t_garardad3", "", "onvan_shahrestan"},
+     "t_vazyat|t_garardad|t_garardad2|t_garardad3", "",
+     "onvan_proje|onvan_barname|onvan_manb|onvan_sharkat|onvan_paymankar|onvan_vagozari|onvan_payman"
+     "|onvan_shahrestan|onvan_zemanatname|onvan_nazer|onvan_vazeyat_proje|shahr"},
     {"sorat_riz_sherkat", "havala|sh_gharardad", "tarikh"},
+    // The review database's documents: the project, city, company and the people who supervised and confirmed.
+    {"asnad", "", "", "", "name_proje|shahr|sherkat|nazer_abniye|nazer_tasisat|sar_nazer|taeid_konande"},
     // Cover sheets. Cheque and document numbers are codes; the contractual and trust covers' cheque dates are
     // completed to "yyyy/mm/dd", the temporary cover's eight-letter ones hold "yy/mm/dd".
     {"rokesh_peymani",
      "tarh|proje|k_g|garardad|havale|cod_manb1|cod_manb2|cod_manb3|cod_tamin_atbar|fasl_pardakht|shomare_sorat_vazyat"
      "|chek_bime|chek_maliat|chek_khales|chek_seporde|sanad|shaba",
-     "tarikh|date_sabt", "t_chek_bime|t_chek_maliat|t_chek_khales"},
+     "tarikh|date_sabt", "t_chek_bime|t_chek_maliat|t_chek_khales",
+     "onvan_bedehi1|onvan_bedehi2|onvan_bedehi3|shobe|onvan_mahal|onvan_tarh|onvan_proje|shobe_bank|bank"},
     {"rokesh_amani", "havala|proje|tarh|fasl_pardakhti|manb|chek_bime|chek_maliat|sanad", "t_havala|date_sabt",
-     "t_chek_bime|t_chek_maliat"},
+     "t_chek_bime|t_chek_maliat", "onvan_manb|onvan_manb2|onvan_manb3|onvan_bedehi|shobe|onvan_proje|onvan_tarh"},
     {"rokesh_movaghat", "k_g|garardad|havala|tarh|proje|fasl_pardakhti|chek_bime|chek_maliat|sanad",
-     "t_havala|date_sabt|t_chek_bime|t_chek_maliat"},
+     "t_havala|date_sabt|t_chek_bime|t_chek_maliat", "", "shobe|onvan_tarh|onvan_proje"},
     // The clearance sheet: per body, the numbers and dates of its debt letter and its clearance letter.
     {"mofasa_hesab",
      "proje|k_g|bedehi_sh_darai|bedehi_sh_bime|bedehi_sh_felezat|bedehi_sh_fani|bedehi_sh_shahrdari|bedehi_sh_made38"
@@ -81,16 +97,18 @@ const Declaration kDeclarations[] = {
      "|mofasa_sh_shahrdari|mofasa_sh_made38|mofasa_sh_seporde_m|mofasa_sh_seporde_g",
      "bedehi_t_darai|bedehi_t_bime|bedehi_t_felezat|bedehi_t_fani|bedehi_t_shahrdari|bedehi_t_made38"
      "|bedehi_t_seporde_m|bedehi_t_seporde_g|mofasa_t_darai|mofasa_t_bime|mofasa_t_felezat|mofasa_t_fani"
-     "|mofasa_t_shahrdari|mofasa_t_made38|mofasa_t_seporde_m|mofasa_t_seporde_g"},
+     "|mofasa_t_shahrdari|mofasa_t_made38|mofasa_t_seporde_m|mofasa_t_seporde_g",
+     "", "onvan_proje"},
     // Credit notification and distribution.
-    {"zir_form_ablagh", "tarh|proje|manb|ablagh", "tarikh|date_sabt"},
-    {"tozie_tarh", "barname|manb|proje", "date_sabt"},
-    {"tozie_tarh_takhsis", "barname|manb|proje", "date_sabt"},
+    {"zir_form_ablagh", "tarh|proje|manb|ablagh", "tarikh|date_sabt", "", "onvan_tarh|onvan_proje|onvan_manb"},
+    {"tozie_tarh", "barname|manb|proje", "date_sabt", "", "onvan_barname|onvan_manb|onvan_proje"},
+    {"tozie_tarh_takhsis", "barname|manb|proje", "date_sabt", "", "onvan_barname|onvan_manb|onvan_proje"},
     // Other reports.
-    {"havale_kham", "sh_havale|gharardad|tarh|proje", "t_havale|t_erja|t_gharardad"},
-    {"analiz_sanavati", "proje|tarh|manb|k_g", ""},
-    {"havale", "havala|gharardad|proje", "tarikh"},
-    {"main_information", "shomare_name", "", "", "shahrstan2"},
+    {"havale_kham", "sh_havale|gharardad|tarh|proje", "t_havale|t_erja|t_gharardad", "",
+     "onvan_tarh|onvan_proje|sherkat|onvan_paymankar|onvan_hazine"},
+    {"analiz_sanavati", "proje|tarh|manb|k_g", "", "", "onvan_proje|onvan_tarh|onvan_manb"},
+    {"havale", "havala|gharardad|proje", "tarikh", "", "sherkat|onvan_proje"},
+    {"main_information", "shomare_name", "", "", "moteghazi|organ|shahrstan2|karshenas"},
 };
 
 struct Declared {
@@ -150,7 +168,11 @@ QString codeAsStored(QStringView typed) {
 }
 
 QString nameAsMatched(QStringView name) {
-    return latinDigits(withoutInvisibleMarks(name));
+    QString matched = latinDigits(withoutInvisibleMarks(name));
+    matched.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0649), QChar(0x06CC));
+    matched.replace(QChar(0x0643), QChar(0x06A9));
+    matched.remove(QLatin1Char(' '));
+    return matched;
 }
 
 TypedValue readTyped(ColumnContents contents, QStringView typed) {

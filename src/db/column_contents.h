@@ -23,8 +23,8 @@ enum class ColumnContents {
     // its century (00-59 the 1400s, 60-99 the 1300s). Digits without slashes are refused: they are the completion's
     // to read, which takes them day first.
     FullYearDate,
-    // A name (a county as the office writes it): kept as typed, and matched so that the digits it is written in
-    // (Latin, Persian, Arabic-Indic) and the invisible marks copied text brings decide nothing, on either side.
+    // A name or title a user types (a county, a company, a project's title): kept as typed, and matched in its
+    // matched form (nameAsMatched) on either side.
     Name,
 };
 
@@ -50,9 +50,12 @@ const QList<DeclaredColumn> &declaredColumns();
 // zero-width non-joiner belongs in a Persian word, never in a code.
 QString codeAsStored(QStringView typed);
 
-// A name as it is matched: its Persian and Arabic-Indic digits as Latin digits and its invisible marks (the set
-// codeAsStored drops) dropped; letters, blanks and everything else stay. Both a typed name and a stored one are
-// matched in this form; neither is stored in it.
+// A name as it is matched: its Persian and Arabic-Indic digits as Latin digits, Arabic yeh and alef maksura (ي ى) as
+// Persian yeh (ی), Arabic kaf (ك) as Persian kaf (ک), and its invisible marks (the set codeAsStored drops) and its
+// blanks dropped: a zero-width non-joiner shows a word's parts apart just as a blank does, and users type either, so
+// neither decides whether a name is found. Everything else stays. Each character folds on its own, to one character
+// or none (the SQL forms of the fold rely on it). Both a typed name and a stored one are matched in this form;
+// neither is stored in it.
 QString nameAsMatched(QStringView name);
 
 // What a user typed into a column, read by the column's contents.

@@ -3,6 +3,7 @@
 #include "common/amount.h"
 #include "common/persian_date.h"
 #include "db/column_contents.h"
+#include "db/name_function.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 
@@ -33,9 +34,9 @@ struct Condition::Node {
         False
     };
     Kind kind = Kind::Compare;
-    QString table; // NameEquals: the table whose names are folded
+    QString table; // NameEquals and a Like that folds names: the table whose names are folded
     QString column;
-    bool foldsName = false; // Like, LikeAnyLetterForm: the column is compared in its matched form
+    bool foldsName = false; // Like: the column is compared in its matched form
     Op op = Op::Equal;
     ValueKind valueKind = ValueKind::ByValue;
     QVariantList values;
@@ -248,12 +249,12 @@ Condition Condition::typedEquals(const QString &table, const QString &column, co
 }
 
 Condition Condition::typedContains(const QString &table, const QString &column, const QString &typed) {
-    if (columnContents(table, column) == ColumnContents::Name) return nameContains(column, typed);
+    if (columnContents(table, column) == ColumnContents::Name) return nameContains(table, column, typed);
     return contains(column, lookupText(table, column, typed));
 }
 
 Condition Condition::typedContainsAnyLetterForm(const QString &table, const QString &column, const QString &typed) {
-    if (columnContents(table, column) == ColumnContents::Name) return nameContains(column, typed, true);
+    if (columnContents(table, column) == ColumnContents::Name) return nameContains(table, column, typed);
     return containsAnyLetterForm(column, typed);
 }
 
@@ -266,11 +267,13 @@ Condition Condition::nameEquals(const QString &table, const QString &column, con
     return Condition(n);
 }
 
-Condition Condition::nameContains(const QString &column, const QString &typed, bool anyLetterForm) {
-    Condition c =
-        anyLetterForm ? containsAnyLetterForm(column, nameAsMatched(typed)) : contains(column, nameAsMatched(typed));
-    auto n = std::make_shared<Node>(*c.m_node);
+Condition Condition::nameContains(const QString &table, const QString &column, const QString &typed) {
+    const QString matched = nameAsMatched(typed);
+    auto n = std::make_shared<Node>(*contains(column, matched).m_node);
+    n->table = table;
     n->foldsName = true;
+    // SQLite looks for the matched text itself (instr), SQL Server for the LIKE pattern.
+    n->values << matched;
     return Condition(n);
 }
 
@@ -435,6 +438,9 @@ const QList<QPair<char16_t, QString>> &nameFolds() {
 // replacements nest a dozen deep at most (SQLite's parser refuses a deeper nesting): each dozen works on the text the
 // one before left, passed on through a derived table of one row.
 QString nameAsMatchedSql(Dialect d, const QString &operand) {
+    // SQLite folds through the program's own function, once per value.
+    if (d == Dialect::Sqlite && nameFunctionUsable())
+        return QString::fromLatin1(kNameFunction) + QLatin1Char('(') + operand + QLatin1Char(')');
     constexpr int kPerStage = 12;
     const bool server = d == Dialect::SqlServer;
     const auto character = [server](char16_t u) {
@@ -454,6 +460,32 @@ QString nameAsMatchedSql(Dialect d, const QString &operand) {
         if (stage == 0 && first + kPerStage < folds.size()) sql = QStringLiteral("SELECT %1 AS f").arg(sql);
     }
     return folds.size() > kPerStage ? QLatin1Char('(') + sql + QLatin1Char(')') : sql;
+}
+
+// Whether `column` of `table` is the first column of one of its indexes over every row: its distinct values are
+// then found by one seek each.
+bool leadsAnIndex(const QString &table, const QString &column) {
+    for (const Index &ix : allIndexes())
+        if (ix.where.isEmpty() && ix.table == table && ix.columns.first() == column) return true;
+    return false;
+}
+
+// SQLite: the rows of `table` whose name in `col` (quoted) meets `test`, SQL over the folded name given as "%1" with
+// one "?" bound by the caller. Where an index leads with the column, each distinct stored name is found by one seek
+// and folded once, and the rows are taken by the names that met the test, through the index: a text found in no name
+// reads no row (`testFolds`: the test folds the name itself, given as it is stored). The term is marked unlikely, so that the planner takes the rows by the index even where the statement
+// orders them otherwise (a grid's rows by `ID`), rather than read every row in that order to test each. Elsewhere
+// each row's name is folded once.
+QString namesMeetingSql(const QString &table, const QString &column, const QString &col, const QString &test,
+                        bool testFolds = false) {
+    const auto operand = [testFolds](const QString &name) {
+        return testFolds ? name : nameAsMatchedSql(Dialect::Sqlite, name);
+    };
+    if (!leadsAnIndex(table, column)) return test.arg(operand(col));
+    return QStringLiteral("unlikely(%1 IN (WITH RECURSIVE names_held(v) AS (SELECT MIN(%1) FROM %2 UNION ALL SELECT "
+                          "(SELECT MIN(%1) FROM %2 WHERE %1 > names_held.v) FROM names_held WHERE names_held.v IS NOT "
+                          "NULL) SELECT v FROM names_held WHERE %3))")
+        .arg(col, quoteIdentifier(Dialect::Sqlite, table), test.arg(operand(QStringLiteral("v"))));
 }
 
 // col = ? for text, exactly.
@@ -508,28 +540,32 @@ void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &val
         break;
     }
     case K::Like:
+        if (n.foldsName && d == Dialect::Sqlite) {
+            sql += nameFunctionUsable()
+                       ? namesMeetingSql(n.table, n.column, col,
+                                         QString::fromLatin1(kNameHoldsFunction) + QStringLiteral("(%1, ?)"), true)
+                       : namesMeetingSql(n.table, n.column, col, QStringLiteral("instr(%1, ?) > 0"));
+            values << n.values.last();
+            break;
+        }
         sql +=
             (n.foldsName ? nameAsMatchedSql(d, col) : col) + binaryCollation(d) + QStringLiteral(" LIKE ? ESCAPE '\\'");
         values << n.values.first();
         break;
     case K::LikeAnyLetterForm:
         // The letters to fold are bound too, so no text of the pattern is written into the statement.
-        sql += QStringLiteral("REPLACE(REPLACE(") + (n.foldsName ? nameAsMatchedSql(d, col) : col) +
-               binaryCollation(d) + QStringLiteral(", ?, ?), ?, ?)") + binaryCollation(d) +
-               QStringLiteral(" LIKE ? ESCAPE '\\'");
+        sql += QStringLiteral("REPLACE(REPLACE(") + col + binaryCollation(d) + QStringLiteral(", ?, ?), ?, ?)") +
+               binaryCollation(d) + QStringLiteral(" LIKE ? ESCAPE '\\'");
         values << QString(kArabicYeh) << QString(kPersianYeh) << QString(kArabicKaf) << QString(kPersianKaf)
                << n.values.first();
         break;
     case K::NameEquals: {
-        const QString folded = nameAsMatchedSql(d, col);
         if (d == Dialect::Sqlite) {
-            // Each distinct stored name is folded once (read from an index on the column where there is one), and
-            // the rows are taken by the stored names found, through the same index.
-            sql += QStringLiteral("%1 IN (SELECT %1 FROM %2 GROUP BY %1 HAVING %3 = ?)")
-                       .arg(col, quoteIdentifier(d, n.table), folded);
+            sql += namesMeetingSql(n.table, n.column, col, QStringLiteral("%1 = ?"));
             values << n.values.first();
             break;
         }
+        const QString folded = nameAsMatchedSql(d, col);
         // SQL Server's "=" ignores trailing blanks even under a binary collation: the folded texts' lengths count too.
         sql += QLatin1Char('(') + folded + QStringLiteral(" = ?");
         values << n.values.first();

@@ -55,24 +55,26 @@ public:
     // The usual "Like '*text*'" of the pick lists and searches: the text anywhere in the column, literally.
     static Condition contains(const QString &column, const QString &text);
     static Condition startsWith(const QString &column, const QString &text);
-    // The contains-match for names and titles users type: Arabic and Persian yeh (ي/ی) and kaf (ك/ک) count as one
-    // letter on both sides, while the stored text stays as it is.
+    // The contains-match for a free text: Arabic and Persian yeh (ي/ی) and kaf (ك/ک) count as one letter on both
+    // sides, while the stored text stays as it is.
     static Condition containsAnyLetterForm(const QString &column, const QString &text);
     // The same for what a user typed into a filter or lookup on `column` of `table`: the text is read by what the
     // column holds (db/column_contents.h), so a code typed in Persian digits or with blanks around finds what its
     // stored form finds.
-    // A name column's text is matched as a name (nameEquals, nameContains).
+    // A name column's text is matched as a name (nameEquals, nameContains), whichever of the two contains-matches is
+    // asked for.
     static Condition typedEquals(const QString &table, const QString &column, const QString &typed);
     static Condition typedContains(const QString &table, const QString &column, const QString &typed);
     static Condition typedContainsAnyLetterForm(const QString &table, const QString &column, const QString &typed);
     // A name of `column` of `table` (db/column_contents.h) equal to the typed one, or holding it: both compared in
-    // their matched form (nameAsMatched), so that Latin, Persian and Arabic-Indic digits are alike and invisible
-    // marks count for nothing on either side; letter forms and blanks count as in `equals` (anyLetterForm: ي/ی and
-    // ك/ک alike as well). The stored names stay as they are: the database folds them while it compares. On SQLite
-    // the equality folds each distinct name of the table once and takes the rows by the stored names it found, so an
-    // index on the column still serves it.
+    // their matched form (nameAsMatched: letter forms, the digits of every script, invisible marks and blanks
+    // decide nothing, on either side). The stored names stay as they are: the database folds them while it
+    // compares. On SQLite the fold is the program's own SQL function, worked once per value; where an index leads
+    // with the column, each distinct stored name is folded once and the rows are taken by the stored names found,
+    // through the index. SQL Server spells the same fold out in REPLACEs. The condition must be read in a statement
+    // over `table` itself.
     static Condition nameEquals(const QString &table, const QString &column, const QString &typed);
-    static Condition nameContains(const QString &column, const QString &typed, bool anyLetterForm = false);
+    static Condition nameContains(const QString &table, const QString &column, const QString &typed);
     static Condition isNull(const QString &column);
     static Condition isNotNull(const QString &column);
     // Null or the empty text.

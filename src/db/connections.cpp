@@ -2,6 +2,7 @@
 #include "common/bidi_text.h"
 
 #include "db/editions.h"
+#include "db/name_function.h"
 #include "db/owner_only_files.h"
 #include "db/run_journal.h"
 #include "db/settings_file.h"
@@ -397,6 +398,7 @@ bool openConfigured(QSqlDatabase db, const QString &sqliteFile, bool makeFolder,
     if (sqlite) {
         // LIKE compares letters exactly, as the binary collation does on SQL Server.
         q.exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+        addNameFunction(db);
         // A write over several files that a cut program left half committed is finished before anything is read.
         if (!db.connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY"))) finishCutRuns(sqliteFile);
     } else {

@@ -25,8 +25,8 @@ struct sqlite3;
 
 namespace vartash::db {
 
-// The connection's SQLite handle where the program's own SQLite runs it (as the reader above reads through it);
-// nullptr elsewhere.
+// The connection's SQLite handle when the program's own SQLite runs it (the driver's plugin shares the library the
+// program links), so that the program may call SQLite on it; null otherwise, and for any other driver.
 sqlite3 *linkedSqliteHandle(const QSqlDatabase &db);
 
 class RowReader {

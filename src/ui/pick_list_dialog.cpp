@@ -203,6 +203,12 @@ void PickListDialog::acceptCurrent() {
         // A mode this list has no steps for is a list without a caller: accept does nothing.
         if (!served && !m_definition.closesWithoutMode) return;
     }
+    // Nothing picked is nothing chosen: accepted on no row (an empty list, no row current) the list closes as
+    // cancelled, and the boxes it fills stay as they were.
+    if (m_cursor->position() < 0) {
+        reject();
+        return;
+    }
     m_choice = currentChoice();
     finish(QDialog::Accepted);
 }

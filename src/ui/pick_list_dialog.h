@@ -1,7 +1,7 @@
 // The pick list: a modal window over one table whose read-only grid offers the rows to choose from. A window asks
 // it for a choice, plainly or in a mode named "<list>.<token>"; accept (its button, Enter, a double click) closes
-// the list and, in a mode, writes the choice into the asking window as the mode says; cancel (its button, Esc)
-// writes nothing.
+// the list and, in a mode, writes the choice into the asking window as the mode says; cancel (its button, Esc), and
+// accept on no row, close it choosing nothing and writing nothing.
 //
 //   ui::WidgetPickTarget target(this, m_cursor);              // controls found by objectName
 //   ui::askPickList(*context.registry, {.mode = "TForm10.Button3", .target = &target});

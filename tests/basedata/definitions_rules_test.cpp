@@ -2,6 +2,7 @@
 #include "basedata/definitions/company_rules.h"
 #include "basedata/definitions/definitions_texts.h"
 #include "basedata/definitions/plan_project_rules.h"
+#include "basedata/lookup/lookup_rules.h"
 #include "definitions_fixture.h"
 
 #include <QHash>
@@ -100,6 +101,40 @@ TEST_F(DefinitionRules, titleFilterFindsTheTextLiterallyAndShowsItsExpression) {
     }
     EXPECT_EQ(defs::projectTitleFilterText(u"O'N"_s), u"onvan_proje  Like  '*O''N*'"_s);
     EXPECT_EQ(defs::projectTitleFilterText(QString()), QString());
+}
+
+// The base data's filters on a name (the companies' name, the project title, the contractors' name) find it as a
+// Persian keyboard types it: Persian yeh and kaf, any digits, a blank for the joiner.
+TEST_F(DefinitionRules, nameFiltersFindTheNameAsAPersianKeyboardTypesIt) {
+    ASSERT_TRUE(vartash::testing::createTables(db, {"paymankar"}).isEmpty());
+    const QString stored = u"شركت پي"_s + QChar(0x200C) + u"سازان نور ۲ شهيد بهشتي"_s;
+    struct Filter {
+        QString table, column;
+        std::function<db::Condition(const QString &)> of;
+    };
+    const QList<Filter> filters = {
+        {u"list_proje"_s, u"onvan_proje"_s, [](const QString &typed) { return defs::projectTitleFilter(typed); }},
+        {u"sharkat"_s, u"sharkat"_s,
+         [](const QString &typed) { return defs::companyFilter({.name = typed}).condition; }},
+        {u"paymankar"_s, u"paymankar"_s,
+         [](const QString &typed) { return basedata::contractorFilter(QString(), typed); }},
+    };
+    for (const Filter &filter : filters) {
+        SCOPED_TRACE(filter.table.toStdString());
+        insert(db, filter.table, {{filter.column, stored}});
+        insert(db, filter.table, {{filter.column, u"شركت ديگر ۳"_s}});
+        for (const QString &typed : {u"نور 2"_s, u"نور ٢"_s, u"شرکت پی"_s, u"بهشتی"_s, u"پی سازان"_s}) {
+            const db::Condition where = filter.of(typed);
+            QSqlQuery query(db);
+            query.prepare(u"SELECT %1 FROM %2"_s.arg(filter.column, filter.table) +
+                          where.whereClause(db::Dialect::Sqlite));
+            where.bind(query);
+            ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+            QStringList found;
+            while (query.next()) found << query.value(0).toString();
+            EXPECT_EQ(found, QStringList{stored}) << typed.toStdString();
+        }
+    }
 }
 
 TEST_F(DefinitionRules, nextCompanyCodeIsTheLargestInTheTablePlusOne) {

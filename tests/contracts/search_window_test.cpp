@@ -111,7 +111,8 @@ TEST_F(SearchWindow, eachCriterionIsABoundConditionOfItsKind) {
         {"company code", "Edit16", u"7"_s, {u"G2'"_s}},
         {"company in either letter form", "Edit13", u"شرکت"_s, {u"G1"_s, u"G2'"_s}},
         {"quote in the text", "Edit7", u"2'"_s, {u"G2'"_s}},
-        {"handover exactly", "Edit36", u"مناقصه "_s, {}},
+        {"handover as a name: a blank after it decides nothing", "Edit36", u"مناقصه "_s, {u"G2'"_s}},
+        {"another handover", "Edit36", u"مناقصه ۲"_s, {}},
     };
     for (const auto &c : cases) {
         box(c.edit)->clear();

@@ -33,7 +33,7 @@ TEST(ColumnContents, everyDeclaredColumnIsATextOfItsTableAndUndeclaredOnesAreFre
             EXPECT_GE(column->width, 10) << d.column.toStdString();
         }
     }
-    EXPECT_EQ(columnContents(QStringLiteral("gharardadha"), QStringLiteral("onvan_proje")), ColumnContents::Free);
+    EXPECT_EQ(columnContents(QStringLiteral("gharardadha"), QStringLiteral("adres")), ColumnContents::Free);
     EXPECT_EQ(columnContents(QStringLiteral("no_such_table"), QStringLiteral("proje")), ColumnContents::Free);
 }
 

@@ -1,12 +1,13 @@
-// Names matched as names: every column declared to hold a name finds a stored name whatever digits (Latin, Persian,
-// Arabic-Indic) and invisible marks the typed text and the stored one hold, and nothing else; the stored names stay
-// as they are.
+// Names matched as names: every column declared to hold a name finds a stored name whatever letter forms (Arabic or
+// Persian yeh and kaf), digits (Latin, Persian, Arabic-Indic), joiners, blanks between words and invisible marks the
+// typed text and the stored one hold, and nothing else; the stored names stay as they are.
 #include "db_fixture.h"
 
 #include "db/column_contents.h"
 #include "db/condition.h"
 #include "db/connections.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace vartash::db;
@@ -20,7 +21,9 @@ const QString kRlm = QString(QChar(0x200F));
 // The rows a condition selects from `table`, by the name each holds in `column`, in ID order.
 QStringList namesFound(const QSqlDatabase &db, const QString &table, const QString &column, const Condition &c) {
     QString error;
-    const auto rows = Select{table, {column}, c, {findTable(table)->identityColumn()}, 0}.records(db, &error);
+    const QString identity = findTable(table)->identityColumn();
+    const auto rows =
+        Select{table, {column}, c, identity.isEmpty() ? QStringList{} : QStringList{identity}, 0}.records(db, &error);
     EXPECT_TRUE(rows) << error.toStdString();
     QStringList out;
     for (const QSqlRecord &r : rows.value_or(QList<QSqlRecord>{})) out << r.value(0).toString();
@@ -29,19 +32,30 @@ QStringList namesFound(const QSqlDatabase &db, const QString &table, const QStri
 
 } // namespace
 
-TEST_F(EmbeddedInstallation, everyNameColumnFindsItsNameWhateverDigitsAndMarksEitherSideHolds) {
-    // The county as stored in Persian digits, in Latin digits and with a joiner copied in; then names that are not it:
-    // another district, the same with a blank after, and the Persian yeh (letter forms count).
-    const QStringList same = {u"ناحيه ۲ اروميه"_s, u"ناحيه 2 اروميه"_s, u"ناحيه"_s + kZwnj + u" ٢ اروميه"_s};
-    const QStringList others = {u"ناحيه ۳ اروميه"_s, u"ناحيه ۲ اروميه "_s, u"ناحیه ۲ اروميه"_s};
-    const QStringList typings = {u"ناحيه ۲ اروميه"_s, u"ناحيه 2 اروميه"_s, u"ناحيه ٢ اروميه"_s,
-                                 u"ناحيه"_s + kZwnj + u" 2 اروميه"_s, kRlm + u"ناحيه ۲ اروميه"_s};
+TEST_F(EmbeddedInstallation, everyNameColumnFindsItsNameAsAPersianKeyboardTypesIt) {
+    // The company as stored in the office's files (Arabic kaf and yeh, a joiner, Persian digits), with Persian letters
+    // and Latin digits, with a blank for the joiner and Arabic-Indic digits, with alef maksura; then names that are
+    // not it: another number, and another word.
+    const QStringList same = {u"شركت پي"_s + kZwnj + u"سازان نور ۲"_s, u"شرکت پی"_s + kZwnj + u"سازان نور 2"_s,
+                              u"شركت پي سازان نور ٢"_s, u"شركت پى"_s + kZwnj + u"سازان نور ۲ "_s};
+    const QStringList others = {u"شركت پي"_s + kZwnj + u"سازان نور ۳"_s, u"شركت پي"_s + kZwnj + u"سازان نوري ۲"_s};
+    // As a standard Persian keyboard types it (ی, ک) with each script's digits, a joiner, a blank or nothing for the
+    // joiner, and a direction mark copied in; and as stored.
+    const QStringList typings = {u"شرکت پی"_s + kZwnj + u"سازان نور 2"_s, u"شرکت پی سازان نور ۲"_s,
+                                 u"شرکت پیسازان نور ٢"_s, kRlm + u"شركت پي"_s + kZwnj + u"سازان نور 2"_s, same.first()};
+    // The review database is read only for the program: the test writes it through a connection of its own.
+    auto reviewTarget = *connections->connectionTarget(DatabaseRole::Review);
+    reviewTarget.readOnly = false;
+    QString reviewError;
+    ASSERT_TRUE(openConnection(u"names_review"_s, reviewTarget, &reviewError)) << reviewError.toStdString();
     int walked = 0;
     for (const DeclaredColumn &declared : declaredColumns()) {
         if (declared.contents != ColumnContents::Name) continue;
         ++walked;
         SCOPED_TRACE(declared.table.toStdString() + "." + declared.column.toStdString());
-        const QSqlDatabase db = connections->database(findTable(declared.table)->database);
+        const DatabaseRole role = findTable(declared.table)->database;
+        const QSqlDatabase db =
+            role == DatabaseRole::Review ? QSqlDatabase::database(u"names_review"_s) : connections->database(role);
         ASSERT_TRUE(db.isOpen());
         QSqlQuery clear(db);
         ASSERT_TRUE(clear.exec(u"DELETE FROM "_s + quoteIdentifier(db, declared.table)));
@@ -54,44 +68,81 @@ TEST_F(EmbeddedInstallation, everyNameColumnFindsItsNameWhateverDigitsAndMarksEi
             EXPECT_EQ(namesFound(db, declared.table, declared.column,
                                  Condition::typedEquals(declared.table, declared.column, typed)),
                       same);
-            // Held anywhere: from the Arabic yeh on, so that the Persian yeh is found only by any letter form.
-            const QString part = typed.mid(typed.indexOf(QChar(0x064A)));
+            // Held anywhere: from the second word on, and the word before the number alone.
+            const QString part = typed.mid(typed.indexOf(u"پ"_s));
+            for (const Condition &held : {Condition::typedContains(declared.table, declared.column, part),
+                                          Condition::typedContainsAnyLetterForm(declared.table, declared.column, part)})
+                EXPECT_EQ(namesFound(db, declared.table, declared.column, held), same);
             EXPECT_EQ(namesFound(db, declared.table, declared.column,
-                                 Condition::typedContains(declared.table, declared.column, part)),
-                      same + QStringList{others.at(1)});
-            EXPECT_EQ(namesFound(db, declared.table, declared.column,
-                                 Condition::typedContainsAnyLetterForm(declared.table, declared.column, part)),
-                      same + others.mid(1));
+                                 Condition::typedContains(declared.table, declared.column, u"شرکت"_s)),
+                      same + others);
         }
         // Stored as written, not in the matched form.
         EXPECT_EQ(namesFound(db, declared.table, declared.column, Condition()), same + others);
     }
-    EXPECT_GE(walked, 4);
+    EXPECT_GE(walked, 100);
+    QSqlDatabase::database(u"names_review"_s).close();
+    QSqlDatabase::removeDatabase(u"names_review"_s);
 }
 
-TEST(NameConditionText, theFoldIsWrittenByNumberAndOnlyTheTypedNameIsBound) {
-    const QString typed = u"ناحيه"_s + kZwnj + u" ۲ اروميه"_s;
-    const QString matched = u"ناحيه 2 اروميه"_s;
-    const Condition equal = Condition::nameEquals(u"atbar_ablagi"_s, u"shahrstan"_s, typed);
-    for (const Dialect d : {Dialect::Sqlite, Dialect::SqlServer}) {
-        const QString sql = equal.sql(d);
-        EXPECT_FALSE(sql.contains(u"ناحيه"_s)) << sql.toStdString();
-        // Every Persian and Arabic-Indic digit and every invisible mark the typed side drops is folded in the
-        // database too.
-        const QString character = d == Dialect::SqlServer ? u"NCHAR(%1)"_s : u"char(%1)"_s;
-        for (const int u :
-             {0x06F0, 0x06F9, 0x0660, 0x0669, 0x200C, 0x200F, 0x202A, 0x202E, 0x2066, 0x2069, 0x061C, 0xFEFF})
-            EXPECT_TRUE(sql.contains(character.arg(u))) << u;
+TEST(NameConditionText, eachValueIsFoldedOnceAndOnlyTheTypedNameIsBound) {
+    const QString typed = u"ناحیه"_s + kZwnj + u" ۲ اروميه"_s;
+    const QString matched = u"ناحیه2ارومیه"_s;
+    for (const QString &column : {u"giranda"_s, u"onvan_proje"_s}) {
+        SCOPED_TRACE(column.toStdString());
+        const bool indexed = column == u"giranda"_s;
+        const Condition equal = Condition::nameEquals(u"zir_form_sabt_hazina"_s, column, typed);
+        const Condition held = Condition::nameContains(u"zir_form_sabt_hazina"_s, column, typed);
+        for (const Condition &c : {equal, held}) {
+            // SQLite folds through the program's function, once per value; SQL Server spells every fold out: each
+            // Persian and Arabic-Indic digit, letter form, invisible mark and the blank the typed side folds.
+            const QString sqlite = c.sql(Dialect::Sqlite);
+            EXPECT_FALSE(sqlite.contains(u"ناحیه"_s) || sqlite.contains(u"REPLACE"_s)) << sqlite.toStdString();
+            EXPECT_EQ(sqlite.count(u"name_as_matched("_s) + sqlite.count(u"name_holds("_s), 1) << sqlite.toStdString();
+            const QString server = c.sql(Dialect::SqlServer);
+            EXPECT_FALSE(server.contains(u"ناحیه"_s));
+            for (const int u : {0x06F0, 0x06F9, 0x0660, 0x0669, 0x064A, 0x0649, 0x0643, 0x0020, 0x200C, 0x200F, 0x202A,
+                                0x202E, 0x2066, 0x2069, 0x061C, 0xFEFF})
+                EXPECT_TRUE(server.contains(u"NCHAR(%1)"_s.arg(u))) << u;
+            EXPECT_TRUE(server.contains(u"COLLATE Latin1_General_BIN2"_s));
+        }
+        // Where an index leads with the column, the distinct names are walked by seeks and the rows taken by index.
+        EXPECT_EQ(equal.sql(Dialect::Sqlite).contains(u"WITH RECURSIVE"_s), indexed);
+        EXPECT_EQ(equal.values(Dialect::Sqlite), QVariantList{matched});
+        EXPECT_EQ(held.values(Dialect::Sqlite), QVariantList{matched});
+        EXPECT_EQ(held.values(Dialect::SqlServer), QVariantList{u"%"_s + matched + u"%"_s});
+        // SQL Server's "=" ignores trailing blanks: the lengths of the folded texts are compared as well.
+        EXPECT_EQ(equal.values(Dialect::SqlServer), (QVariantList{matched, matched}));
+        EXPECT_TRUE(equal.sql(Dialect::SqlServer).contains(u"DATALENGTH"_s));
     }
-    EXPECT_EQ(equal.values(Dialect::Sqlite), QVariantList{matched});
-    // SQL Server's "=" ignores trailing blanks: the lengths of the folded texts are compared as well.
-    EXPECT_EQ(equal.values(Dialect::SqlServer), (QVariantList{matched, matched}));
-    EXPECT_TRUE(equal.sql(Dialect::SqlServer).contains(u"DATALENGTH"_s));
-    EXPECT_TRUE(equal.sql(Dialect::SqlServer).contains(u"COLLATE Latin1_General_BIN2"_s));
     // A code or free column is not folded.
-    EXPECT_FALSE(
-        Condition::typedEquals(u"atbar_ablagi"_s, u"proje"_s, u"۱۲"_s).sql(Dialect::Sqlite).contains(u"REPLACE"_s));
-    EXPECT_FALSE(Condition::typedEquals(u"atbar_ablagi"_s, u"onvan_proje"_s, u"۱۲"_s)
+    EXPECT_FALSE(Condition::typedEquals(u"atbar_ablagi"_s, u"proje"_s, u"۱۲"_s)
                      .sql(Dialect::Sqlite)
-                     .contains(u"REPLACE"_s));
+                     .contains(u"name_as_matched"_s));
+    EXPECT_FALSE(Condition::typedContains(u"atbar_ablagi"_s, u"tozihat"_s, u"۱۲"_s)
+                     .sql(Dialect::Sqlite)
+                     .contains(u"name_as_matched"_s));
+}
+
+// The function SQLite folds with gives what the one rule gives, for every character that folds and beside texts of
+// every width in UTF-8.
+TEST_F(EmbeddedInstallation, theDatabaseFoldsAsTheRuleDoes) {
+    const QSqlDatabase db = connections->database(DatabaseRole::PerYear);
+    const QStringList texts = {u"شركت پي"_s + kZwnj + u"سازان نور ۲"_s, u"abc ۰۱۲۳٤٥٦٧٨٩ ىيك"_s,
+                               QChar(0xFEFF) + u"x\u202Ay"_s + QChar(0x2069) + u"😀 z"_s, u""_s, u"plain"_s};
+    for (const QString &text : texts) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(
+            q.prepare(u"SELECT name_as_matched(?), name_as_matched(NULL), name_holds(?, ?), name_holds(?, ?)"_s));
+        q.addBindValue(text);
+        q.addBindValue(text);
+        q.addBindValue(nameAsMatched(text).mid(1));
+        q.addBindValue(text);
+        q.addBindValue(nameAsMatched(text) + u"x"_s);
+        ASSERT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+        EXPECT_EQ(q.value(0).toString(), nameAsMatched(text)) << text.toStdString();
+        EXPECT_TRUE(q.value(1).isNull());
+        EXPECT_EQ(q.value(2).toInt(), text.isEmpty() ? 0 : 1); // an empty text is bound as null
+        EXPECT_EQ(q.value(3).toInt(), 0);
+    }
 }

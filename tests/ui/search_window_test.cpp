@@ -341,7 +341,8 @@ TEST(SearchWindowNames, everyTextMatchOnANameColumnFindsTheNameWhateverItsDigits
         for (int i = 0; i < matches.size(); ++i) {
             auto *box = window.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(i + 1));
             for (const QString &typed : {QStringLiteral("ناحيه 2 اروميه"), QStringLiteral("ناحيه ٢ اروميه"),
-                                         QStringLiteral("ناحيه") + QChar(0x200C) + QStringLiteral(" ۲ اروميه")}) {
+                                         QStringLiteral("ناحيه") + QChar(0x200C) + QStringLiteral(" ۲ اروميه"),
+                                         QStringLiteral("ناحیه ۲ ارومیه")}) {
                 SCOPED_TRACE(std::to_string(i) + " " + typed.toStdString());
                 typeText(box, typed);
                 EXPECT_EQ(box->text(), typed);

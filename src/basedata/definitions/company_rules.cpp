@@ -106,7 +106,9 @@ std::optional<CredentialsVerdict> checkCredentials(const QSqlDatabase &db, const
 CompanyFilter companyFilter(const CompanyFilterTexts &texts) {
     CompanyFilter filter;
     if (!texts.code.isEmpty()) filter.condition &= numberEquals(kCode, texts.code, &filter.codeReadable);
-    if (!texts.name.isEmpty()) filter.condition &= db::Condition::contains(QStringLiteral("sharkat"), texts.name);
+    if (!texts.name.isEmpty())
+        filter.condition &=
+            db::Condition::typedContains(QStringLiteral("sharkat"), QStringLiteral("sharkat"), texts.name);
     if (!texts.status.isEmpty()) filter.condition &= db::Condition::contains(QStringLiteral("vaziyat"), texts.status);
     if (!texts.portalCode.isEmpty())
         filter.condition &= numberEquals(kPortalCode, texts.portalCode, &filter.portalCodeReadable);

@@ -46,7 +46,8 @@ int purgeBlankNumbers(const QSqlDatabase &db, const NumberedTable &table, QStrin
 }
 
 db::Condition projectTitleFilter(const QString &typed) {
-    return typed.isEmpty() ? db::Condition() : db::Condition::contains(projectTable().titleColumn, typed);
+    return typed.isEmpty() ? db::Condition()
+                           : db::Condition::typedContains(projectTable().table, projectTable().titleColumn, typed);
 }
 
 QString projectTitleFilterText(const QString &typed) {

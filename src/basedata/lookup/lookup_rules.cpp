@@ -14,7 +14,8 @@ db::Condition contractorFilter(const QString &codeText, const QString &nameText,
         filter &= readable ? db::Condition::equals(QStringLiteral("Cod"), *code)
                            : db::Condition::in(QStringLiteral("Cod"), {});
     }
-    if (!nameText.isEmpty()) filter &= db::Condition::contains(QStringLiteral("paymankar"), nameText);
+    if (!nameText.isEmpty())
+        filter &= db::Condition::typedContains(QStringLiteral("paymankar"), QStringLiteral("paymankar"), nameText);
     if (codeReadable) *codeReadable = readable;
     return filter;
 }

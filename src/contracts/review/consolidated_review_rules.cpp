@@ -62,7 +62,7 @@ std::optional<db::Condition> reviewContractCondition(const ReviewFilter &filter)
     if (filter.county.counts() && projectOff && planOff)
         return db::Condition::typedEquals(u"gharardadha"_s, u"onvan_shahrestan"_s, filter.county.text);
     if (filter.company.counts() && projectOff && planOff)
-        return db::Condition::equals(u"onvan_sharkat"_s, filter.company.text);
+        return db::Condition::typedEquals(u"gharardadha"_s, u"onvan_sharkat"_s, filter.company.text);
     if (planOff && countyOff && projectOff && !filter.company.ticked) return db::Condition();
     return std::nullopt;
 }

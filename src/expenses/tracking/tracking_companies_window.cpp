@@ -92,7 +92,8 @@ void TrackingCompaniesWindow::applyFilter() {
         const std::optional<qint64> number = readTypedCode(code);
         condition &= number ? db::Condition::equals(u"Cod"_s, qlonglong(*number)) : db::Condition::in(u"Cod"_s, {});
     }
-    if (!m_name->text().isEmpty()) condition &= db::Condition::containsAnyLetterForm(u"sharkat"_s, m_name->text());
+    if (!m_name->text().isEmpty())
+        condition &= db::Condition::typedContains(u"sharkat"_s, u"sharkat"_s, m_name->text());
     m_cursor->setFilter(condition);
     const bool read = m_cursor->isOpen() ? m_cursor->refresh() : m_cursor->open();
     if (!read) ui::showWarning(this, m_cursor->lastError());

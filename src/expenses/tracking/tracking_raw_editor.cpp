@@ -90,7 +90,8 @@ void TrackingRawEditor::showEvent(QShowEvent *event) {
 void TrackingRawEditor::applyFilter() {
     if (!m_cursor->database().isOpen()) return;
     db::Condition condition;
-    if (!m_payee->text().isEmpty()) condition &= db::Condition::containsAnyLetterForm(u"sherkat"_s, m_payee->text());
+    if (!m_payee->text().isEmpty())
+        condition &= db::Condition::typedContains(kTrackingTable, u"sherkat"_s, m_payee->text());
     if (!m_remittance->text().trimmed().isEmpty())
         condition &= db::Condition::typedEquals(kTrackingTable, u"havale"_s, m_remittance->text());
     if (!m_contract->text().trimmed().isEmpty())

@@ -24,7 +24,7 @@ QSqlDatabase trackingDatabase(const ui::WindowContext &context, QString *error) 
 db::Condition trackingListCondition(const TrackingFilter &filter) {
     using db::Condition;
     Condition c = Condition::dateBetween(QStringLiteral("date_sabt"), filter.from, filter.to);
-    if (!filter.payee.isEmpty()) c &= Condition::containsAnyLetterForm(QStringLiteral("sherkat"), filter.payee);
+    if (!filter.payee.isEmpty()) c &= Condition::typedContains(kTrackingTable, QStringLiteral("sherkat"), filter.payee);
     if (!filter.remittance.trimmed().isEmpty())
         c &= Condition::typedEquals(kTrackingTable, QStringLiteral("havale"), filter.remittance);
     if (!filter.contract.trimmed().isEmpty())

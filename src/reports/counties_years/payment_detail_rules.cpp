@@ -76,7 +76,8 @@ db::Condition PaymentDetailRules::lines(const PaymentCriteria &c) {
     if (c.sourceTicked && !c.sourceCode.isEmpty()) where &= db::Condition::equals(QStringLiteral("manb"), c.sourceCode);
     if (c.chapterTicked && !c.chapter.isEmpty()) where &= db::Condition::equals(QStringLiteral("riz_fasl"), c.chapter);
     if (c.payeeTicked && !c.payee.isEmpty())
-        where &= db::Condition::contains(QStringLiteral("sharh_pardakht"), c.payee);
+        where &= db::Condition::typedContains(QStringLiteral("zir_form_sabt_hazina"), QStringLiteral("sharh_pardakht"),
+                                              c.payee);
     return where;
 }
 

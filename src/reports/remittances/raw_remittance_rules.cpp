@@ -85,10 +85,11 @@ db::Condition RawRemittanceRules::searchCondition(const RawRemittanceSearch &sea
     QList<db::Condition> conditions;
     for (const auto &[column, text] : parts) {
         if (text.trimmed().isEmpty()) continue;
-        // Names and titles match either letter form; the contract number is a code, read as codes are stored.
+        // Names and titles match as names, the source either letter form; the contract number is a code, read as
+        // codes are stored.
         conditions << (column == QStringLiteral("gharardad")
                            ? db::Condition::typedContains(QStringLiteral("havale_kham"), column, text)
-                           : db::Condition::containsAnyLetterForm(column, text));
+                           : db::Condition::typedContainsAnyLetterForm(QStringLiteral("havale_kham"), column, text));
     }
     return db::Condition::allOf(conditions);
 }
@@ -97,10 +98,12 @@ db::Condition RawRemittanceRules::contractListCondition(const QString &contract,
                                                         const QString &contractor) {
     QList<db::Condition> conditions;
     if (!company.isEmpty())
-        conditions << db::Condition::containsAnyLetterForm(QStringLiteral("onvan_sharkat"), company);
+        conditions << db::Condition::typedContains(QStringLiteral("gharardadha"), QStringLiteral("onvan_sharkat"),
+                                                   company);
     if (!contract.isEmpty()) conditions << db::Condition::contains(QStringLiteral("garardad"), contract);
     if (!contractor.isEmpty())
-        conditions << db::Condition::containsAnyLetterForm(QStringLiteral("onvan_paymankar"), contractor);
+        conditions << db::Condition::typedContains(QStringLiteral("gharardadha"), QStringLiteral("onvan_paymankar"),
+                                                   contractor);
     return db::Condition::allOf(conditions);
 }
 

@@ -2,6 +2,7 @@
 #include "pick_list_fixture.h"
 
 #include "basedata/pick_lists/pick_list_definitions.h"
+#include "basedata/pick_lists/pick_modes.h"
 #include "basedata/pick_lists/projects_of_plan.h"
 #include "db/column_contents.h"
 #include "ui/data_grid.h"
@@ -83,12 +84,25 @@ TEST_F(PickLists, EnterDoubleClickAndAcceptButtonTakeTheCurrentRowEscAndCancelNo
     }
 }
 
-TEST_F(PickLists, EmptyGridWritesEmptyTextsAndStillRunsTheFollowUp) {
-    RecordingTarget browser(QStringLiteral("TForm53"));
-    const auto choice = ask({.mode = "TForm10.Button3", .target = &browser}, accept);
-    ASSERT_TRUE(choice);
-    EXPECT_TRUE(choice->code.isEmpty() && choice->title.isEmpty() && choice->values.isEmpty());
-    EXPECT_EQ(browser.log, (QStringList{"text Edit34=", "text Edit49=", "focus Edit34", "run MenuItem55"}));
+// Nothing picked is nothing changed: in every mode of every list, Enter on the empty list closes it choosing nothing
+// and leaves the boxes of the window asking it as they were; so does Esc, asked once of each list.
+TEST_F(PickLists, EnterOnAnEmptyListOrEscWritesNothingInEveryMode) {
+    QSet<QString> escaped;
+    for (const ui::PickMode &mode : basedata::pickModes()) {
+        SCOPED_TRACE(mode.name.toStdString());
+        RecordingTarget entered(mode.caller);
+        EXPECT_FALSE(ask({.mode = mode.name, .target = &entered},
+                         [](ui::PickListDialog &d) { QTest::keyClick(gridView(d), Qt::Key_Return); }));
+        EXPECT_EQ(entered.log, QStringList());
+        EXPECT_FALSE(list(ui::PickMode::listOf(mode.name)).isVisible());
+        if (escaped.contains(ui::PickMode::listOf(mode.name))) continue;
+        escaped << ui::PickMode::listOf(mode.name);
+        RecordingTarget left(mode.caller);
+        EXPECT_FALSE(ask({.mode = mode.name, .target = &left},
+                         [](ui::PickListDialog &d) { QTest::keyClick(gridView(d), Qt::Key_Escape); }));
+        EXPECT_EQ(left.log, QStringList());
+    }
+    EXPECT_GE(escaped.size(), 10);
 }
 
 TEST_F(PickLists, APlainChoiceReturnsTheWholeRowAndCloses) {
@@ -444,22 +458,31 @@ TEST_F(PickLists, Screenshot) {
 
 } // namespace
 
-// Every filter of every list matched against a name column finds the county whatever digits and invisible marks
-// the typed name and the stored one hold, and keeps the name as typed.
-TEST_F(PickLists, NameFiltersFindTheNameTypedInAnyDigitsOrWithAJoiner) {
-    const QString stored = QStringLiteral("ناحيه ۲ اروميه");
-    const QStringList typings = {QStringLiteral("ناحيه 2 اروميه"), QStringLiteral("ناحيه ٢ اروميه"),
-                                 QStringLiteral("ناحيه") + QChar(0x200C) + QStringLiteral(" ۲ اروميه"), stored};
+// Every list's title and every filter matched by title is a name; every filter of every list matched against a name
+// column finds the name as a Persian keyboard types it (Persian yeh and kaf), in any digits, with a joiner or a blank
+// for it, and keeps the name as typed.
+TEST_F(PickLists, NameFiltersFindTheNameAsAPersianKeyboardTypesIt) {
+    const QString stored = QStringLiteral("شركت پي") + QChar(0x200C) + QStringLiteral("سازان نور ۲");
+    const QStringList typings = {QStringLiteral("نور 2"), QStringLiteral("نور ٢"),
+                                 QStringLiteral("شرکت پی") + QChar(0x200C) + QStringLiteral("سازان نور ۲"),
+                                 QStringLiteral("پی سازان نور 2"), stored};
     int walked = 0;
     for (const ui::PickListDefinition &definition : basedata::pickListDefinitions()) {
+        if (!definition.titleColumn.isEmpty())
+            EXPECT_EQ(db::columnContents(definition.table, definition.titleColumn), db::ColumnContents::Name)
+                << definition.name.toStdString() << " " << definition.titleColumn.toStdString();
         for (const ui::PickFilterEdit &filter : definition.filters) {
+            if (filter.kind == ui::PickFilterEdit::Kind::ContainsAnyLetterForm)
+                EXPECT_EQ(db::columnContents(definition.table, filter.column), db::ColumnContents::Name)
+                    << definition.name.toStdString() << " " << filter.column.toStdString();
             if (db::columnContents(definition.table, filter.column) != db::ColumnContents::Name) continue;
             ++walked;
             SCOPED_TRACE((definition.name + u' ' + filter.column).toStdString());
             QSqlQuery(database).exec(QStringLiteral("DELETE FROM ") + definition.table);
             insert(definition.table, {{filter.column, stored}, {definition.codeColumn, QStringLiteral("1")}});
             insert(definition.table,
-                   {{filter.column, QStringLiteral("ناحيه ۳ اروميه")}, {definition.codeColumn, QStringLiteral("2")}});
+                   {{filter.column, QStringLiteral("شركت پي") + QChar(0x200C) + QStringLiteral("سازان نور ۳")},
+                    {definition.codeColumn, QStringLiteral("2")}});
             for (const QString &typed : typings) {
                 SCOPED_TRACE(typed.toStdString());
                 QStringList found;
@@ -479,5 +502,5 @@ TEST_F(PickLists, NameFiltersFindTheNameTypedInAnyDigitsOrWithAJoiner) {
             }
         }
     }
-    EXPECT_GE(walked, 1);
+    EXPECT_GE(walked, 8);
 }

@@ -59,8 +59,9 @@ TEST_F(CountyAbsorption, CountyAndSourceChooseTheRowsAndTheirOrder) {
         {{}, "8", true, {"p2", "p3"}},
         // A county typed with its box off chooses nothing.
         {"شهر الف", {}, false, {"p0", "p1", "p4", "p3", "p2"}},
-        // The county text must match exactly.
-        {"شهر الف ", {}, true, {}},
+        // The county is matched as a name: a blank typed after it decides nothing, another county finds nothing.
+        {"شهر الف ", {}, true, {"p1", "p0", "p3"}},
+        {"شهر ج", {}, true, {}},
     };
     for (const Case &c : cases) {
         CountyChoices choices;

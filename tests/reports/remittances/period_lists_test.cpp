@@ -160,7 +160,7 @@ TEST_F(PeriodLists, VatListShowsTheCountysVatCodesInTheRange) {
     for (double code : {167.5, 162.0, 161.0, 163.1, 166.0, 162.3})
         line(code, 1000, {{"giranda", county}, {"tarikh", "93/02/01"}, {"sherkat", QString::number(code)}});
     line(167, 7, {{"giranda", county}, {"tarikh", "93/03/01"}, {"sherkat", "late"}});
-    line(167, 8, {{"giranda", county + " "}, {"tarikh", "93/02/01"}, {"sherkat", "other county"}});
+    line(167, 8, {{"giranda", QStringLiteral("تبريز")}, {"tarikh", "93/02/01"}, {"sherkat", "other county"}});
     line(167, 9, {{"tarikh", "93/02/01"}, {"sherkat", "no county"}});
     VatListWindow window(reports);
     window.show();

@@ -1,0 +1,197 @@
+#include "db/name_function.h"
+
+#include "db/column_contents.h"
+#include "db/row_reader.h"
+
+#include <QSqlDriver>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <atomic>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+#include <string_view>
+
+namespace vartash::db {
+
+namespace {
+
+constexpr char32_t kKept = 0xFFFFFFFF;
+constexpr char32_t kDropped = 0xFFFFFFFE;
+
+// What nameAsMatched makes of each code unit of the basic plane, read from the rule itself: kKept, kDropped, or the
+// one character it becomes. The rule folds character by character, which the table relies on.
+using FoldTable = std::array<char32_t, 0x10000>;
+
+int utf8Length(char32_t u) {
+    return u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+}
+
+char *writeUtf8(char *out, char32_t u) {
+    if (u < 0x80) {
+        *out++ = char(u);
+    } else if (u < 0x800) {
+        *out++ = char(0xC0 | (u >> 6));
+        *out++ = char(0x80 | (u & 0x3F));
+    } else {
+        *out++ = char(0xE0 | (u >> 12));
+        *out++ = char(0x80 | ((u >> 6) & 0x3F));
+        *out++ = char(0x80 | (u & 0x3F));
+    }
+    return out;
+}
+
+std::unique_ptr<FoldTable> buildFoldTable() {
+    auto table = std::make_unique<FoldTable>();
+    table->fill(kKept);
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF) continue;
+        const QChar c{char16_t(u)};
+        const QString matched = nameAsMatched(QStringView(&c, 1));
+        if (matched == QString(c)) continue;
+        if (matched.size() > 1) qFatal("name matching: U+%04X folds to more than one character", unsigned(u));
+        (*table)[u] = matched.isEmpty() ? kDropped : char32_t(matched.at(0).unicode());
+        if (!matched.isEmpty() && utf8Length(char32_t(matched.at(0).unicode())) > utf8Length(u))
+            qFatal("name matching: U+%04X folds to a longer character", unsigned(u));
+    }
+    return table;
+}
+
+const FoldTable &foldTable() {
+    static const std::unique_ptr<FoldTable> table = buildFoldTable();
+    return *table;
+}
+
+// The matched form of a text in SQLite's UTF-8, walked once: false when nothing in it folds (`out` is then left
+// as it was), else true with the matched form in `out`.
+bool foldText(const unsigned char *text, int size, std::string &out) {
+    const FoldTable &folds = foldTable();
+    char *written = nullptr; // where the matched form goes on, once something folded
+    int kept = 0;            // the start of the run of characters not yet copied
+    for (int i = 0; i < size;) {
+        const unsigned char c = text[i];
+        int length = 1;
+        char32_t u = c;
+        if (c >= 0xC0 && c < 0xE0 && i + 1 < size) {
+            length = 2;
+            u = char32_t(c & 0x1F) << 6 | (text[i + 1] & 0x3F);
+        } else if (c >= 0xE0 && c < 0xF0 && i + 2 < size) {
+            length = 3;
+            u = char32_t(c & 0x0F) << 12 | char32_t(text[i + 1] & 0x3F) << 6 | (text[i + 2] & 0x3F);
+        } else if (c >= 0xF0) {
+            length = std::min(4, size - i);
+            u = kKept; // beyond the basic plane nothing folds
+        }
+        const char32_t to = u < 0x10000 ? folds[u] : kKept;
+        // A byte that is no whole character (text that is no valid UTF-8) stays as it is.
+        if (to != kKept && (to == kDropped || utf8Length(to) <= length)) {
+            // The matched form is never longer than the text (the table holds no fold that grows), so one buffer
+            // of the text's size takes it.
+            if (!written) {
+                out.resize(size_t(size));
+                written = out.data();
+            }
+            std::memcpy(written, text + kept, size_t(i - kept));
+            written += i - kept;
+            if (to != kDropped) written = writeUtf8(written, to);
+            kept = i + length;
+        }
+        i += length;
+    }
+    if (!written) return false;
+    std::memcpy(written, text + kept, size_t(size - kept));
+    written += size - kept;
+    out.resize(size_t(written - out.data()));
+    return true;
+}
+
+// One buffer a thread, kept from call to call: a statement folds every row it reads.
+std::string &foldBuffer() {
+    thread_local std::string buffer;
+    return buffer;
+}
+
+// name_as_matched(x): the text in its matched form; a text nothing in which folds is handed back as it is.
+void nameAsMatchedFunction(sqlite3_context *context, int, sqlite3_value **args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = sqlite3_value_text(args[0]);
+    const int size = sqlite3_value_bytes(args[0]);
+    if (!text) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    std::string &out = foldBuffer();
+    if (!foldText(text, size, out)) {
+        if (sqlite3_value_type(args[0]) == SQLITE_TEXT)
+            sqlite3_result_value(context, args[0]);
+        else
+            sqlite3_result_text(context, reinterpret_cast<const char *>(text), size, SQLITE_TRANSIENT);
+        return;
+    }
+    sqlite3_result_text(context, out.data(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+// name_holds(x, matched): whether the matched form of x holds `matched` (a text already in its matched form), null
+// for a null x; the matched form is made in the thread's buffer, never handed to SQLite.
+void nameHoldsFunction(sqlite3_context *context, int, sqlite3_value **args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = sqlite3_value_text(args[0]);
+    const int size = sqlite3_value_bytes(args[0]);
+    const auto *wanted = sqlite3_value_text(args[1]);
+    const int wantedSize = sqlite3_value_bytes(args[1]);
+    if (!text || !wanted) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    std::string &out = foldBuffer();
+    const std::string_view matched = foldText(text, size, out)
+                                         ? std::string_view(out)
+                                         : std::string_view(reinterpret_cast<const char *>(text), size_t(size));
+    sqlite3_result_int(context, matched.find(std::string_view(reinterpret_cast<const char *>(wanted),
+                                                              size_t(wantedSize))) != std::string_view::npos);
+}
+
+int createFunction(sqlite3 *handle) {
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    const int made = sqlite3_create_function_v2(handle, kNameFunction, 1, flags, nullptr, nameAsMatchedFunction,
+                                                nullptr, nullptr, nullptr);
+    if (made != SQLITE_OK) return made;
+    return sqlite3_create_function_v2(handle, kNameHoldsFunction, 2, flags, nullptr, nameHoldsFunction, nullptr,
+                                      nullptr, nullptr);
+}
+
+int onOpen(sqlite3 *handle, const char **, const void *) {
+    return createFunction(handle);
+}
+
+std::atomic<bool> usable{true};
+
+// Every connection the program's SQLite opens from the start on takes the function as it opens.
+const bool addedToEveryConnection = [] {
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&onOpen));
+    return true;
+}();
+
+} // namespace
+
+void addNameFunction(const QSqlDatabase &db) {
+    if (!db.driver() || db.driver()->dbmsType() != QSqlDriver::SQLite) return;
+    if (sqlite3 *handle = linkedSqliteHandle(db)) {
+        createFunction(handle);
+        return;
+    }
+    usable = false;
+}
+
+bool nameFunctionUsable() {
+    return addedToEveryConnection && usable.load();
+}
+
+} // namespace vartash::db
