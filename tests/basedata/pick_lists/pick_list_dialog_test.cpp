@@ -468,13 +468,15 @@ TEST_F(PickLists, NameFiltersFindTheNameAsAPersianKeyboardTypesIt) {
                                  QStringLiteral("پی سازان نور 2"), stored};
     int walked = 0;
     for (const ui::PickListDefinition &definition : basedata::pickListDefinitions()) {
-        if (!definition.titleColumn.isEmpty())
+        if (!definition.titleColumn.isEmpty()) {
             EXPECT_EQ(db::columnContents(definition.table, definition.titleColumn), db::ColumnContents::Name)
                 << definition.name.toStdString() << " " << definition.titleColumn.toStdString();
+        }
         for (const ui::PickFilterEdit &filter : definition.filters) {
-            if (filter.kind == ui::PickFilterEdit::Kind::ContainsAnyLetterForm)
+            if (filter.kind == ui::PickFilterEdit::Kind::ContainsAnyLetterForm) {
                 EXPECT_EQ(db::columnContents(definition.table, filter.column), db::ColumnContents::Name)
                     << definition.name.toStdString() << " " << filter.column.toStdString();
+            }
             if (db::columnContents(definition.table, filter.column) != db::ColumnContents::Name) continue;
             ++walked;
             SCOPED_TRACE((definition.name + u' ' + filter.column).toStdString());
