@@ -13,7 +13,10 @@ bool WindowTimer::eventFilter(QObject *watched, QEvent *event) {
     // A window minimised is hidden by the window system, and still open.
     if (event->type() == QEvent::Hide && !event->spontaneous() && (isActive() || m_once)) {
         stop();
-        if (m_once) deleteLater();
+        if (m_once) {
+            m_dropped = true;
+            deleteLater();
+        }
     }
     return QTimer::eventFilter(watched, event);
 }
@@ -21,11 +24,19 @@ bool WindowTimer::eventFilter(QObject *watched, QEvent *event) {
 void runLaterWhileShown(QWidget *owner, int delayMs, std::function<void()> work) {
     auto *timer = new WindowTimer(owner);
     timer->m_once = true;
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, work = std::move(work)] {
+    const auto runOnce = [timer, work = std::move(work)] {
+        if (timer->m_dropped) return;
+        timer->m_dropped = true;
         timer->deleteLater();
         work();
-    });
+    };
+    if (delayMs <= 0) {
+        // As QTimer::singleShot(0) does: once the events waiting now are handled.
+        QMetaObject::invokeMethod(timer, runOnce, Qt::QueuedConnection);
+        return;
+    }
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, runOnce);
     timer->start(delayMs);
 }
 

@@ -22,11 +22,12 @@ protected:
 
 private:
     friend void runLaterWhileShown(QWidget *, int, std::function<void()>);
-    bool m_once = false; // goes with its one run, or with the hiding that drops it
+    bool m_once = false;    // goes with its one run, or with the hiding that drops it
+    bool m_dropped = false; // its one run is over, or was dropped
 };
 
-// Runs `work` once, `delayMs` from now (0: once the events waiting now are handled), unless `owner` is hidden
-// meanwhile; in place of QTimer::singleShot in a window.
+// Runs `work` once, `delayMs` from now (0: once the events waiting now are handled, before any timer that comes due),
+// unless `owner` is hidden meanwhile; in place of QTimer::singleShot in a window.
 void runLaterWhileShown(QWidget *owner, int delayMs, std::function<void()> work);
 
 } // namespace vartash::ui

@@ -325,6 +325,16 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Sends the signed-in user a warning to leave the program, as another workstation would; the main window's next
+    // poll reads it. What went wrong, or nothing.
+    QString sendWarningToSelf() {
+        QString error;
+        const frame::SignedInUserRow self{env.session.userName(), {}, {}, QStringLiteral("PC")};
+        if (!frame::writeMessage(env.session.perYear(), frame::composeWarning(env.session, env.clock, self), &error))
+            return error.isEmpty() ? QStringLiteral("the warning was not sent") : error;
+        return {};
+    }
+
     MainWindow *main = nullptr;
 };
 
@@ -553,6 +563,28 @@ TEST_F(StackingFromTheMainWindow, picturesUnderAWindowManager) {
     fromMain(QStringLiteral("v_rokesh_peymani"));
     QWidget *cover = registry.window(ui::WindowId::ContractualCover);
     QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("contractsButton")), Qt::LeftButton);
+    // A message received in the contract register, the register clicked once it came: the message stays above it.
+    QWidget *contracts = registry.window(ui::WindowId::ContractRegister);
+    contracts->activateWindow();
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == contracts; }, 1500);
+    ASSERT_TRUE(sendWarningToSelf().isEmpty());
+    main->checkMessages();
+    QTest::qWait(300);
+    contracts->raise();
+    contracts->activateWindow();
+    look(QStringLiteral("a-message-received-in-the-contract-register-clicked"));
+    for (QMessageBox *box : main->findChildren<QMessageBox *>(QStringLiteral("ReceivedMessage"))) box->close();
+    contracts->hide();
+    // The cover's search, the cover clicked once it opened: the search stays above it, whole.
+    cover->activateWindow();
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == cover; }, 1500);
+    QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("searchButton")), Qt::LeftButton);
+    QTest::qWait(300);
+    cover->raise();
+    cover->activateWindow();
+    look(QStringLiteral("the-cover-search-after-a-click-on-the-cover"));
+    registry.window(ui::WindowId::ContractualCoverSearch)->hide();
+    QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("contractsButton")), Qt::LeftButton);
     fromMain(QStringLiteral("v_rokesh_amani"));
     look(QStringLiteral("trust-cover-over-the-contractual-cover"));
     fromMain(QStringLiteral("r1"));
@@ -628,16 +660,6 @@ protected:
         // Messages arrive when a test asks (a warning sent to the signed-in user would come at any step).
         for (QTimer *poll : main->findChildren<QTimer *>())
             if (poll->interval() == MainWindow::kMessagePollMs) poll->stop();
-    }
-
-    // Sends the signed-in user a warning to leave the program, as another workstation would; the main window's next
-    // poll reads it. What went wrong, or nothing.
-    QString sendWarningToSelf() {
-        QString error;
-        const frame::SignedInUserRow self{env.session.userName(), {}, {}, QStringLiteral("PC")};
-        if (!frame::writeMessage(env.session.perYear(), frame::composeWarning(env.session, env.clock, self), &error))
-            return error.isEmpty() ? QStringLiteral("the warning was not sent") : error;
-        return {};
     }
 };
 

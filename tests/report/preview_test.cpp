@@ -381,11 +381,17 @@ TEST(Preview, emailSaysWhenNoMailProgramAnswered) {
         ReportPreview preview(demoDocument());
         preview.show();
         QStringList said;
-        vartash::ui::testing::whenModalShown([&said](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            said << (box ? box->text() : modal->objectName());
-            if (box) box->accept();
+        // The boxes that come up over the preview, read and answered.
+        const vartash::testing::ArmedBoxAnswer answering;
+        QTimer boxes;
+        QObject::connect(&boxes, &QTimer::timeout, [&said] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    said << box->text();
+                    box->accept();
+                }
         });
+        boxes.start(10);
         preview.findChild<QToolButton *>(QStringLiteral("emailButton"))->click();
         (void)QTest::qWaitFor([&] { return !said.isEmpty(); }, c.told ? 5000 : 300);
         qputenv("PATH", path);
