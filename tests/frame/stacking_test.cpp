@@ -475,6 +475,7 @@ TEST_F(StackingFromTheMainWindow, aSelfRunningWindowClosedBeforeItsStartRunsNoth
     }
     // «7-قراردادهاي تحويل قطعي» and «13- مانده اعتبار و تخصيص تخريب…» among them.
     EXPECT_GE(reached.size(), 5) << reached.join(u' ').toStdString();
+    if (qEnvironmentVariableIsSet("VARTASH_LIST_OPENERS")) printf("%s\n", qPrintable(reached.join(u' ')));
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
