@@ -1026,7 +1026,7 @@ void removeMailedReports() {
     mailedReports().removeAll();
 }
 
-bool emailReport(const ReportDocument &document, QString *error) {
+bool emailReport(const ReportDocument &document, QString *error, std::function<void(const QString &)> unanswered) {
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("vartash-mail-XXXXXX")));
     if (!dir.isValid()) {
         if (error) *error = QStringLiteral("پوشه موقت برای پیوست ساخته نشد");
@@ -1041,12 +1041,34 @@ bool emailReport(const ReportDocument &document, QString *error) {
         return false;
     }
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (program.isEmpty() || !QProcess::startDetached(program, {QStringLiteral("--subject"), document.title,
-                                                                QStringLiteral("--attach"), pdf})) {
+    if (program.isEmpty()) {
         QDir(dir.path()).removeRecursively();
-        if (error) *error = QStringLiteral("برنامه پست الکترونیکی میز کار اجرا نشد (xdg-email)");
+        if (error) *error = kNoMailProgramAnswered;
         return false;
     }
+    // Its end is heard, so that a desktop with no mail program is told; the process is never ended by the program (it
+    // may run the mail program itself, which stays open after the program ends), and it goes once it ends.
+    auto *mailer = new QProcess;
+    mailer->setProgram(program);
+    mailer->setArguments({QStringLiteral("--subject"), document.title, QStringLiteral("--attach"), pdf});
+    mailer->setStandardInputFile(QProcess::nullDevice());
+    mailer->setStandardOutputFile(QProcess::nullDevice());
+    mailer->setStandardErrorFile(QProcess::nullDevice());
+    const QString folder = dir.path();
+    const auto ended = [mailer, folder, unanswered](bool answered) {
+        if (!answered) {
+            QDir(folder).removeRecursively();
+            if (unanswered) unanswered(kNoMailProgramAnswered);
+        }
+        mailer->deleteLater();
+    };
+    QObject::connect(mailer, &QProcess::finished, mailer, [ended](int code, QProcess::ExitStatus status) {
+        ended(status == QProcess::NormalExit && code == 0);
+    });
+    QObject::connect(mailer, &QProcess::errorOccurred, mailer, [ended](QProcess::ProcessError failure) {
+        if (failure == QProcess::FailedToStart) ended(false);
+    });
+    mailer->start();
     return true;
 }
 

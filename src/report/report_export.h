@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QPagedPaintDevice;
 class QPrinter;
 
@@ -54,9 +56,16 @@ void keepPageBuffersInHeap();
 // Paints pages fromPage..toPage (1-based, 0 = all) on a printer or PDF writer, a new sheet each.
 bool paintDocument(const ReportDocument &document, QPagedPaintDevice &device, int fromPage = 0, int toPage = 0);
 
+// What the user is told when no mail program takes the report.
+inline const QString kNoMailProgramAnswered =
+    QStringLiteral("هیچ برنامه پست الکترونیکی پاسخ نداد و گزارش فرستاده نشد. گزارش را با «صدور به فایل» در PDF "
+                   "ذخیره کنید و به نامه خود پیوست کنید.");
 // Writes the PDF into a private temporary folder and hands it to the desktop's mail client (xdg-email). The folder
-// goes when the program ends (removeMailedReports), since the mail client reads the file after this returns.
-bool emailReport(const ReportDocument &document, QString *error);
+// goes when the program ends (removeMailedReports), since the mail client reads the file after this returns. False,
+// with the reason, when nothing could be handed over; `unanswered` is called later, with the reason, when the desktop
+// finds no mail program to take it (xdg-email ends with a failure).
+bool emailReport(const ReportDocument &document, QString *error,
+                 std::function<void(const QString &reason)> unanswered = {});
 // Deletes the folders of the PDFs handed to the mail client so far; runs by itself when the program ends.
 void removeMailedReports();
 

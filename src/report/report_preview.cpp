@@ -7,6 +7,7 @@
 #include "report/report_layout.h"
 #include "report/report_template.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
@@ -609,7 +611,14 @@ void ReportPreview::chooseExport(ExportFormat format) {
 
 void ReportPreview::email() {
     QString error;
-    if (!emailReport(m_document, &error)) QMessageBox::warning(this, windowTitle(), error);
+    // Told where the user is: over the preview while it is open, else over the window the user went back to.
+    const QPointer<ReportPreview> preview(this);
+    const QString caption = windowTitle();
+    const auto tell = [preview, caption](const QString &reason) {
+        QWidget *over = preview && preview->isVisible() ? preview.data() : QApplication::activeWindow();
+        QMessageBox::warning(over, caption, reason);
+    };
+    if (!emailReport(m_document, &error, tell)) tell(error);
 }
 
 } // namespace vartash::report

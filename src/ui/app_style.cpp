@@ -111,9 +111,13 @@ public:
             if (auto *dialog = qobject_cast<QFileDialog *>(watched)) keepPathsLeftToRight(dialog);
             // A message box's paths too, before the box measures its text.
             if (auto *box = qobject_cast<QMessageBox *>(watched)) keepLeftToRightLinesWhole(*box);
-            // Shown but not yet on the screen: its window is placed before it appears.
-            if (auto *widget = static_cast<QWidget *>(watched); widget->isWindow() && isQtBox(widget))
-                openAboveEveryWindow(widget, widget->parentWidget());
+            // Shown but not yet on the screen: its window is placed before it appears. A box readied before it was
+            // shown stays with the window it was readied for (a message the main window receives opens above the
+            // window the user is in, not above its parent, which may stand under that window).
+            if (auto *widget = static_cast<QWidget *>(watched); widget->isWindow() && isQtBox(widget)) {
+                QWidget *readiedFor = tiedForThisOpening(widget);
+                openAboveEveryWindow(widget, readiedFor ? readiedFor : widget->parentWidget());
+            }
         }
         return false;
     }

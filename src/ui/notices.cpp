@@ -1,8 +1,9 @@
 #include "ui/notices.h"
 
-#include "ui/pacing.h"
 #include "ui/kit_texts.h"
+#include "ui/pacing.h"
 #include "ui/window_registry.h"
+#include "ui/window_timer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +21,7 @@ Notice::Notice(WindowId id, QWidget *parent, Qt::WindowFlags flags) : QDialog(pa
 }
 
 PleaseWaitNotice::PleaseWaitNotice(QWidget *parent)
-    : Notice(WindowId::PleaseWait, parent), m_gauge(new QProgressBar(this)), m_timer(new QTimer(this)) {
+    : Notice(WindowId::PleaseWait, parent), m_gauge(new QProgressBar(this)), m_timer(new WindowTimer(this)) {
     auto *label = new QLabel(texts::kPleaseWaitText, this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignCenter);

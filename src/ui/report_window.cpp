@@ -2,16 +2,17 @@
 
 #include "common/persian_date.h"
 #include "db/condition.h"
+#include "db/transaction.h"
 #include "report/report_preview.h"
 #include "ui/code_box.h"
 #include "ui/date_edit.h"
 #include "ui/date_range.h"
 #include "ui/keyboard_layout.h"
-#include "db/transaction.h"
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/report_window_texts.h"
 #include "ui/window_registry.h"
+#include "ui/window_timer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,7 +98,7 @@ report::ReportTemplate loadReportTemplate(const QString &resourcePath) {
 
 ReportWindow::ReportWindow(const QString &windowName, const QString &caption, WindowContext context, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      m_context(std::move(context)), m_startTimer(new QTimer(this)) {
+      m_context(std::move(context)), m_startTimer(new WindowTimer(this)) {
     setObjectName(windowName);
     setWindowTitle(caption);
     setModal(false);
@@ -281,6 +282,8 @@ void ReportWindow::tickDate(bool ticked) {
 void ReportWindow::showEvent(QShowEvent *event) {
     keyboard::activate(keyboard::kPersianLayout);
     if (m_gauge) m_gauge->setValue(0);
+    // Closed before its run started: the run was dropped with the window.
+    if (m_state == State::Armed && !m_startTimer->isActive()) setState(State::Idle);
     if (!m_walkAll && m_keyBox) m_keyBox->setFocus();
     QDialog::showEvent(event);
 }

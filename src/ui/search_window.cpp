@@ -11,6 +11,7 @@
 #include "ui/date_range.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
+#include "ui/window_timer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -158,8 +159,10 @@ SearchWindow::SearchWindow(SearchDefinition definition, WindowContext context, s
       m_database(std::move(database)) {
     setObjectName(m_definition.windowName);
     setWindowTitle(m_definition.caption);
-    // It stays on top and closes only through its cancel button (or Esc).
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // It closes only through its cancel button (or Esc), or with the window it searches for. A dialog, so that the
+    // window manager keeps it above the window it is opened from (it is told so of no plain window), in the layer of
+    // that window: a click on its opener never covers it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     if (!m_definition.modes.isEmpty()) m_mode = m_definition.modes.first();
 
     m_cursor = new db::RecordCursor(m_database ? m_database() : QSqlDatabase(), m_definition.table, this);
@@ -167,7 +170,7 @@ SearchWindow::SearchWindow(SearchDefinition definition, WindowContext context, s
     m_cursor->setPendingPolicy(db::RecordCursor::PendingPolicy::Drop);
 
     if (m_definition.typingPauseMs > 0) {
-        m_typingPause = new QTimer(this);
+        m_typingPause = new WindowTimer(this);
         m_typingPause->setSingleShot(true);
         m_typingPause->setInterval(m_definition.typingPauseMs);
         // The typed criteria's rows are read in the background; any other change reads them at once.

@@ -1,9 +1,10 @@
 #include "ui/self_running_report.h"
 
+#include "db/transaction.h"
 #include "report/report_preview.h"
 #include "ui/keyboard_layout.h"
-#include "db/transaction.h"
 #include "ui/message_box.h"
+#include "ui/window_timer.h"
 
 #include <QProgressBar>
 #include <QTimer>
@@ -18,7 +19,7 @@ SelfRunningReport::SelfRunningReport(const QString &windowName, WindowContext co
                                      const QString &caption, QWidget *parent)
     // No close button: the window goes away by itself once the preview is closed.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      m_context(std::move(context)), m_gauge(new QProgressBar(this)), m_timer(new QTimer(this)) {
+      m_context(std::move(context)), m_gauge(new QProgressBar(this)), m_timer(new WindowTimer(this)) {
     setObjectName(windowName);
     setWindowTitle(caption);
     auto *layout = new QVBoxLayout(this);

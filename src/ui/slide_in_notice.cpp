@@ -1,5 +1,7 @@
 #include "ui/slide_in_notice.h"
 
+#include "ui/window_timer.h"
+
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -11,7 +13,7 @@ SlideInNotice::SlideInNotice(QWidget *parent) : SlideInNotice(Timing{}, parent) 
 
 SlideInNotice::SlideInNotice(Timing timing, QWidget *parent)
     : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_timing(timing),
-      m_titleLabel(new QLabel(this)), m_textLabel(new QLabel(this)), m_hideTimer(new QTimer(this)) {
+      m_titleLabel(new QLabel(this)), m_textLabel(new QLabel(this)), m_hideTimer(new WindowTimer(this)) {
     setObjectName(QStringLiteral("slideInNotice"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFrameShape(QFrame::StyledPanel);

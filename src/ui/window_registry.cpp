@@ -3,6 +3,7 @@
 #include "ui/line_start.h"
 #include "ui/screen_placement.h"
 #include "ui/scroll_body.h"
+#include "ui/search_window.h"
 #include "ui/wheel_guard.h"
 
 #include <QApplication>
@@ -94,6 +95,11 @@ void keepAbove(QWidget *target, QWidget *caller) {
         }
     }
     handle->setTransientParent(callerHandle);
+}
+
+QWidget *tiedForThisOpening(const QWidget *window) {
+    QWidget *tied = tiedTo().value(window);
+    return tied && tied->isVisible() && !tied->isMinimized() ? tied : nullptr;
 }
 
 void keepAboveModalCaller(QWidget *target) {
@@ -344,8 +350,15 @@ void handBackToOpener(QWidget *closed) {
     QWidget *opener = tiedTo().take(closed);
     if (!opener) opener = transientOwner(closed);
     if (opener && (opener == closed || !opener->isVisible() || opener->isMinimized())) opener = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window != closed && window->isVisible() && transientOwner(window) == closed) keepAbove(window, opener);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window == closed || !window->isVisible() || transientOwner(window) != closed) continue;
+        // A search serves the window it was opened from, and closes with it.
+        if (auto *search = qobject_cast<SearchWindow *>(window)) {
+            static_cast<QDialog *>(search)->reject();
+            continue;
+        }
+        keepAbove(window, opener);
+    }
     const QWidget *active = QApplication::activeWindow();
     if (active && active != closed) return;
     QPointer<QWidget> guarded(closed);

@@ -75,6 +75,9 @@ QWidget *workingWindow(const QWidget *except = nullptr);
 // window outside that layer, clicked or not, and would hide a box waiting for an answer), and, once shown, raised
 // and made the active window.
 void openAboveEveryWindow(QWidget *dialog, QWidget *caller = nullptr);
+// The window a window about to be shown, or shown, was tied to for this opening by whoever readied it, while that
+// window is shown; none when nobody readied it.
+QWidget *tiedForThisOpening(const QWidget *window);
 // Whether the window stays drawn over every window outside the layer of those that stay on top.
 bool staysOnTop(const QWidget *window);
 // Puts the window in the layer of the windows that stay on top for this opening (`needed`) or takes it out again; a

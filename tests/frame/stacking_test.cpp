@@ -3,6 +3,7 @@
 // report's prompt is open. What is checked is what the window system is told: the layer of the windows that stay
 // on top, and the window each one is kept above; a modal window is above every window of the program.
 #include "app/program_windows.h"
+#include "box_watchdog.h"
 #include "startup_support.h"
 
 #include "covers/contractual/contractual_cover_window.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 using namespace vartash;
@@ -323,6 +325,16 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Sends the signed-in user a warning to leave the program, as another workstation would; the main window's next
+    // poll reads it. What went wrong, or nothing.
+    QString sendWarningToSelf() {
+        QString error;
+        const frame::SignedInUserRow self{env.session.userName(), {}, {}, QStringLiteral("PC")};
+        if (!frame::writeMessage(env.session.perYear(), frame::composeWarning(env.session, env.clock, self), &error))
+            return error.isEmpty() ? QStringLiteral("the warning was not sent") : error;
+        return {};
+    }
+
     MainWindow *main = nullptr;
 };
 
@@ -337,6 +349,17 @@ QList<QPair<QString, QString>> modelessEntries(const QString &edition) {
         if (!target.isEmpty()) entries.append({entry.id, target});
     }
     return entries;
+}
+
+// What a closed window still runs: its timers left running (a delayed start, a tick).
+QStringList runningAfterClose(const QWidget *window) {
+    QStringList running;
+    for (const QTimer *timer : window->findChildren<QTimer *>())
+        if (timer->isActive())
+            running << nameOf(window) + QStringLiteral(" closed, its timer %1 (%2 ms) runs on")
+                                            .arg(timer->objectName())
+                                            .arg(timer->interval());
+    return running;
 }
 
 // Every window an entry of the main window opens (its side menu, quick bar and menus), opened while windows that stay
@@ -385,6 +408,7 @@ TEST_F(StackingFromTheMainWindow, aWindowOpenedFromTheMainWindowIsInFrontOfTheWi
             if (!keptAboveWindow(opened, main)) faults << QStringLiteral("may go under the main window");
         }
         opened->hide();
+        faults << runningAfterClose(opened);
         faults << coveredByTheMainWindow(main);
         for (QWidget *w : onTop)
             if (!w->isVisible() || !inOnTopLayer(w)) faults << nameOf(w) + QStringLiteral(" left its place");
@@ -400,6 +424,59 @@ TEST_F(StackingFromTheMainWindow, aWindowOpenedFromTheMainWindowIsInFrontOfTheWi
     for (QWidget *w : onTop) w->hide();
     EXPECT_FALSE(inOnTopLayer(browser));
     EXPECT_TRUE(keptAboveWindow(browser, main));
+}
+
+// Every window that runs its report by itself a moment after it shows, opened from its entry of the main window and
+// closed with Esc at once: nothing of it runs on, and no preview opens afterwards.
+TEST_F(StackingFromTheMainWindow, aSelfRunningWindowClosedBeforeItsStartRunsNothing) {
+    QStringList faults;
+    QStringList reached;
+    for (const NavigationEntry &entry : navigationEntries()) {
+        const QString target = navigationTargetFor(entry, env.session.edition.id);
+        const std::optional<ui::WindowId> id = ui::windowIdNamed(target);
+        if (entry.command != NavigationCommand::OpenWindow || entry.hidden || entry.alwaysDisabled || !id ||
+            ui::windowRow(*id).kind != ui::WindowKind::SelfRunningReport || reached.contains(target))
+            continue;
+        QAction *action = main->navigationAction(entry.id);
+        if (!action || !action->isEnabled()) continue;
+        reached << target;
+        QWidget *window = registry.window(target);
+        ASSERT_NE(window, nullptr) << target.toStdString();
+        const QList<QWidget *> before = shownWindows();
+        bool closed = false;
+        const auto escAtOnce = [&] {
+            if (closed) return;
+            closed = true;
+            QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
+            if (window->isVisible()) {
+                faults << nameOf(window) + QStringLiteral(": Esc did not close it");
+                window->hide();
+            }
+        };
+        {
+            ModalWatch watch([&](QWidget *modal) {
+                if (modal == window)
+                    escAtOnce();
+                else
+                    faults << nameOf(window) + QStringLiteral(": closed, it shows ") + nameOf(modal);
+                if (modal != window) closeModal(modal);
+            });
+            fromMain(entry.id);
+            if (window->isVisible()) escAtOnce();
+        }
+        if (!closed) faults << entry.id + QStringLiteral(": ") + target + QStringLiteral(" did not open");
+        faults << runningAfterClose(window);
+        QCoreApplication::processEvents();
+        for (QWidget *w : shownWindows())
+            if (!before.contains(w)) {
+                faults << nameOf(window) + QStringLiteral(": closed, it opened ") + nameOf(w);
+                w->hide();
+            }
+    }
+    // «7-قراردادهاي تحويل قطعي» and «13- مانده اعتبار و تخصيص تخريب…» among them.
+    EXPECT_GE(reached.size(), 5) << reached.join(u' ').toStdString();
+    if (qEnvironmentVariableIsSet("VARTASH_LIST_OPENERS")) printf("%s\n", qPrintable(reached.join(u' ')));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 // A window opened and closed from the main window's quick bar, each holding the run until closed, while the trust
@@ -487,6 +564,28 @@ TEST_F(StackingFromTheMainWindow, picturesUnderAWindowManager) {
     fromMain(QStringLiteral("v_rokesh_peymani"));
     QWidget *cover = registry.window(ui::WindowId::ContractualCover);
     QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("contractsButton")), Qt::LeftButton);
+    // A message received in the contract register, the register clicked once it came: the message stays above it.
+    QWidget *contracts = registry.window(ui::WindowId::ContractRegister);
+    contracts->activateWindow();
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == contracts; }, 1500);
+    ASSERT_TRUE(sendWarningToSelf().isEmpty());
+    main->checkMessages();
+    QTest::qWait(300);
+    contracts->raise();
+    contracts->activateWindow();
+    look(QStringLiteral("a-message-received-in-the-contract-register-clicked"));
+    for (QMessageBox *box : main->findChildren<QMessageBox *>(QStringLiteral("ReceivedMessage"))) box->close();
+    contracts->hide();
+    // The cover's search, the cover clicked once it opened: the search stays above it, whole.
+    cover->activateWindow();
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == cover; }, 1500);
+    QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("searchButton")), Qt::LeftButton);
+    QTest::qWait(300);
+    cover->raise();
+    cover->activateWindow();
+    look(QStringLiteral("the-cover-search-after-a-click-on-the-cover"));
+    registry.window(ui::WindowId::ContractualCoverSearch)->hide();
+    QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("contractsButton")), Qt::LeftButton);
     fromMain(QStringLiteral("v_rokesh_amani"));
     look(QStringLiteral("trust-cover-over-the-contractual-cover"));
     fromMain(QStringLiteral("r1"));
@@ -558,6 +657,10 @@ protected:
     void SetUp() override {
         if (!underAWindowManager()) GTEST_SKIP() << "runs under a window manager (QT_QPA_PLATFORM=xcb)";
         StackingFromTheMainWindow::SetUp();
+        if (HasFatalFailure()) return;
+        // Messages arrive when a test asks (a warning sent to the signed-in user would come at any step).
+        for (QTimer *poll : main->findChildren<QTimer *>())
+            if (poll->interval() == MainWindow::kMessagePollMs) poll->stop();
     }
 };
 
@@ -694,14 +797,119 @@ QWidget *topmostShown() {
     return top;
 }
 
+// The window the window manager keeps `window` above (WM_TRANSIENT_FOR), as it reads it: 0 when none.
+WId tiedByTheWindowManager(const QWidget *window) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(xid(window)), QStringLiteral("WM_TRANSIENT_FOR")});
+    xprop.waitForFinished();
+    const QString said = QString::fromLatin1(xprop.readAllStandardOutput());
+    const qsizetype hash = said.indexOf(QStringLiteral("window id # "));
+    return hash < 0 ? 0 : said.mid(hash + 12).trimmed().toULongLong(nullptr, 16);
+}
+
+// The width the window manager shows the window at, as it reads it.
+int widthOnTheScreen(const QWidget *window) {
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(xid(window))});
+    xwininfo.waitForFinished();
+    for (const QString &line : QString::fromLatin1(xwininfo.readAllStandardOutput()).split(u'\n'))
+        if (line.trimmed().startsWith(QStringLiteral("Width:"))) return line.section(u':', 1).trimmed().toInt();
+    return -1;
+}
+
+// A warning to leave the program received while the user is in `window` (sent by `send`, read by the main window's
+// poll): it comes up above that window, tied to it and holding the keys, and once read with Esc gives the keys back
+// to it. What went wrong, each fault headed by the window's name.
+QStringList receivedMessageFaults(MainWindow *main, const std::function<QString()> &send, QWidget *window) {
+    QStringList faults;
+    const QString where = nameOf(window) + QStringLiteral(": a message received: ");
+    // Answered here, however long the window manager takes.
+    const vartash::testing::ArmedBoxAnswer answering;
+    // As the user clicks in it.
+    window->activateWindow();
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1500))
+        faults << where + QStringLiteral("the window never held the keys");
+    const auto shownBoxes = [main] {
+        QList<QMessageBox *> shown;
+        for (QMessageBox *box : main->findChildren<QMessageBox *>(QStringLiteral("ReceivedMessage")))
+            if (box->isVisible()) shown << box;
+        return shown;
+    };
+    const QList<QMessageBox *> before = shownBoxes();
+    if (const QString error = send(); !error.isEmpty()) return faults << where + error;
+    main->checkMessages();
+    QMessageBox *box = nullptr;
+    for (QMessageBox *shown : shownBoxes())
+        if (!before.contains(shown)) box = shown;
+    if (!box) return faults << where + QStringLiteral("no message shown");
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == box && topmostShown() == box; }, 1500))
+        faults << where + QStringLiteral("the window on top is ") + nameOf(topmostShown()) +
+                      QStringLiteral(", the keys go to ") + nameOf(QApplication::activeWindow());
+    if (!keptAboveWindow(box, window)) faults << where + QStringLiteral("kept above ") + nameOf(transientOf(box));
+    // The window manager keeps it there too: a click on the window does not cover it.
+    if (!window->isModal() && box->isVisible()) {
+        window->raise();
+        window->activateWindow();
+        QTest::qWait(100);
+        const QList<WId> order = windowManagerStacking();
+        if (order.indexOf(xid(box)) < order.indexOf(xid(window)))
+            faults << where + QStringLiteral("a click on the window covers it");
+        box->activateWindow();
+        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, 1500);
+    }
+    QTest::keyClick(box, Qt::Key_Escape);
+    if (box->isVisible()) {
+        faults << where + QStringLiteral("Esc did not close it");
+        box->close();
+    }
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1500))
+        faults << where + QStringLiteral("read, the keys go to ") + nameOf(QApplication::activeWindow());
+    // Any other message that came with it (two sent in the same second read alike) is read too.
+    for (QMessageBox *shown : shownBoxes())
+        if (!before.contains(shown)) shown->close();
+    return faults;
+}
+
+bool isSearchWindow(const QWidget *window) {
+    const std::optional<ui::WindowId> id = ui::windowIdNamed(window->objectName());
+    return id && ui::windowRow(*id).kind == ui::WindowKind::SearchWindow;
+}
+
+// A search window opened from `opener`: the window manager keeps it above its opener (a click on the opener does not
+// cover it), and it shows whole.
+QStringList searchFaults(QWidget *search, QWidget *opener) {
+    QStringList faults;
+    if (search->isModal() || !opener->isVisible()) return faults;
+    if (tiedByTheWindowManager(search) != xid(opener))
+        faults << QStringLiteral("the window manager keeps it above no window of its opener");
+    if (const int shown = widthOnTheScreen(search);
+        shown < search->width() || search->width() < search->minimumSizeHint().width())
+        faults
+            << QStringLiteral("shown %1 px wide of the %2 it needs").arg(shown).arg(search->minimumSizeHint().width());
+    // As a click on the opener's title bar.
+    opener->raise();
+    opener->activateWindow();
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == opener; }, 1000);
+    QTest::qWait(100);
+    const QList<WId> order = windowManagerStacking();
+    if (order.indexOf(xid(search)) < order.indexOf(xid(opener)))
+        faults << QStringLiteral("a click on its opener covers it");
+    search->activateWindow();
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == search; }, 1500);
+    return faults;
+}
+
 // Walks the windows of the program as a user meets them, from the main window down: every control of a window that
 // opens another window is pressed; the window it opens must come up above every window of the program and take the
 // keys, and once closed (Esc, or its own control) give the keys back to the window it was opened from. Each window's
 // controls are walked once, to `depth` windows from the main window.
 class OpenerWalk {
 public:
-    OpenerWalk(MainWindow *main, QString edition, int depth)
-        : m_main(main), m_edition(std::move(edition)), m_depth(depth) {}
+    // `send` sends the signed-in user a warning, read by the main window's next poll: the walk receives one in every
+    // window of the program it opens.
+    OpenerWalk(MainWindow *main, QString edition, int depth, std::function<QString()> send)
+        : m_main(main), m_edition(std::move(edition)), m_depth(depth), m_send(std::move(send)) {}
 
     QStringList pairs;  // opener > control > window, as found
     QStringList faults; // what went wrong, with the pair
@@ -741,7 +949,8 @@ private:
         QPointer<QWidget> modalOpened;
         {
             ModalWatch watch([&](QWidget *modal) {
-                if (modal == opener || before.contains(modal)) return;
+                // A message the walk receives in a window opened meanwhile is that window's check.
+                if (modal == opener || before.contains(modal) || modal->objectName() == kReceivedMessage) return;
                 modalOpened = modal;
                 look(opener, how, modal, level + 1);
             });
@@ -799,7 +1008,13 @@ private:
         if (window->isVisible() && opener->isVisible() && !keptAboveWindow(window, opener))
             faults << pair + QStringLiteral(": not kept above ") + nameOf(opener) + QStringLiteral(" but above ") +
                           nameOf(transientOf(window));
-        if (ui::windowIdNamed(window->objectName())) {
+        if (window->isVisible() && isSearchWindow(window))
+            for (const QString &fault : searchFaults(window, opener)) faults << pair + QStringLiteral(": ") + fault;
+        if (const std::optional<ui::WindowId> id = ui::windowIdNamed(window->objectName())) {
+            // A notice comes and goes by itself; every other window the user works in.
+            if (window->isVisible() && ui::windowRow(*id).kind != ui::WindowKind::Notice)
+                for (const QString &fault : receivedMessageFaults(m_main, m_send, window))
+                    faults << pair + QStringLiteral(": ") + fault;
             walk(window, level);
             // Closed by one of its own controls before every control was pressed: opened again from its opener by
             // the caller, whose walk goes on with the controls left.
@@ -833,9 +1048,11 @@ private:
     }
 
     inline static const QString kExitQuestionStem = QStringLiteral("مايل به خروج از برنامه");
+    inline static const QString kReceivedMessage = QStringLiteral("ReceivedMessage");
     MainWindow *m_main;
     QString m_edition;
     int m_depth;
+    std::function<QString()> m_send;
     QSet<QString> m_walked;
     QSet<QString> m_cutShort;
     QHash<QString, QSet<QString>> m_tried;
@@ -845,58 +1062,120 @@ private:
 // away from a cover (cover > register > search > what the search opens), comes up in front holding the keys and gives
 // them back to its opener as it closes.
 TEST_F(StackingUnderAWindowManager, everyWindowGivesTheKeysBackToItsOpener) {
-    // Messages arrive when the walk asks (a warning it sends to the signed-in user would come at any step).
-    for (QTimer *poll : main->findChildren<QTimer *>())
-        if (poll->interval() == MainWindow::kMessagePollMs) poll->stop();
-    OpenerWalk walk(main, env.session.edition.id, 4);
+    OpenerWalk walk(main, env.session.edition.id, 4, [this] { return sendWarningToSelf(); });
     walk.walk(main, 0);
     if (qEnvironmentVariableIsSet("VARTASH_LIST_OPENERS")) printf("%s\n", qPrintable(walk.pairs.join(u'\n')));
+    // A walk that finds fewer windows than the program opens from there checks nothing of the ones it missed.
+    EXPECT_GE(walk.pairs.size(), 73) << walk.pairs.join(u'\n').toStdString();
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(u'\n').toStdString();
 }
 
-// A warning to leave the program received while the user works in the clearance sheet the contractual cover opened
-// (the sheet holds the run) comes up above the sheet, holding the keys, and gives them back to it once read.
+// A warning to leave the program received while the user works in a window, whatever its kind: the covers and the
+// windows opened from the main window that do not hold the run, the contract register a cover opened, and the
+// clearance sheet the contractual cover opened (it holds the run); it comes up above that window, holding the keys,
+// and gives them back to it once read.
 TEST_F(StackingUnderAWindowManager, aMessageReceivedStandsAboveTheWindowTheUserIsIn) {
-    fromMain(QStringLiteral("v_rokesh_peymani"));
-    QWidget *cover = registry.window(ui::WindowId::ContractualCover);
+    using ui::WindowId;
     QStringList faults;
-    // The message arrives while the user is in `window`; read with Esc.
     const auto receive = [&](QWidget *window) {
-        const QString where = nameOf(window) + QStringLiteral(": ");
-        // As the user clicks in it.
-        window->activateWindow();
-        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1500))
-            faults << where + QStringLiteral("never held the keys");
-        QString error;
-        const frame::SignedInUserRow self{env.session.userName(), {}, {}, QStringLiteral("PC")};
-        if (!frame::writeMessage(env.session.perYear(), frame::composeWarning(env.session, env.clock, self), &error))
-            faults << error;
-        main->checkMessages();
-        auto *box = main->findChild<QMessageBox *>(QStringLiteral("ReceivedMessage"));
-        if (!box) {
-            faults << where + QStringLiteral("no message shown");
-            return;
-        }
-        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == box && topmostShown() == box; }, 1500))
-            faults << where + QStringLiteral("the window on top is ") + nameOf(topmostShown()) +
-                          QStringLiteral(", the keys go to ") + nameOf(QApplication::activeWindow());
-        if (!keptAboveWindow(box, window))
-            faults << where + QStringLiteral("the message is kept above ") + nameOf(transientOf(box));
-        QTest::keyClick(box, Qt::Key_Escape);
-        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1500))
-            faults << where + QStringLiteral("read, the keys go to ") + nameOf(QApplication::activeWindow());
+        faults << receivedMessageFaults(
+            main, [this] { return sendWarningToSelf(); }, window);
     };
-    // As the user clicks in it: the cover is the window the user is in.
-    QTest::qWait(100);
+    const std::vector<std::pair<QString, WindowId>> fromTheMainWindow = {
+        {QStringLiteral("v_rokesh_peymani"), WindowId::ContractualCover},
+        {QStringLiteral("v_rokesh_amani"), WindowId::TrustCover},
+        {QStringLiteral("v_rokesh_movaghat"), WindowId::TemporaryCover},
+        {QStringLiteral("v_tozie"), WindowId::CreditDistribution},
+        {QStringLiteral("v_sabt"), WindowId::ExpenseBrowser},
+    };
+    ModalWatch boxes([](QWidget *modal) {
+        if (qobject_cast<QMessageBox *>(modal) && modal->objectName() != QStringLiteral("ReceivedMessage"))
+            closeModal(modal);
+    });
+    for (const auto &[entry, id] : fromTheMainWindow) {
+        fromMain(entry);
+        QWidget *window = registry.window(id);
+        if (!window->isVisible()) {
+            faults << entry + QStringLiteral(": did not open");
+            continue;
+        }
+        receive(window);
+        if (id != WindowId::ContractualCover) window->hide();
+    }
+
+    // The register the cover opened, which does not hold the run, and the clearance sheet, which does.
+    QWidget *cover = registry.window(WindowId::ContractualCover);
     cover->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(cover));
-    QWidget *sheet = registry.window(ui::WindowId::Clearance);
-    ModalWatch watch([&](QWidget *modal) {
-        if (modal == sheet) receive(modal);
-        closeModal(modal);
-    });
-    QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("clearanceButton")), Qt::LeftButton);
+    QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("contractsButton")), Qt::LeftButton);
+    QWidget *contracts = registry.window(WindowId::ContractRegister);
+    if (contracts->isVisible())
+        receive(contracts);
+    else
+        faults << QStringLiteral("the contract register did not open");
+    contracts->hide();
+
+    cover->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cover));
+    QWidget *sheet = registry.window(WindowId::Clearance);
+    bool sheetOpened = false;
+    {
+        ModalWatch watch([&](QWidget *modal) {
+            if (modal != sheet) return;
+            sheetOpened = true;
+            receive(modal);
+            closeModal(modal);
+        });
+        QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("clearanceButton")), Qt::LeftButton);
+    }
+    EXPECT_TRUE(sheetOpened) << "the clearance sheet did not open";
     EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// A search opened from a window closes with it, and the keys go where they would with no search open: the contract
+// register's search as the register closes (back to the cover), each cover's search as its cover closes.
+TEST_F(StackingUnderAWindowManager, aSearchClosesWithTheWindowItSearchesFor) {
+    using ui::WindowId;
+    ModalWatch boxes([](QWidget *modal) {
+        if (qobject_cast<QMessageBox *>(modal)) closeModal(modal);
+    });
+    QStringList faults;
+    const auto searchFrom = [&](QWidget *opener, const char *button, WindowId searchId) -> QWidget * {
+        opener->activateWindow();
+        // As the user clicks in it: the window the user is in once the window manager says so.
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == opener; }, 1500))
+            faults << nameOf(opener) + QStringLiteral(": never held the keys");
+        QTest::mouseClick(opener->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
+        QWidget *search = registry.window(searchId);
+        if (!search->isVisible()) faults << nameOf(search) + QStringLiteral(": did not open");
+        return search;
+    };
+    // As the user closes it from its title bar, its search open.
+    const auto closeAndCheck = [&](QWidget *closing, QWidget *search, QWidget *keysTo) {
+        const QString tiedTo = nameOf(transientOf(search));
+        closing->close();
+        if (closing->isVisible()) faults << nameOf(closing) + QStringLiteral(": did not close");
+        if (!QTest::qWaitFor([&] { return !search->isVisible(); }, 1000))
+            faults << nameOf(closing) + QStringLiteral(" closed, its search stays open (tied to ") + tiedTo + u')';
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == keysTo; }, 1500))
+            faults << nameOf(closing) + QStringLiteral(" closed with its search open, the keys go to ") +
+                          nameOf(QApplication::activeWindow());
+    };
+    fromMain(QStringLiteral("v_rokesh_peymani"));
+    QWidget *cover = registry.window(WindowId::ContractualCover);
+    QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("contractsButton")), Qt::LeftButton);
+    QWidget *contracts = registry.window(WindowId::ContractRegister);
+    ASSERT_TRUE(contracts->isVisible());
+    closeAndCheck(contracts, searchFrom(contracts, "BitBtn11", WindowId::ContractSearch), cover);
+    for (const auto &[entry, id, searchId] :
+         {std::tuple{QStringLiteral("v_rokesh_peymani"), WindowId::ContractualCover, WindowId::ContractualCoverSearch},
+          std::tuple{QStringLiteral("v_rokesh_amani"), WindowId::TrustCover, WindowId::TrustCoverSearch},
+          std::tuple{QStringLiteral("v_rokesh_movaghat"), WindowId::TemporaryCover, WindowId::TemporaryCoverSearch}}) {
+        fromMain(entry);
+        QWidget *opener = registry.window(id);
+        closeAndCheck(opener, searchFrom(opener, "searchButton", searchId), main);
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "ui_test_support.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -354,4 +355,48 @@ TEST(Preview, findsCodesAndFiguresByTheirDigits) {
             EXPECT_TRUE(told.contains(QStringLiteral("پیدا نشد"))) << told.toStdString();
         }
     }
+}
+
+// «ارسال با پست الکترونیکی» with no mail program to take the report says so, and what to do: with no mail helper on
+// the desktop at once, with a helper that finds no mail program (it ends with a failure) once it ends; a helper that
+// hands the report over is not spoken of.
+TEST(Preview, emailSaysWhenNoMailProgramAnswered) {
+    QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    const QString helper = bin.filePath(QStringLiteral("xdg-email"));
+    struct Case {
+        const char *helperEnds; // the helper's last line; none: no helper
+        bool told;
+    };
+    for (const Case &c : {Case{nullptr, true}, Case{"exit 3", true}, Case{"exit 0", false}}) {
+        QFile::remove(helper);
+        if (c.helperEnds) {
+            QFile script(helper);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(QByteArray("#!/bin/sh\n") + c.helperEnds + '\n');
+            script.close();
+            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        }
+        qputenv("PATH", bin.path().toUtf8());
+        ReportPreview preview(demoDocument());
+        preview.show();
+        QStringList said;
+        // The boxes that come up over the preview, read and answered.
+        const vartash::testing::ArmedBoxAnswer answering;
+        QTimer boxes;
+        QObject::connect(&boxes, &QTimer::timeout, [&said] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    said << box->text();
+                    box->accept();
+                }
+        });
+        boxes.start(10);
+        preview.findChild<QToolButton *>(QStringLiteral("emailButton"))->click();
+        (void)QTest::qWaitFor([&] { return !said.isEmpty(); }, c.told ? 5000 : 300);
+        qputenv("PATH", path);
+        EXPECT_EQ(said, c.told ? QStringList{kNoMailProgramAnswered} : QStringList{})
+            << (c.helperEnds ? c.helperEnds : "no helper");
+    }
+    removeMailedReports();
 }

@@ -5,6 +5,8 @@
 // while they wait; a test that answers a box its own way, slowly, holds an ArmedBoxAnswer meanwhile.
 #pragma once
 
+class QObject;
+
 namespace vartash::testing {
 
 // How long a box may wait for an answer nobody armed, in milliseconds.
@@ -29,5 +31,10 @@ public:
 
 // Starts the watch; test_main does it once the application exists.
 void watchUnansweredBoxes();
+
+// The owner of what the running test armed to run later (an answer to a box it waits for): whatever of it is left is
+// deleted as the test ends, so an answer armed for a box that never came cannot answer a later test's box with what
+// the ended test held (its fixture, gone by then).
+QObject *runningTestsAnswers();
 
 } // namespace vartash::testing

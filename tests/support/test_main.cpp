@@ -68,6 +68,22 @@ void watchUnansweredBoxes() {
     timer->start();
 }
 
+QObject *runningTestsAnswers() {
+    static QPointer<QObject> answers;
+    if (!answers) answers = new QObject(qApp);
+    return answers;
+}
+
+namespace {
+// Withdraws, as each test ends, the answers it armed that no box took.
+class AnswersEndWithTheirTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo &) override {
+        const QObjectList left = runningTestsAnswers()->children();
+        for (QObject *answer : left) delete answer;
+    }
+};
+} // namespace
+
 } // namespace vartash::testing
 
 int main(int argc, char **argv) {
@@ -81,5 +97,6 @@ int main(int argc, char **argv) {
     QApplication::setLayoutDirection(Qt::RightToLeft);
     ::testing::InitGoogleTest(&argc, argv);
     vartash::testing::watchUnansweredBoxes();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new vartash::testing::AnswersEndWithTheirTest);
     return vartash::testing::runAllTestsSayingWhenNoCaseRan();
 }

@@ -50,9 +50,9 @@ template <class T = QWidget> T *child(const QObject &parent, const QString &name
 // Runs `action` once on the next modal window that comes up (a message box, a prompt, a notice),
 // so a test can answer it while the code under test waits in its own event loop.
 inline void whenModalShown(std::function<void(QWidget *)> action, int timeoutMs = 5000) {
-    // Owned by the application, so an answer armed for a box that never opens is freed with it even when the run
-    // ends before the wait is over.
-    auto *timer = new QTimer(qApp);
+    // Withdrawn as the test ends: an answer armed for a box that never came holds what the test held, and must not
+    // answer a later test's box.
+    auto *timer = new QTimer(vartash::testing::runningTestsAnswers());
     auto waited = std::make_shared<int>(0);
     // Armed until the action has run or the wait is over.
     auto armed = std::make_shared<std::unique_ptr<vartash::testing::ArmedBoxAnswer>>(

@@ -8,6 +8,7 @@
 #include "ui/report_window.h"
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
+#include "ui/window_timer.h"
 
 #include <QTimer>
 
@@ -97,7 +98,8 @@ void ContractListWindow::showEvent(QShowEvent *event) {
     }
     ui::SelfRunningReport::showEvent(event);
     // The year's server could not be reached: its message is shown as the window opens, and nothing runs.
-    if (!m_lines.isValid() || !m_lines.isOpen()) QTimer::singleShot(0, this, [this, error] { stopWithMessage(error); });
+    if (!m_lines.isValid() || !m_lines.isOpen())
+        ui::runLaterWhileShown(this, 0, [this, error] { stopWithMessage(error); });
 }
 
 std::optional<ui::ReportPrint> ContractListWindow::compute(const ui::ReportProgress &progress) {

@@ -5,6 +5,7 @@
 #include "ui/date_edit.h"
 #include "ui/date_range.h"
 #include "ui/message_box.h"
+#include "ui/window_timer.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -71,7 +72,7 @@ std::optional<ui::ReportPrint> UndeliveredListWindow::compute(const ui::ReportPr
         return std::nullopt;
     }
     // The window closes once the run is over, whatever was shown.
-    QTimer::singleShot(0, this, [this] { reject(); });
+    ui::runLaterWhileShown(this, 0, [this] { reject(); });
     if (!m_print->isChecked() && !m_sheet->isChecked()) return std::nullopt;
     const QString name = m_print->isChecked() ? u"undelivered_list"_s : u"undelivered_list_sheet"_s;
     return makePrint(contractTemplate(name), contractDataset(run.rows, kPrintedColumns.mid(0, 8)), {});

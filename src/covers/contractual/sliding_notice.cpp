@@ -1,5 +1,7 @@
 #include "covers/contractual/sliding_notice.h"
 
+#include "ui/window_timer.h"
+
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QTimer>
@@ -9,7 +11,7 @@ namespace vartash::covers {
 
 SlidingNotice::SlidingNotice(QWidget *parent)
     : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint), m_title(new QLabel(this)), m_text(new QLabel(this)),
-      m_hide(new QTimer(this)) {
+      m_hide(new ui::WindowTimer(this)) {
     setObjectName(QStringLiteral("slidingNotice"));
     setFrameShape(QFrame::Box);
     auto *layout = new QVBoxLayout(this);

@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QHideEvent>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -801,6 +802,12 @@ void ProjectAgreementWindow::showEvent(QShowEvent *event) {
         if (!m_rows->isOpen() && m_credits.perYear().isValid()) m_rows->setDatabase(m_credits.perYear());
     }
     RecordForm::showEvent(event);
+}
+
+void ProjectAgreementWindow::hideEvent(QHideEvent *event) {
+    // Closed, the window no longer waits for a plan's paid total: its figure is dropped.
+    if (!event->spontaneous() && m_planPaid) cancelPlanPaidSum();
+    RecordForm::hideEvent(event);
 }
 
 void ProjectAgreementWindow::afterOpen() {

@@ -13,6 +13,7 @@
 #include "expenses/flagged_party.h"
 #include "reports/counties_years/chapter_representative_window.h"
 #include "reports/counties_years/payment_detail_window.h"
+#include "ui/code_box.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/date_range.h"
 #include "ui/grid_editor.h"
@@ -23,7 +24,7 @@
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/slide_in_notice.h"
-#include "ui/code_box.h"
+#include "ui/window_timer.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -379,7 +380,7 @@ void ExpenseBrowserWindow::showEvent(QShowEvent *event) {
         renderCells();
         for (QLineEdit *edit : {m_project, m_projectTitle, m_source, m_sourceTitle}) edit->clear();
         showLineFields();
-        QTimer::singleShot(0, m_project, qOverload<>(&QWidget::setFocus));
+        ui::runLaterWhileShown(m_project, 0, [project = m_project] { project->setFocus(); });
         m_project->setFocus();
     }
     GridForm::showEvent(event);
@@ -696,7 +697,7 @@ void ExpenseBrowserWindow::openEntry(const QString &mode) {
 }
 
 void ExpenseBrowserWindow::refocusAfterEntry() {
-    QTimer::singleShot(100, this, [this] {
+    ui::runLaterWhileShown(this, 100, [this] {
         m_sourceTitle->setFocus();
         m_grid->setFocus();
     });

@@ -17,6 +17,7 @@
 #include "ui/notices.h"
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
+#include "ui/window_timer.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -87,12 +88,12 @@ MainWindow::MainWindow(Session &session, ui::WindowRegistry &registry, QWidget *
     buildLayout();
     buildNavigation();
 
-    m_clockTimer = new QTimer(this);
+    m_clockTimer = new ui::WindowTimer(this);
     m_clockTimer->setObjectName(QStringLiteral("Timer1"));
     m_clockTimer->setInterval(250);
     connect(m_clockTimer, &QTimer::timeout, this, &MainWindow::updateClock);
 
-    m_messageTimer = new QTimer(this);
+    m_messageTimer = new ui::WindowTimer(this);
     m_messageTimer->setInterval(kMessagePollMs);
     connect(m_messageTimer, &QTimer::timeout, this, &MainWindow::checkMessages);
 

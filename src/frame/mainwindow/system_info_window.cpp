@@ -4,6 +4,7 @@
 #include "frame/mainwindow/main_window_texts.h"
 #include "frame/startup/session.h"
 #include "ui/window_catalogue.h"
+#include "ui/window_timer.h"
 
 #include <QFile>
 #include <QFormLayout>
@@ -26,7 +27,8 @@ double measuredCpuSpeedMhz() {
 
 SystemInfoWindow::SystemInfoWindow(const Session &session, const QDateTime &programStart, QWidget *parent)
     : QDialog(parent), m_session(session), m_clock(&systemClock()), m_cpu(new QLabel(this)), m_time(new QLabel(this)),
-      m_date(new QLabel(this)), m_user(new QLabel(this)), m_start(new QLabel(this)), m_timer(new QTimer(this)) {
+      m_date(new QLabel(this)), m_user(new QLabel(this)), m_start(new QLabel(this)),
+      m_timer(new ui::WindowTimer(this)) {
     setObjectName(ui::windowName(ui::WindowId::SystemInfo));
     setWindowTitle(mainwin::kSystemInfoCaption);
     // A fixed dialog on top of the others, without a close box: a click or a key closes it.
@@ -59,7 +61,6 @@ SystemInfoWindow::SystemInfoWindow(const Session &session, const QDateTime &prog
 
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &SystemInfoWindow::tick);
-    m_timer->start();
     tick();
 }
 
@@ -82,6 +83,7 @@ void SystemInfoWindow::showEvent(QShowEvent *event) {
     m_date->setText(m_session.dateOfDay());
     m_user->setText(m_session.userName());
     tick();
+    m_timer->start();
 }
 
 void SystemInfoWindow::mousePressEvent(QMouseEvent *event) {

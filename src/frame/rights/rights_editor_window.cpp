@@ -12,6 +12,7 @@
 #include "ui/grid_editor.h"
 #include "ui/keyboard_layout.h"
 #include "ui/message_box.h"
+#include "ui/window_timer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -118,7 +119,7 @@ RightsEditorWindow::RightsEditorWindow(Session &session, QWidget *parent)
     // A row left with a change the table did not take went back to what was read; once the move is over, the
     // rows are read again so that the grid shows what the table now holds.
     connect(cursor, &RecordCursor::pendingDropped, this, [this] {
-        QTimer::singleShot(0, this, [this] {
+        ui::runLaterWhileShown(this, 0, [this] {
             if (recordCursor()->state() == RecordCursor::State::Browse) reread();
         });
     });

@@ -5,17 +5,18 @@
 #include "db/server_session.h"
 #include "db/settings.h"
 #include "frame/frame_texts.h"
-#include "ui/pacing.h"
-#include "ui/message_box.h"
 #include "frame/mainwindow/product_strip.h"
+#include "frame/mainwindow/window_placement.h"
 #include "frame/rights/rights_editor_window.h"
 #include "frame/signin/password_check.h"
 #include "frame/signin/sign_in_rules.h"
 #include "frame/signin/user_store.h"
-#include "frame/mainwindow/window_placement.h"
 #include "ui/keyboard_layout.h"
+#include "ui/message_box.h"
+#include "ui/pacing.h"
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
+#include "ui/window_timer.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -123,10 +124,10 @@ SignInWindow::SignInWindow(Session &session, const Clock &clock, QWidget *parent
     addActions({enter, help, leave});
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    m_timer = new QTimer(this);
+    m_timer = new ui::WindowTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(ui::paceMs(kProgressTickMs));
-    m_passwordPause = new QTimer(this);
+    m_passwordPause = new ui::WindowTimer(this);
     m_passwordPause->setObjectName(QStringLiteral("passwordPause"));
     m_passwordPause->setSingleShot(true);
     m_passwordPause->setInterval(ui::paceMs(kPasswordPauseMs));

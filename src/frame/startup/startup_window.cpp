@@ -1,12 +1,13 @@
 #include "frame/startup/startup_window.h"
 
 #include "frame/frame_texts.h"
-#include "ui/message_box.h"
-#include "frame/startup/startup_sequence.h"
 #include "frame/mainwindow/window_placement.h"
+#include "frame/startup/startup_sequence.h"
 #include "ui/keyboard_layout.h"
+#include "ui/message_box.h"
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
+#include "ui/window_timer.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -73,7 +74,7 @@ StartupWindow::StartupWindow(Session &session, const Clock &clock, QWidget *pare
     addAction(exitItem);
     connect(exitItem, &QAction::triggered, this, &StartupWindow::exitProgram);
 
-    m_handOver = new QTimer(this);
+    m_handOver = new ui::WindowTimer(this);
     m_handOver->setObjectName(QStringLiteral("Timer1"));
     m_handOver->setSingleShot(true);
     m_handOver->setInterval(kHandOverMs);
@@ -106,7 +107,7 @@ void StartupWindow::start() {
     if (m_started) return;
     m_started = true;
     // Runs on the next turn of the event loop: once a shown window is on screen.
-    QTimer::singleShot(0, this, &StartupWindow::runSequence);
+    ui::runLaterWhileShown(this, 0, [this] { runSequence(); });
 }
 
 void StartupWindow::contextMenuEvent(QContextMenuEvent *event) {

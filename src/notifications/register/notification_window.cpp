@@ -17,6 +17,7 @@
 #include "ui/message_box.h"
 #include "ui/notices.h"
 #include "ui/pick_list_dialog.h"
+#include "ui/window_timer.h"
 
 #include <QAction>
 #include <QFrame>
@@ -491,7 +492,7 @@ bool NotificationWindow::writeExtraRows(const QSqlDatabase &db, QString *error) 
 }
 
 void NotificationWindow::afterSave() {
-    if (!m_explicitSave) QTimer::singleShot(0, this, [this] { refreshTotals(false); });
+    if (!m_explicitSave) ui::runLaterWhileShown(this, 0, [this] { refreshTotals(false); });
 }
 
 // Keys, titles and row sums, the row and the selection totals in one transaction; false leaves the row as it was

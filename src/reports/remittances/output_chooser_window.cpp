@@ -1,6 +1,7 @@
 #include "reports/remittances/output_chooser_window.h"
 
 #include "reports/remittances/remittance_texts.h"
+#include "ui/window_timer.h"
 
 #include <QAction>
 #include <QEvent>
@@ -27,7 +28,7 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 
 OutputChooserWindow::OutputChooserWindow(QWidget *parent)
     : CommandWindow(ui::WindowId::OutputChooser, parent, kFixedDialog | Qt::WindowMinMaxButtonsHint),
-      m_gauge(new QProgressBar), m_timer(new QTimer(this)), m_printPanel(new QWidget(this)) {
+      m_gauge(new QProgressBar), m_timer(new ui::WindowTimer(this)), m_printPanel(new QWidget(this)) {
     auto *layout = new QVBoxLayout(this);
     auto *upper = new QWidget(this);
     auto *upperLayout = new QVBoxLayout(upper);
