@@ -682,15 +682,15 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
         p.home = QDir(above).filePath(QStringLiteral("inst"));
         return made;
     };
-    // Root's installation keeps its data in a folder elsewhere, made by the case in `above` (mode `aboveMode`).
+    // Root's new installation, before its first start, keeps its data in an empty folder elsewhere owned by `owner`,
+    // in a folder of root's (mode `aboveMode`).
     const auto rootsDataIn = [&](uid_t owner, mode_t aboveMode) {
         return [&, owner, aboveMode](Paths &p) {
             const QString above = QDir(p.shared).filePath(QStringLiteral("elsewhere"));
             const QString data = QDir(above).filePath(QStringLiteral("data"));
-            InstallationSettings settings(p.home);
-            settings.setValue(QStringLiteral("Folders/data"), data);
-            return settings.sync() && QDir().mkpath(data) && mode(above, aboveMode) && mode(data, 0700) &&
-                   own(data, owner);
+            return QDir(p.home).removeRecursively() && QDir().mkdir(p.home) && mode(p.home, 0700) &&
+                   writeFile(p.ini, "[Folders]\ndata=" + QFile::encodeName(data) + "\n") && mode(p.ini, 0600) &&
+                   QDir().mkpath(data) && mode(above, aboveMode) && mode(data, 0700) && own(data, owner);
         };
     };
     const auto throughTheLink = [&](Paths &p) {
