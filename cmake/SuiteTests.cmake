@@ -3,8 +3,9 @@
 # cases themselves; a suite still fails on its own and names the failing case in its output.
 #
 # Inputs: EXE, LIST_FILE (the generated add_test lines), ENV (the tests' environment, ';' escaped as '\;'), SKIP (the
-# line the executable prints when no case ran: the entry is then reported as skipped, see VARTASH_NO_CASE_RAN).
-function(vartash_write_suite_tests exe list_file env skip)
+# line the executable prints when no case ran: the entry is then reported as skipped, see VARTASH_NO_CASE_RAN),
+# APART (the cases, Suite.case, that have entries of their own: their suites' entries leave them out).
+function(vartash_write_suite_tests exe list_file env skip apart)
   foreach(_pair IN LISTS env)
     string(REGEX REPLACE "=.*" "" _key "${_pair}")
     string(REGEX REPLACE "^[^=]*=" "" _value "${_pair}")
@@ -25,8 +26,19 @@ function(vartash_write_suite_tests exe list_file env skip)
     # Suite lines start in column one and end with '.', optionally followed by a type parameter comment.
     if(_line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
       set(_suite "${CMAKE_MATCH_1}")
+      set(_filter "${_suite}.*")
+      set(_left_out "")
+      foreach(_case IN LISTS apart)
+        if(_case MATCHES "^${_suite}\\.")
+          list(APPEND _left_out "${_case}")
+        endif()
+      endforeach()
+      if(_left_out)
+        list(JOIN _left_out ":" _left_out)
+        string(APPEND _filter "-${_left_out}")
+      endif()
       string(APPEND _out
-        "add_test([=[${_suite}]=] [==[${exe}]==] [==[--gtest_filter=${_suite}.*]==])\n"
+        "add_test([=[${_suite}]=] [==[${exe}]==] [==[--gtest_filter=${_filter}]==])\n"
         "set_tests_properties([=[${_suite}]=] PROPERTIES ENVIRONMENT [==[${env}]==] "
         "SKIP_REGULAR_EXPRESSION [==[${skip}]==])\n")
     endif()

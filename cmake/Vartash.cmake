@@ -266,11 +266,21 @@ function(vartash_suite_tests name env)
    [==[${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake]==] IS_NEWER_THAN [==[${_list}]==])
   include([==[${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake]==])
   vartash_write_suite_tests([==[$<TARGET_FILE:${name}>]==] [==[${_list}]==] [==[${env}]==]
-                            [==[${VARTASH_NO_CASE_RAN}]==])
+                            [==[${VARTASH_NO_CASE_RAN}]==] [==[$<TARGET_PROPERTY:${name},VARTASH_CASES_APART>]==])
 endif()
 include([==[${_list}]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
+endfunction()
+
+# Gives each of the cases (Suite.case) of the test executable `name` a ctest entry of its own, named after it, that
+# its suite's entry leaves out: a case that skips where it cannot run (one that needs root, run by a user) is then
+# reported as skipped, not passed inside its suite's entry.
+function(vartash_cases_apart name)
+  foreach(_case ${ARGN})
+    vartash_test_entry(${_case} $<TARGET_FILE:${name}> ${_case} "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
+  endforeach()
+  set_property(TARGET ${name} APPEND PROPERTY VARTASH_CASES_APART ${ARGN})
 endfunction()
 
 # Runs the tests of `name` that `filter` picks once more on a virtual screen of each of a laptop's two sizes under a

@@ -1,5 +1,6 @@
 // The program: one copy per installation path, the embedded installation prepared, then the start-up window.
 #include "app/program_windows.h"
+#include "common/bidi_text.h"
 #include "common/persian_date.h"
 #include "db/installation.h"
 #include "db/installation_owner.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QEvent>
 #include <QLayout>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QTimer>
 
@@ -64,13 +66,17 @@ struct CommandLine {
     }
 };
 
-Options parseOptions(const QCoreApplication &app) {
+// The program's options from its command line as its own parser reads it (see argumentList), once
+// answerWithoutDisplay has refused a wrong one. The installation's path is the one the user named (see
+// installationPathAsNamed); *refused says why root takes no relative path it cannot name so.
+Options parseOptions(const QStringList &arguments, QString *refused) {
     CommandLine line;
-    line.parser.process(app);
+    line.parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    line.parser.parse(arguments);
 
     Options options;
-    options.home = line.parser.isSet(line.home) ? line.parser.value(line.home) : QDir::currentPath();
-    options.home = QDir(options.home).absolutePath();
+    options.home = db::installationPathAsNamed(
+        line.parser.isSet(line.home) ? line.parser.value(line.home) : QStringLiteral("."), refused);
     options.sampleData = line.parser.isSet(line.sample);
     options.stray = line.parser.positionalArguments();
     if (line.parser.isSet(line.setSecret)) {
@@ -128,17 +134,40 @@ QStringList argumentList(int argc, char *argv[]) {
 
 // Says what is wrong with the command line and where the options are listed; the exit code of such a run.
 int refuseCommandLine(const QString &what, const char *program) {
-    QTextStream(stderr)
-        << what << '\n'
-        << QStringLiteral("%1 --help lists the options.").arg(QFileInfo(QString::fromLocal8Bit(program)).fileName())
-        << '\n';
+    QTextStream(stderr) << what << '\n'
+                        << QStringLiteral("گزينه هاي برنامه را %1 فهرست مي كند")
+                               .arg(leftToRight(QFileInfo(QString::fromLocal8Bit(program)).fileName() +
+                                                QStringLiteral(" --help")))
+                        << '\n';
     return 1;
 }
 
 // A word that is no option (a name typed without its option, a stray file name) is refused, never passed over: the
 // run would otherwise do something else than asked.
 int refuseStrayWords(const QStringList &stray, const char *program) {
-    return refuseCommandLine(QStringLiteral("Unexpected argument: %1").arg(stray.join(QLatin1Char(' '))), program);
+    return refuseCommandLine(QStringLiteral("واژه %1 گزينه برنامه يا مقدار گزينه اي نيست و برنامه آن را نمي پذيرد")
+                                 .arg(leftToRight(stray.join(QLatin1Char(' ')))),
+                             program);
+}
+
+// A windowing option that takes a value given none: the last word, or followed by another option, which the windowing
+// would take for its value (or stop the program for want of one). "" when each has its value.
+QString windowingOptionWithoutValue(int argc, char *argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QString word = QString::fromLocal8Bit(argv[i]);
+        if (word == QLatin1String("--")) break;
+        if (!word.startsWith(QLatin1Char('-')) || word.contains(QLatin1Char('='))) continue;
+        const QString name = word.sliced(word.startsWith(QLatin1String("--")) ? 2 : 1);
+        if (!isWindowingOption(name) || isWindowingFlag(name)) continue;
+        if (i + 1 >= argc)
+            return QStringLiteral("گزينه %1 مقداري مي خواهد و پس از آن چيزي نيامد").arg(leftToRight(word));
+        const QString next = QString::fromLocal8Bit(argv[i + 1]);
+        if (next.startsWith(QLatin1Char('-')))
+            return QStringLiteral("گزينه %1 مقداري مي خواهد و پس از آن گزينه %2 آمد، نه مقدار آن")
+                .arg(leftToRight(word), leftToRight(next));
+        ++i;
+    }
+    return {};
 }
 
 // Help and a wrong option are answered without a display, as on a server over ssh: the windowing would stop the
@@ -151,7 +180,8 @@ std::optional<int> answerWithoutDisplay(int argc, char *argv[]) {
     const QStringList wrong = line.parser.unknownOptionNames();
     const bool helpAll = line.parser.isSet(QStringLiteral("help-all"));
     const bool help = helpAll || line.parser.isSet(QStringLiteral("help"));
-    if (!help && parsed && line.parser.positionalArguments().isEmpty()) return std::nullopt;
+    const QString withoutValue = windowingOptionWithoutValue(argc, argv);
+    if (!help && parsed && line.parser.positionalArguments().isEmpty() && withoutValue.isEmpty()) return std::nullopt;
     if (helpAll) {
         // Qt lists its windowing options only for a windowing application; one that draws nowhere needs no display.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -160,10 +190,16 @@ std::optional<int> answerWithoutDisplay(int argc, char *argv[]) {
     }
     QCoreApplication app(argc, argv);
     if (help) line.parser.showHelp(0); // prints the options and ends the program
+    if (!withoutValue.isEmpty()) return refuseCommandLine(withoutValue, argv[0]);
     if (parsed) return refuseStrayWords(line.parser.positionalArguments(), argv[0]);
-    return refuseCommandLine(wrong.isEmpty()
-                                 ? line.parser.errorText()
-                                 : QStringLiteral("Unknown option: %1").arg(wrong.join(QStringLiteral(", "))),
+    if (!wrong.isEmpty())
+        return refuseCommandLine(
+            QStringLiteral("گزينه %1 شناخته نشد").arg(leftToRight(wrong.join(QStringLiteral("، ")))), argv[0]);
+    // The parser's one other fault: an option of the program's given without its value ("--home" last).
+    const QRegularExpressionMatch option =
+        QRegularExpression(QStringLiteral("'([^']*)'")).match(line.parser.errorText());
+    return refuseCommandLine(QStringLiteral("گزينه %1 مقداري مي خواهد و پس از آن مقداري نيامد")
+                                 .arg(leftToRight(option.hasMatch() ? option.captured(1) : line.parser.errorText())),
                              argv[0]);
 }
 
@@ -222,17 +258,20 @@ bool asksToSetSecret(int argc, char *argv[]) {
 
 int setSecret(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
-    const Options options = parseOptions(app);
-    if (!options.stray.isEmpty()) return refuseStrayWords(options.stray, argv[0]);
+    QString refusedPath;
+    const Options options = parseOptions(argumentList(argc, argv), &refusedPath);
     QTextStream in(stdin);
-    QTextStream out(stdout);
     QTextStream err(stderr);
-    if (const QString refused = db::workAsInstallationOwner(options.home, argumentList(argc, argv), false);
-        !refused.isEmpty()) {
-        err << refused << '\n';
+    if (!refusedPath.isEmpty()) {
+        err << refusedPath << '\n';
         return 1;
     }
-    return db::runSetSecretCommand(options.home, options.secretArguments, in, out, err);
+    if (const QString refused = db::workAsInstallationOwner(options.home, argumentList(argc, argv), false);
+        !refused.isEmpty()) {
+        err << refused << db::workedAsNote() << '\n';
+        return 1;
+    }
+    return db::runSetSecretCommandTellingWhom(options.home, options.secretArguments, in);
 }
 
 int main(int argc, char *argv[]) {
@@ -240,8 +279,8 @@ int main(int argc, char *argv[]) {
     db::Installation::ignoreFileSizeSignal();
     // Page buffers of exports and printing stay in the heap for the whole run (see the function for why).
     report::keepPageBuffersInHeap();
-    if (asksToSetSecret(argc, argv)) return setSecret(argc, argv);
     if (const std::optional<int> answered = answerWithoutDisplay(argc, argv)) return *answered;
+    if (asksToSetSecret(argc, argv)) return setSecret(argc, argv);
 
     const QStringList commandLine = argumentList(argc, argv); // as given: the windowing takes its own options out
     QApplication app(argc, argv);
@@ -252,20 +291,27 @@ int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsSet("VARTASH_BENCH_QUIT_AT_SIGN_IN"))
         app.installEventFilter(new QuitOnSignInPainted(&app));
 
-    const Options options = parseOptions(app);
+    QString refusedPath;
+    const Options options = parseOptions(commandLine, &refusedPath);
     // Root works another user's installation as that user, from here on: the display is open, and no file of the
     // installation has been touched yet.
-    if (const QString refused = db::workAsInstallationOwner(options.home, commandLine, true); !refused.isEmpty()) {
-        QTextStream(stderr) << refused << '\n';
-        ui::showWarning(nullptr, refused);
+    const QString refused =
+        refusedPath.isEmpty() ? db::workAsInstallationOwner(options.home, commandLine, true) : refusedPath;
+    if (!refused.isEmpty()) {
+        QTextStream(stderr) << refused << db::workedAsNote() << '\n';
+        ui::showWarning(nullptr, refused + db::workedAsNote());
         return 1;
     }
+    // Root hears whose identity it works the installation with, a start that goes well too.
+    if (const QString note = db::workedAsNote(); !note.isEmpty())
+        QTextStream(stderr) << QStringLiteral("نصب %1").arg(leftToRight(QDir::toNativeSeparators(options.home))) << note
+                            << '\n';
     ui::applyApplicationStyle(app);
 
     frame::SingleInstanceGuard guard(frame::SingleInstanceGuard::keyForProgram(QApplication::applicationFilePath()));
     if (!guard.tryAcquire()) {
-        QTextStream(stderr) << guard.refusalReason() << '\n';
-        if (!guard.raisedRunningCopy()) ui::showWarning(nullptr, guard.refusalReason());
+        QTextStream(stderr) << guard.refusalReason() << db::workedAsNote() << '\n';
+        if (!guard.raisedRunningCopy()) ui::showWarning(nullptr, guard.refusalReason() + db::workedAsNote());
         return guard.raisedRunningCopy() ? 0 : 1; // a raised copy is a normal second start
     }
     QObject::connect(&guard, &frame::SingleInstanceGuard::activationRequested, &app, &frame::raiseRunningWindows);
@@ -289,8 +335,8 @@ int main(int argc, char *argv[]) {
         const Prepared outcome = prepared.get();
         if (!outcome.error.isEmpty()) {
             // Said on the error output too, as a refused start is, for a start over ssh or from a script.
-            QTextStream(stderr) << outcome.error << '\n';
-            ui::showWarning(&startup, outcome.error);
+            QTextStream(stderr) << outcome.error << db::workedAsNote() << '\n';
+            ui::showWarning(&startup, outcome.error + db::workedAsNote());
             QApplication::exit(1);
             return false;
         }

@@ -318,29 +318,11 @@ QString fileAccessProblem(const QString &path, bool writes) {
                : QStringLiteral("فايل %1 هست ولي برنامه اجازه %2 آن را ندارد")
                      .arg(leftToRight(QDir::toNativeSeparators(file)),
                           writes ? QStringLiteral("خواندن و نوشتن") : QStringLiteral("خواندن"));
-    const uid_t me = ::geteuid();
-    const QString shown = QDir::toNativeSeparators(blocked);
-    if (st.st_uid == me) {
-        // A file its owner made read-only is his choice, which the caller says as such; one he cannot read is a slip.
-        if (!folder && writes && ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), R_OK, AT_EACCESS) == 0)
-            return {};
-        const QString rights = folder ? QStringLiteral("u+rwx") : QStringLiteral("u+r");
-        return what +
-               QStringLiteral(" (از آن كاربر %1 است كه برنامه با او اجرا مي شود، ولي اجازه آن را به او نمي دهد)؛ "
-                              "اجازه را به دارنده آن بدهيد (%2)")
-                   .arg(leftToRight(userName(me)), leftToRight(QStringLiteral("chmod %1 %2").arg(rights, shown)));
-    }
-    // Made by another user (root's start, say): the user running the program is to own it, or the program is run as
-    // its owner where he is a user of the office (root is none to run it as).
-    QString said =
-        what + QStringLiteral(" (دارنده %1 كاربر %2 است و برنامه با كاربر %3 اجرا مي شود). آن را از آن كاربر %3 كنيد "
-                              "(با كاربر %4: %5)")
-                   .arg(folder ? QStringLiteral("پوشه") : QStringLiteral("فايل"), leftToRight(userName(st.st_uid)),
-                        leftToRight(userName(me)), leftToRight(userName(0)),
-                        leftToRight(QStringLiteral("chown %1: %2").arg(userName(me), shown)));
-    if (st.st_uid != 0)
-        said += QStringLiteral(" يا برنامه را با كاربر %1 اجرا كنيد").arg(leftToRight(userName(st.st_uid)));
-    return said;
+    // A file its owner made read-only is his choice, which the caller says as such; one he cannot read is a slip.
+    if (st.st_uid == ::geteuid() && !folder && writes &&
+        ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), R_OK, AT_EACCESS) == 0)
+        return {};
+    return what + accessAdvice(file, blocked, writes);
 }
 
 QString missingDatabaseFileMessage(const QString &sqliteFile) {

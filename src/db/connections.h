@@ -82,9 +82,10 @@ bool openConnection(const QString &connectionName, const ConnectionTarget &targe
 // options), for a thread of its own, with the same statements after opening as openConnection runs. Call it on the
 // thread that uses the new connection; false with the driver's message as openConnection gives it.
 bool openCopyOfConnection(const QString &sourceName, const QString &connectionName, QString *error);
-// Why the program may not reach or read (with `writes`, also write) the file at `path` that is there: it, or a folder
-// on its way, is another user's (the message names him and the chown that gives it to the user running the program),
-// or its mode keeps even its owner from reading it (and the chmod that lets him in). "" when it may, when its owner
+// Why the program may not reach or read (with `writes`, also write) the file at `path` that is there: a link a user
+// put on its path (named as the link, to be removed), it or a folder on its way is another user's (the message names
+// him; no one's file is handed to the user running the program), or its mode keeps even its owner from reading it
+// (and the chmod that lets him in). "" when it may, when its owner
 // only made it read-only, and when nothing is there.
 QString fileAccessProblem(const QString &path, bool writes);
 // The message for a database file of the installation that is not there, naming it; for one that is there but not

@@ -4,6 +4,7 @@
 #include "db/condition.h"
 #include "db/owner_only_files.h"
 #include "db/schema.h"
+#include "db/settings_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,16 @@ bool writeFileIfMissing(const QString &path, const QByteArray &content, QString 
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size()) {
-        if (error) *error = QStringLiteral("فايل %1 ساخته نشد").arg(nativePath(path));
+        const int failure = errno;
+        if (error) {
+            *error = QStringLiteral("فايل %1 ساخته نشد").arg(nativePath(path));
+            if (failure == EACCES || failure == EPERM)
+                *error += QStringLiteral("؛ برنامه اجازه نوشتن در پوشه %1 را ندارد")
+                              .arg(nativePath(QFileInfo(path).absolutePath())) +
+                          accessAdvice(path, QFileInfo(path).absolutePath(), true);
+            else if (failure != 0)
+                *error += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(failure)));
+        }
         return false;
     }
     return true;
@@ -101,7 +111,8 @@ QString dataFolderWriteProblem(const QString &folder) {
     case EROFS:
     case EACCES:
     case EPERM:
-        headline = QStringLiteral("پوشه داده ها %1 فقط خواندني است يا برنامه اجازه نوشتن در آن را ندارد").arg(where);
+        headline = QStringLiteral("پوشه داده ها %1 فقط خواندني است يا برنامه اجازه نوشتن در آن را ندارد").arg(where) +
+                   (failure == EROFS ? QString() : accessAdvice(folder, folder, true));
         break;
     case ENOSPC:
     case EDQUOT:
@@ -327,10 +338,13 @@ QString dataFileProblem(const QString &path, DatabaseRole role, bool writes) {
         if (!some || (mark == 0 && !every)) return notProgramsFile;
     }
     if (writes && !firstPageIsSound(head, file.size())) return damagedFileMessage(path);
-    if (writes && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0)
+    if (writes && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0) {
+        const int failure = errno;
         return QStringLiteral("فايل پايگاه داده %1 فقط خواندني است يا برنامه اجازه نوشتن در آن را ندارد")
                    .arg(nativePath(path)) +
-               kStopped + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(errno));
+               (failure == EACCES ? accessAdvice(path, path, true) : QString()) + kStopped + QLatin1Char('\n') +
+               QString::fromLocal8Bit(std::strerror(failure));
+    }
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "db/installation_owner.h"
 
 #include "common/bidi_text.h"
+#include "db/editions.h"
 #include "db/settings.h"
 
 #include <QDir>
@@ -77,6 +78,11 @@ public:
             }
             if (st.st_uid != 0 && !m_owners.contains(st.st_uid)) m_owners << st.st_uid;
             const bool last = names.isEmpty();
+            if (S_ISLNK(st.st_mode) && m_firstLink.isEmpty()) {
+                // Named as the path given names it (no link has been followed yet): what a message may name.
+                m_firstLink = shown;
+                m_firstLinkOwner = st.st_uid;
+            }
             if (S_ISLNK(st.st_mode)) {
                 char target[PATH_MAX];
                 const ssize_t n = ::readlinkat(fd, "", target, sizeof target - 1);
@@ -92,8 +98,11 @@ public:
             const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
             const bool holdsInstallation = installation && last;
             if (othersWrite && (!S_ISDIR(st.st_mode) || holdsInstallation || (st.st_mode & S_ISVTX) == 0) &&
-                m_othersWrite.isEmpty())
+                m_othersWrite.isEmpty()) {
                 m_othersWrite = shown;
+                m_othersWriteLink = m_firstLink;
+                m_othersWriteLinkOwner = m_firstLinkOwner;
+            }
             if (holdsInstallation) m_installationOwner = st.st_uid;
             if (!S_ISDIR(st.st_mode)) {
                 ::close(fd);
@@ -106,6 +115,10 @@ public:
 
     QList<uid_t> owners() const { return m_owners; }
     QString othersWrite() const { return m_othersWrite; }
+    // The first link the walk met before it found a name others may write ("" for none), and its owner: that name
+    // is not what the path given names, so a message names the link.
+    QString othersWriteLink() const { return m_othersWriteLink; }
+    uid_t othersWriteLinkOwner() const { return m_othersWriteLinkOwner; }
     QString missing() const { return m_missing; }
     uid_t installationOwner() const { return m_installationOwner; }
 
@@ -121,20 +134,14 @@ private:
     std::vector<WalkedFolder> m_folders;
     QList<uid_t> m_owners; // the users other than root who own a name on the way, in the order met
     QString m_othersWrite; // the first name on the way others may write
-    QString m_missing;     // the first name of the installation's path that is not there
+    QString m_firstLink;   // the first link on the way, as named
+    uid_t m_firstLinkOwner = 0;
+    QString m_othersWriteLink;
+    uid_t m_othersWriteLinkOwner = 0;
+    QString m_missing; // the first name of the installation's path that is not there
     uid_t m_installationOwner = 0;
     int m_links = 0;
 };
-
-// A word of a command line as a shell takes it back.
-QString quotedForShell(const QString &word) {
-    static const QString plain = QStringLiteral("-_./=:,+@%");
-    bool quote = word.isEmpty();
-    for (const QChar c : word) quote = quote || !(c.isLetterOrNumber() || plain.contains(c));
-    if (!quote) return word;
-    QString quoted = word;
-    return QLatin1Char('\'') + quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
-}
 
 QString runAsCommand(const QString &user, const QStringList &commandLine) {
     QStringList words{QStringLiteral("runuser"), QStringLiteral("-u"), user, QStringLiteral("--")};
@@ -169,14 +176,99 @@ QString becomeUser(const passwd &user) {
 
 const QString kNothingChanged = QStringLiteral("؛ برنامه اجرا نمي شود و فايلي تغيير نكرد");
 
+// The user whose identity root worked with, once it has chosen ("" when not run as root).
+QString &workedAs() {
+    static QString name;
+    return name;
+}
+
+// What a walk of the path `named` found, joined to what walks before it found.
+struct Found {
+    QList<uid_t> owners;
+    QString othersWrite, othersWriteLink;
+    uid_t othersWriteLinkOwner = 0;
+    void add(const OwnerWalk &walk) {
+        for (uid_t uid : walk.owners())
+            if (!owners.contains(uid)) owners << uid;
+        if (othersWrite.isEmpty() && !walk.othersWrite().isEmpty()) {
+            othersWrite = walk.othersWrite();
+            othersWriteLink = walk.othersWriteLink();
+            othersWriteLinkOwner = walk.othersWriteLinkOwner();
+        }
+    }
+};
+
+// The folders outside the installation folder that its settings name (the data folder, the editions' shared
+// folders), read from a settings file root's all the way.
+QStringList foldersTheSettingsName(const QString &home) {
+    const InstallationSettings settings(home);
+    if (!settings.readError().isEmpty()) return {};
+    QStringList folders{settings.dataFolder()};
+    for (const Edition &edition : editions())
+        if (!folders.contains(settings.sharedFolder(edition.id))) folders << settings.sharedFolder(edition.id);
+    return folders;
+}
+
+// Why root works the installation at `shownHome` in no one's name, where others may write a name on its path.
+QString othersWriteRefusal(const Found &found) {
+    if (!found.othersWriteLink.isEmpty())
+        return QStringLiteral("مسير از پيوند %1 مي گذرد كه كاربر %2 ساخته است، و كاربران ديگر مي توانند در جايي كه آن "
+                              "پيوند مي برد بنويسند و چيزي از خود در آن بگذارند؛ برنامه با كاربر %3 در چنين جايي كار "
+                              "نمي كند. پيوند را برداريد (%4)")
+            .arg(leftToRight(QDir::toNativeSeparators(found.othersWriteLink)),
+                 leftToRight(userName(found.othersWriteLinkOwner)), leftToRight(userName(0)),
+                 leftToRight(QStringLiteral("rm ") + quotedForShell(QDir::toNativeSeparators(found.othersWriteLink))));
+    return QStringLiteral("كاربران ديگر مي توانند %1 را بنويسند و چيزي از خود به جاي آن يا درون آن بگذارند، و "
+                          "برنامه با كاربر %2 در چنين جايي كار نمي كند؛ اجازه نوشتن ديگران را از آن برداريد (%3)")
+        .arg(leftToRight(QDir::toNativeSeparators(found.othersWrite)), leftToRight(userName(0)),
+             leftToRight(QStringLiteral("chmod go-w ") + quotedForShell(QDir::toNativeSeparators(found.othersWrite))));
+}
+
 } // namespace
+
+QString workedAsNote() {
+    return workedAs().isEmpty() ? QString()
+                                : QStringLiteral(" (برنامه با كاربر %1 كار كرد)").arg(leftToRight(workedAs()));
+}
+
+QString installationPathAsNamed(const QString &given, QString *refusal) {
+    if (QDir::isAbsolutePath(given)) return QDir::cleanPath(given);
+    // The shell's logical working folder names the folder the program stands in as the user reached it, links and
+    // all; the system's working folder is where they led. Taken only while it is the same folder.
+    const QByteArray pwd = qgetenv("PWD");
+    struct stat logical {
+    }, here{};
+    if (pwd.startsWith('/') && ::stat(pwd.constData(), &logical) == 0 && ::stat(".", &here) == 0 &&
+        logical.st_dev == here.st_dev && logical.st_ino == here.st_ino)
+        return QDir::cleanPath(QFile::decodeName(pwd) + QLatin1Char('/') + given);
+    if (::geteuid() == 0) {
+        if (refusal)
+            *refusal = QStringLiteral("مسير نسبي %1 با كاربر %2 پذيرفته نمي شود، چون نام پوشه اي كه برنامه در آن است "
+                                      "(PWD) آن پوشه را نمي نامد؛ مسير كامل پوشه نصب را با %3 بدهيد")
+                           .arg(leftToRight(given), leftToRight(userName(0)), leftToRight(QStringLiteral("--home"))) +
+                       kNothingChanged;
+        return {};
+    }
+    return QDir(given).absolutePath();
+}
 
 InstallationOwner ownerOfInstallation(const QString &home, bool makeMissing) {
     InstallationOwner owner;
+    Found found;
     OwnerWalk walk(makeMissing);
     const bool reached = walk.walk(home, true);
     if (reached) walk.walk(InstallationSettings::fileName(), false);
-    const QList<uid_t> owners = walk.owners();
+    found.add(walk);
+    // An installation root's all the way so far may keep its data, or an edition's start files, elsewhere: each such
+    // folder is walked by the same rule (a missing one is made later, by root, in root's folders).
+    if (reached && found.owners.isEmpty() && found.othersWrite.isEmpty()) {
+        for (const QString &folder : foldersTheSettingsName(home)) {
+            OwnerWalk elsewhere(false);
+            elsewhere.walk(folder, true);
+            found.add(elsewhere);
+        }
+    }
+    const QList<uid_t> &owners = found.owners;
     const QString shownHome = leftToRight(QDir::toNativeSeparators(home));
     // The owner named for a command to run: the installation folder's, where it is a user's.
     const uid_t named = walk.installationOwner() != 0 || owners.isEmpty() ? walk.installationOwner() : owners.first();
@@ -189,16 +281,14 @@ InstallationOwner ownerOfInstallation(const QString &home, bool makeMissing) {
         owner.user = named;
         return owner;
     }
-    if (owners.size() == 1) {
-        owner.user = owners.first();
+    // Others may put their own name in a place on the way, whoever owns the installation: the user it would be worked
+    // as is whoever put his name there last.
+    if (!found.othersWrite.isEmpty()) {
+        owner.refusal = othersWriteRefusal(found);
         return owner;
     }
-    if (!walk.othersWrite().isEmpty()) {
-        owner.refusal =
-            QStringLiteral("كاربران ديگر مي توانند %1 را بنويسند و چيزي از خود به جاي آن يا درون آن بگذارند، و "
-                           "برنامه با كاربر %2 در چنين نصبي كار نمي كند؛ اجازه نوشتن ديگران را از آن برداريد (%3)")
-                .arg(leftToRight(QDir::toNativeSeparators(walk.othersWrite())), leftToRight(userName(0)),
-                     leftToRight(QStringLiteral("chmod go-w ") + walk.othersWrite()));
+    if (owners.size() == 1) {
+        owner.user = owners.first();
         return owner;
     }
     if (!reached && !walk.missing().isEmpty()) {
@@ -212,6 +302,7 @@ InstallationOwner ownerOfInstallation(const QString &home, bool makeMissing) {
 QString workAsInstallationOwner(const QString &home, const QStringList &commandLine, bool makeMissing) {
     if (::geteuid() != 0) return {};
     const InstallationOwner owner = ownerOfInstallation(home, makeMissing);
+    workedAs() = userName(0);
     if (owner.rootsOwn) return {};
     const auto asOwner = [&] {
         return owner.user == 0 ? QString()
@@ -226,6 +317,7 @@ QString workAsInstallationOwner(const QString &home, const QStringList &commandL
                    .arg(leftToRight(QDir::toNativeSeparators(home)), QString::number(owner.user),
                         leftToRight(userName(0))) +
                kNothingChanged;
+    workedAs() = QString::fromLocal8Bit(user->pw_name);
     if (const QString failed = becomeUser(*user); !failed.isEmpty())
         return QStringLiteral("برنامه نتوانست كار نصب %1 را با كاربر دارنده آن (%2) بكند (%3)")
                    .arg(leftToRight(QDir::toNativeSeparators(home)), leftToRight(userName(owner.user)),

@@ -13,8 +13,10 @@
 namespace vartash::db {
 
 // Who owns the installation at `home`, looked at from "/" down, each name without following a link (a link is looked
-// at itself and then the path it holds is walked the same way), and the settings file in it: every folder, link and
-// file on the way that is not root's, and every one others may write. A folder others may write is one a sticky bit
+// at itself and then the path it holds is walked the same way), and the settings file in it, and, for an installation
+// root's so far, every folder outside it its settings name (the data folder, the editions' shared folders): every
+// folder, link and file on the way that is not root's, and every one others may write, which is refused whoever owns
+// the rest. A folder others may write is one a sticky bit
 // (as /tmp's) keeps each user to his own names in, only above the installation folder.
 struct InstallationOwner {
     bool rootsOwn = false; // root's all the way: root works it as root
@@ -31,5 +33,15 @@ InstallationOwner ownerOfInstallation(const QString &home, bool makeMissing);
 // as root, changes nothing. "" when the program goes on; else why not, naming the command that runs `commandLine` (the
 // program's own arguments, first its name) as the owner.
 QString workAsInstallationOwner(const QString &home, const QStringList &commandLine, bool makeMissing);
+
+// The installation's path as the user named it: an absolute one as given; a relative one (the default ".") from the
+// shell's logical working folder (PWD), links and all, where that names the folder the program stands in, so that the
+// walk meets the links the user went through; else, not as root, from the folder the program stands in. Root refuses
+// a relative path it cannot name so: "" with *refusal set.
+QString installationPathAsNamed(const QString &given, QString *refusal);
+
+// Whose identity root worked with, said at the end of each of its answers: " (... with user U)"; "" when the program
+// was not run as root.
+QString workedAsNote();
 
 } // namespace vartash::db

@@ -2,6 +2,7 @@
 
 #include "common/bidi_text.h"
 #include "common/persian_date.h"
+#include "db/installation_owner.h"
 #include "db/owner_only_files.h"
 #include "db/secret_hash.h"
 #include "db/settings_file.h"
@@ -390,17 +391,8 @@ QString unreadableReason(const QString &path, QHash<QString, QString> *heldKeys 
     const std::optional<QByteArray> bytes = readSettingsBytes(path, &openError);
     if (!bytes && (openError == EACCES || openError == EPERM)) {
         refusal = Refusal::NotDamaged;
-        struct stat st {};
-        const QString owner =
-            ::stat(QFile::encodeName(path).constData(), &st) == 0 ? userName(st.st_uid) : QStringLiteral("?");
-        return unreadableMessage(path) +
-               QStringLiteral("؛ برنامه اجازه خواندن آن را ندارد (دارنده فايل كاربر %1 است و برنامه با كاربر %2 اجرا "
-                              "مي شود). فايل آسيب نديده است: آن را از آن كاربر %2 كنيد (با كاربر %3: %4) يا برنامه "
-                              "را با كاربر %1 اجرا كنيد")
-                   .arg(leftToRight(owner), leftToRight(userName(::geteuid())), leftToRight(userName(0)),
-                        leftToRight(QStringLiteral("chown %1: %2")
-                                        .arg(userName(::geteuid()),
-                                             QDir::toNativeSeparators(QFileInfo(path).canonicalFilePath()))));
+        return unreadableMessage(path) + QStringLiteral("؛ برنامه اجازه خواندن آن را ندارد و فايل آسيب نديده است") +
+               accessAdvice(path, path, false);
     }
     refusal = Refusal::Damaged;
     if (!bytes) return unreadableMessage(path);
@@ -889,6 +881,7 @@ QString InstallationSettings::writeFailure() const {
     QString message = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(leftToRight(QDir::toNativeSeparators(m_path)));
     if (m_refused == Refused::Other) return message + QStringLiteral("؛ ") + m_refusedWhy;
     const QFileInfo info(m_path);
+    // Where the new file goes (a link's target's folder) is looked at, but only the path as named is told.
     const QString folder = info.exists() ? QFileInfo(info.canonicalFilePath()).absolutePath() : info.absolutePath();
     const auto writable = [](const QString &path) {
         return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
@@ -898,10 +891,14 @@ QString InstallationSettings::writeFailure() const {
                                   "فايل همان گونه كه بود ماند")
                        .arg(kMaxSettingsBytes / (1024 * 1024));
     else if (info.exists() && (m_refused == Refused::ReadOnly || !writable(m_path)))
-        message += QStringLiteral("؛ فايل فقط خواندني است. اجازه نوشتن آن را به دارنده اش بدهيد");
+        message += m_refused == Refused::ReadOnly && firstLinkOn(m_path).path.isEmpty()
+                       ? QStringLiteral("؛ فايل فقط خواندني است. اجازه نوشتن آن را به دارنده اش بدهيد")
+                       : QStringLiteral("؛ فايل فقط خواندني است يا برنامه اجازه نوشتن آن را ندارد") +
+                             accessAdvice(m_path, m_path, true);
     else if (!writable(folder))
         message += QStringLiteral("؛ پوشه آن %1 فقط خواندني است يا برنامه اجازه نوشتن در آن را ندارد")
-                       .arg(leftToRight(QDir::toNativeSeparators(folder)));
+                       .arg(leftToRight(QDir::toNativeSeparators(info.absolutePath()))) +
+                   accessAdvice(m_path, info.absolutePath(), true);
     else if (const QStorageInfo disk(folder); disk.isValid() && disk.bytesAvailable() < 1024 * 1024)
         message += QStringLiteral("؛ ديسك آن پر است. جا باز كنيد و دوباره اجرا كنيد");
     return message;
@@ -1079,11 +1076,21 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
                         QTextStream &err) {
     QString name;
     bool plain = false;
+    QStringList stray; // a word past the name, or an option the command does not take
     for (const QString &a : arguments) {
         if (a == QLatin1String("--plain"))
             plain = true;
-        else if (name.isEmpty())
+        else if (name.isEmpty() && !a.startsWith(QLatin1Char('-')))
             name = a;
+        else
+            stray << a;
+    }
+    if (!stray.isEmpty()) {
+        err << QStringLiteral("واژه %1 به كار اين دستور نمي آيد (تنها نام يك رمز و %2)؛ رمزي ذخيره نشد")
+                   .arg(leftToRight(stray.join(QLatin1Char(' '))), leftToRight(QStringLiteral("--plain")))
+            << '\n';
+        err.flush();
+        return 2;
     }
     const auto secret = secretFromName(name);
     if (!secret) {
@@ -1208,6 +1215,28 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
         err.flush();
     }
     return 0;
+}
+
+int runSetSecretCommandTellingWhom(const QString &homeDir, const QStringList &arguments, QTextStream &in) {
+    const QString note = workedAsNote();
+    QTextStream out(stdout), err(stderr);
+    if (note.isEmpty()) return runSetSecretCommand(homeDir, arguments, in, out, err);
+    QString said, told;
+    QTextStream saidStream(&said), toldStream(&told);
+    const int code = runSetSecretCommand(homeDir, arguments, in, toldStream, saidStream);
+    saidStream.flush();
+    toldStream.flush();
+    const auto withNote = [&](const QString &text) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        for (QString &line : lines)
+            if (!line.isEmpty()) line += note;
+        return lines.join(QLatin1Char('\n'));
+    };
+    out << withNote(told);
+    out.flush();
+    err << withNote(said);
+    err.flush();
+    return code;
 }
 
 } // namespace vartash::db

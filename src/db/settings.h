@@ -234,5 +234,8 @@ private:
 // streams.
 int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QTextStream &in, QTextStream &out,
                         QTextStream &err);
+// runSetSecretCommand for the program's command and vartash-set-secret, to the standard output and error: each line
+// said ends with whose identity root worked with (see workedAsNote), where root runs it.
+int runSetSecretCommandTellingWhom(const QString &homeDir, const QStringList &arguments, QTextStream &in);
 
 } // namespace vartash::db

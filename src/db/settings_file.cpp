@@ -118,22 +118,27 @@ QString shownPath(const QString &path) {
     return leftToRight(QDir::toNativeSeparators(path));
 }
 
-} // namespace
+// What a message names in place of a path reached through the link `viaLink` (as named): the link, never the place
+// it leads to.
+QString shownThrough(const QString &viaLink, const QString &what) {
+    return QStringLiteral("%1 كه پيوند %2 به آن مي رسد").arg(what, shownPath(viaLink));
+}
 
-// Why the folder that holds the settings file (or the file a link there points to) is not one to take. It is one
-// user's, since the settings file holds the program's secrets and the databases' passwords: a folder of a user other
-// than the one running the program (or root) is not; nor one others may write in, who could put a file, a link or a
-// lock file of their own in the settings' place (a sticky bit, as /tmp's, keeps no one from new names); nor one
-// shared with its group on purpose (set-group-ID, as `chmod 2750` makes a team's folder), which is not taken from the
-// group without a word. "" when it is one to take, or when there is no such folder.
-QString folderProblem(const QString &folder) {
+QString removeLinkAdvice(const QString &link) {
+    return QStringLiteral("پيوند را برداريد (%1) و خود فايل يا پوشه را در جاي آن بگذاريد")
+        .arg(leftToRight(QStringLiteral("rm ") + quotedForShell(QDir::toNativeSeparators(link))));
+}
+
+// folderProblem for a folder named as `viaLink` leads to, or as itself where `viaLink` is empty.
+QString folderProblemOf(const QString &folder, const QString &viaLink) {
     struct stat st {};
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
     const uid_t me = ::geteuid();
-    const QString shown = shownPath(folder);
+    const QString shown = viaLink.isEmpty() ? shownPath(folder) : shownThrough(viaLink, QStringLiteral("پوشه فايلي"));
     if (me != 0 && st.st_uid != me && st.st_uid != 0)
         return QStringLiteral("پوشه %1 از آن كاربر %2 است، نه كاربري كه برنامه را اجرا مي كند (%3)")
-            .arg(shown, leftToRight(userName(st.st_uid)), leftToRight(userName(me)));
+                   .arg(shown, leftToRight(userName(st.st_uid)), leftToRight(userName(me))) +
+               (viaLink.isEmpty() ? QString() : QStringLiteral("؛ ") + removeLinkAdvice(viaLink));
     const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
     if (!othersWrite && !((st.st_mode & S_ISGID) && (st.st_mode & 070))) return {};
     QString why;
@@ -148,8 +153,10 @@ QString folderProblem(const QString &folder) {
                            "فايل تنظيمات رمزهاي برنامه و پايگاه هاي داده را دارد")
                 .arg(shown, leftToRight(shared ? QString::fromLocal8Bit(shared->gr_name) : QString::number(st.st_gid)));
     }
+    // A folder reached through a link is not named: the link is what the user put there.
+    if (!viaLink.isEmpty()) return why + QStringLiteral("؛ ") + removeLinkAdvice(viaLink);
     const QString chmod = (othersWrite ? QStringLiteral("chmod go-w ") : QStringLiteral("chmod go-rwx ")) +
-                          QDir::toNativeSeparators(folder);
+                          quotedForShell(QDir::toNativeSeparators(folder));
     // Only the folder's owner can take the others' rights away: a user in a folder of root's is told whom to ask.
     if (st.st_uid != me)
         return why + QStringLiteral(". اين پوشه از آن كاربر %1 است و تنها او مي تواند آن را تنها از آن خود كند (%2)؛ "
@@ -161,24 +168,20 @@ QString folderProblem(const QString &folder) {
                      .arg(leftToRight(chmod));
 }
 
-// Why the settings file at `path` (after its folder passed) is not one to trust: another user than the one running
-// the program (or root) owns it, or others may write it. A link is followed only when it is such a user's too, and
-// taken only as the file it points to, held to the same rules with its own folder. Root meets no other user here: it works
-// only an installation that is root's all the way as root (see installation_owner.h). "" when it is safe or absent.
-QString placeProblem(const QString &path) {
-    if (QString why = folderProblem(QFileInfo(path).absolutePath()); !why.isEmpty()) return why;
+QString placeProblemOf(const QString &path, const QString &viaLink) {
+    if (QString why = folderProblemOf(QFileInfo(path).absolutePath(), viaLink); !why.isEmpty()) return why;
     const uid_t me = ::geteuid();
     struct stat st {};
     const QByteArray name = QFile::encodeName(path);
     if (::lstat(name.constData(), &st) != 0) return {};
-    const QString shown = shownPath(path);
+    const QString shown = viaLink.isEmpty() ? shownPath(path) : shownThrough(viaLink, QStringLiteral("فايلي"));
     if ((S_ISLNK(st.st_mode) || S_ISREG(st.st_mode)) && st.st_uid != me && st.st_uid != 0)
         return QStringLiteral("%1 %2 از آن كاربر %3 است كه پوشه آن از آن او نيست")
             .arg(S_ISLNK(st.st_mode) ? QStringLiteral("پيوند") : QStringLiteral("فايل"), shown,
                  leftToRight(userName(st.st_uid)));
     if (S_ISLNK(st.st_mode)) {
         const QString target = QFileInfo(path).canonicalFilePath();
-        return target.isEmpty() ? QString() : placeProblem(target);
+        return target.isEmpty() ? QString() : placeProblemOf(target, viaLink.isEmpty() ? path : viaLink);
     }
     if (!S_ISREG(st.st_mode)) return {};
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
@@ -186,6 +189,74 @@ QString placeProblem(const QString &path) {
                               "دارنده اش كنيد (%2)")
             .arg(shown, leftToRight(QStringLiteral("chmod 600")));
     return {};
+}
+
+} // namespace
+
+QString quotedForShell(const QString &word) {
+    static const QString plain = QStringLiteral("-_./=:,+@%");
+    bool quote = word.isEmpty();
+    for (const QChar c : word) quote = quote || !(c.isLetterOrNumber() || plain.contains(c));
+    if (!quote) return word;
+    QString quoted = word;
+    return QLatin1Char('\'') + quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
+NamedLink firstLinkOn(const QString &path) {
+    QString at;
+    for (const QString &name : QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at += QLatin1Char('/') + name;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(at).constData(), &st) != 0) return {};
+        // Root's own links (a system's /home leading elsewhere) are the system's, not a user's doing.
+        if (S_ISLNK(st.st_mode) && st.st_uid != 0) return {at, st.st_uid};
+    }
+    return {};
+}
+
+QString accessAdvice(const QString &path, const QString &blocked, bool writes) {
+    const uid_t me = ::geteuid();
+    if (const NamedLink link = firstLinkOn(path); !link.path.isEmpty())
+        return QStringLiteral("؛ %1 پيوندي است كه كاربر %2 ساخته است و برنامه (با كاربر %3) به جايي كه مي برد راه "
+                              "ندارد. ")
+                   .arg(shownPath(link.path), leftToRight(userName(link.owner)), leftToRight(userName(me))) +
+               removeLinkAdvice(link.path);
+    struct stat st {};
+    if (::stat(QFile::encodeName(blocked).constData(), &st) != 0) return {};
+    const bool folder = S_ISDIR(st.st_mode);
+    if (st.st_uid == me) {
+        const QString rights = folder ? (writes ? QStringLiteral("u+rwx") : QStringLiteral("u+rx"))
+                                      : (writes ? QStringLiteral("u+rw") : QStringLiteral("u+r"));
+        return QStringLiteral(" (از آن كاربر %1 است كه برنامه با او اجرا مي شود، ولي اجازه آن را به او نمي دهد)؛ "
+                              "اجازه را به دارنده آن بدهيد (%2)")
+            .arg(leftToRight(userName(me)),
+                 leftToRight(
+                     QStringLiteral("chmod %1 %2").arg(rights, quotedForShell(QDir::toNativeSeparators(blocked)))));
+    }
+    // Another user's: the program hands no one's file or folder to the user it runs as.
+    return QStringLiteral(" (دارنده %1 %2 كاربر %3 است و برنامه با كاربر %4 اجرا مي شود)؛ تنها كاربر %3 مي تواند آن را "
+                          "از اين جا بردارد، يا پوشه نصب ديگري از آن كاربر %4 بدهيد")
+        .arg(folder ? QStringLiteral("پوشه") : QStringLiteral("فايل"), shownPath(blocked),
+             leftToRight(userName(st.st_uid)), leftToRight(userName(me)));
+}
+
+// Why the folder that holds the settings file (or the file a link there points to) is not one to take. It is one
+// user's, since the settings file holds the program's secrets and the databases' passwords: a folder of a user other
+// than the one running the program (or root) is not; nor one others may write in, who could put a file, a link or a
+// lock file of their own in the settings' place (a sticky bit, as /tmp's, keeps no one from new names); nor one
+// shared with its group on purpose (set-group-ID, as `chmod 2750` makes a team's folder), which is not taken from the
+// group without a word. "" when it is one to take, or when there is no such folder.
+QString folderProblem(const QString &folder) {
+    return folderProblemOf(folder, QString());
+}
+
+// Why the settings file at `path` (after its folder passed) is not one to trust: another user than the one running
+// the program (or root) owns it, or others may write it. A link is followed only when it is such a user's too, and
+// taken only as the file it points to, held to the same rules with its own folder, and said as what the link leads
+// to. Root meets no other user here: it works only an installation that is root's all the way as root (see
+// installation_owner.h). "" when it is safe or absent.
+QString placeProblem(const QString &path) {
+    return placeProblemOf(path, QString());
 }
 
 namespace {
@@ -236,6 +307,14 @@ std::unique_ptr<SettingsLock> SettingsLock::take(const QString &settingsPath, QS
             .fileName();
     const QString lockPath = QDir(folder).absoluteFilePath(QLatin1Char('.') + settingsName + QStringLiteral(".lock"));
     const QByteArray lockName = QFile::encodeName(lockPath);
+    // Beside the file a link at the settings file leads to, the lock is named by the link, never by where it leads.
+    struct stat named {};
+    const bool settingsLink =
+        ::lstat(QFile::encodeName(settingsPath).constData(), &named) == 0 && S_ISLNK(named.st_mode);
+    const QString lockShown = settingsLink
+                                  ? QStringLiteral("%1 (كنار فايلي كه پيوند %2 به آن مي رسد)")
+                                        .arg(leftToRight(QFileInfo(lockPath).fileName()), shownPath(settingsPath))
+                                  : shownPath(lockPath);
     // Another writer takes a moment (a set-secret command, a start filling in its defaults); ten seconds is far more.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(wait ? 10 : 0);
     const auto refuse = [&](const QString &reason) {
@@ -258,7 +337,7 @@ std::unique_ptr<SettingsLock> SettingsLock::take(const QString &settingsPath, QS
         // writers': it is never waited on, nor told as a writer at work.
         const QString stranger = QStringLiteral("فايل قفل آن %1 فايل عادي تنها از آن دارنده اش نيست؛ اگر برنامه ديگري "
                                                 "آن را نمي نويسد، فايل قفل را پاك كنيد")
-                                     .arg(shownPath(lockPath));
+                                     .arg(lockShown);
         struct stat st {};
         const bool known = fd >= 0 && ::fstat(fd, &st) == 0;
         if (known && st.st_nlink == 0) {
@@ -273,10 +352,23 @@ std::unique_ptr<SettingsLock> SettingsLock::take(const QString &settingsPath, QS
         if (fd < 0) {
             const int failure = errno;
             struct stat there {};
-            return refuse(failure == EACCES && ::lstat(lockName.constData(), &there) == 0
-                              ? stranger
-                              : QStringLiteral("فايل قفل آن %1 باز نشد (%2)")
-                                    .arg(shownPath(lockPath), QString::fromLocal8Bit(std::strerror(failure))));
+            const bool present = ::lstat(lockName.constData(), &there) == 0;
+            if (failure == EACCES && present) return refuse(stranger);
+            // A link in the lock's place (opened without following it) is no lock of the writers'.
+            if (present && S_ISLNK(there.st_mode))
+                return refuse(QStringLiteral("به جاي فايل قفل آن %1 پيوندي از كاربر %2 است، نه فايل قفل نويسندگان "
+                                             "تنظيمات؛ برنامه آن را دنبال نمي كند. پيوند را برداريد%3")
+                                  .arg(lockShown, leftToRight(userName(there.st_uid)),
+                                       settingsLink ? QString()
+                                                    : QStringLiteral(" (%1)").arg(leftToRight(
+                                                          QStringLiteral("rm ") +
+                                                          quotedForShell(QDir::toNativeSeparators(lockPath))))));
+            QString why = QStringLiteral("فايل قفل آن %1 باز نشد").arg(lockShown);
+            if (failure == EACCES || failure == EPERM)
+                why += accessAdvice(settingsPath, QFileInfo(lockPath).absolutePath(), true);
+            else
+                why += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(failure)));
+            return refuse(why);
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);

@@ -43,6 +43,23 @@ std::optional<QByteArray> readSettingsBytes(const QString &path, int *error = nu
 // The name of a user, or the number where the system knows no name.
 QString userName(uid_t uid);
 
+// A word of a command line as a shell takes it back.
+QString quotedForShell(const QString &word);
+
+// The first link on `path` (absolute) as it is named, each name from "/" down looked at itself: the path up to it
+// and its owner. `path` is empty where no link stands on it.
+struct NamedLink {
+    QString path;
+    uid_t owner = 0;
+};
+NamedLink firstLinkOn(const QString &path);
+
+// Why the program, as the user it runs as, may not read or write what is at `path` (as named, never a link's target),
+// said after a message that names `path`: a link standing on the path is named with its owner, as one to remove
+// (the place it leads to is never named: root is never led there); else the owner of what keeps the program out,
+// with what its owner or the user does. `blocked` is the named path (or a folder above it) that keeps the program out.
+QString accessAdvice(const QString &path, const QString &blocked, bool writes);
+
 // Removes what writes that were cut left beside the settings file `target` (with `previousToo`, also the file as it
 // was before an earlier build's write).
 void removeLeftoversBeside(const QString &target, bool previousToo);

@@ -274,8 +274,8 @@ TEST(DataFiles, aDamagedTableListOfAFileTheStartWritesStopsIt) {
 } // namespace
 
 // A file the start reads that is there but not the user's to read (left root's by a start as root, say), or one in a
-// folder he may not enter, is told as such: the message names it, its owner and the chown that gives it to the user,
-// or the chmod where its mode keeps out even its owner; "not found" and the network are said only of a file that is
+// folder he may not enter, is told as such: the message names it and its owner, who alone may take it away (no one's
+// file is handed to the user), or the chmod where its mode keeps out even its owner; "not found" and the network are said only of a file that is
 // not there. Every data file and the edition's file are walked, and the refused start changes nothing.
 TEST(DataFiles, aFileTheUserMayNotReadIsToldSoNamingItsOwner) {
     if (::geteuid() != 0) GTEST_SKIP() << "the cases hand files to another user";
@@ -329,10 +329,11 @@ TEST(DataFiles, aFileTheUserMayNotReadIsToldSoNamingItsOwner) {
         EXPECT_EQ(missing, c.made == Made::Absent) << said;
         EXPECT_TRUE(error.contains(isolated(file))) << said;
         if (c.made == Made::RootsFile || c.made == Made::RootsFolder) {
-            EXPECT_TRUE(error.contains(isolated(QStringLiteral("root")))) << said;
-            EXPECT_TRUE(
-                error.contains(isolated(QStringLiteral("chown %1: %2").arg(user, QString::fromLocal8Bit(name)))))
+            // Its owner, and what is left to do, which never hands root's file to the user.
+            EXPECT_TRUE(error.contains(QStringLiteral("تنها كاربر %1 مي تواند").arg(isolated(QStringLiteral("root")))))
                 << said;
+            EXPECT_TRUE(error.contains(isolated(user))) << said;
+            EXPECT_FALSE(error.contains(QStringLiteral("chown"))) << said;
         }
         if (c.made == Made::ClosedToItsOwner) {
             EXPECT_TRUE(error.contains(isolated(QStringLiteral("chmod u+r")).chopped(1))) << said;

@@ -1,6 +1,7 @@
 #include "db/secret_hash.h"
 #include "db/settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -98,6 +99,21 @@ TEST(Settings, SetSecretCommand) {
         EXPECT_EQ(runSetSecretCommand(dir.path(), {QStringLiteral("no_such_secret")}, in, out, err), 2);
     }
     EXPECT_FALSE(outText.contains(QStringLiteral("s3cret")));
+    // A word past the name, or an option the command does not take, is refused naming it, and nothing is stored.
+    const auto bytes = [&] {
+        QFile file(QDir(dir.path()).filePath(InstallationSettings::fileName()));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray kept = bytes();
+    for (const QStringList &words : {QStringList{QStringLiteral("users_code"), QStringLiteral("foo")},
+                                     QStringList{QStringLiteral("users_code"), QStringLiteral("--plainly")}}) {
+        SCOPED_TRACE(words.join(QLatin1Char(' ')).toStdString());
+        QString value = QStringLiteral("stray\n"), said;
+        QTextStream in(&value), out(&outText), err(&said);
+        EXPECT_EQ(runSetSecretCommand(dir.path(), words, in, out, err), 2);
+        EXPECT_TRUE(said.contains(words.last())) << said.toStdString();
+        EXPECT_EQ(bytes(), kept);
+    }
 }
 
 // A shipped PBKDF2 hash still matches once and is then replaced by an Argon2id hash of the same value, in the file.

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <iostream>
@@ -122,23 +123,45 @@ struct Command {
 
 // Who runs a command in a case: root, the user who owns the installation, or another user.
 enum class Who { Root, Owner, Other };
-enum class Act { SetSecret, Start };
+// vartash-set-secret, a start of the program, or the program's own --set-secret.
+enum class Act { SetSecret, Start, ProgramSetSecret };
+
+// Whether a line the program said is only whose identity root works with, or the start's painted sign-in: a start
+// goes on after it.
+bool goesOnAfter(const QString &line) {
+    return line.startsWith(QStringLiteral("painted ")) ||
+           (line.startsWith(QStringLiteral("نصب ")) && line.endsWith(QStringLiteral(" كار كرد)")));
+}
 
 // The set-secret command or a start of the program as its own process, run as `who`: root's process works out for
 // itself whose installation it is. A start ends once its sign-in window is painted; one that stops says why on its
-// error output and then waits for a click on its message, so it is ended once it has said it.
-int runAs(Who who, Act act, const QString &home, QString *said) {
+// error output and then waits for a click on its message, so it is ended once it has said it. With `cwd`, it runs in
+// that folder as a shell reached it (PWD), given the installation as "." (by default, for a start).
+int runAs(Who who, Act act, const QString &home, QString *said, const QString &cwd = QString()) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("VARTASH_BENCH_QUIT_AT_SIGN_IN"), QStringLiteral("1"));
     // Only what the program says itself is read: the windowing's own warnings are not.
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.warning=false"));
+    if (!cwd.isEmpty()) {
+        environment.insert(QStringLiteral("PWD"), cwd);
+        process.setWorkingDirectory(cwd);
+    }
     process.setProcessEnvironment(environment);
-    QStringList command = act == Act::SetSecret
-                              ? QStringList{QStringLiteral(VARTASH_SET_SECRET), QStringLiteral("--home"), home,
-                                            QStringLiteral("users_code"), QStringLiteral("--plain")}
-                              : QStringList{QStringLiteral(VARTASH_PROGRAM), QStringLiteral("--home"), home};
+    // Its answers on either output, in the order said.
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    const QStringList homeWords =
+        cwd.isEmpty()
+            ? QStringList{QStringLiteral("--home"), home}
+            : (act == Act::Start ? QStringList{} : QStringList{QStringLiteral("--home"), QStringLiteral(".")});
+    QStringList command =
+        act == Act::SetSecret ? QStringList{QStringLiteral(VARTASH_SET_SECRET)} + homeWords +
+                                    QStringList{QStringLiteral("users_code"), QStringLiteral("--plain")}
+        : act == Act::Start
+            ? QStringList{QStringLiteral(VARTASH_PROGRAM)} + homeWords
+            : QStringList{QStringLiteral(VARTASH_PROGRAM)} + homeWords +
+                  QStringList{QStringLiteral("--set-secret"), QStringLiteral("users_code"), QStringLiteral("--plain")};
     if (who != Who::Root) {
         const uid_t uid = who == Who::Owner ? kUser : kNeighbour;
         command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(uid),
@@ -150,9 +173,13 @@ int runAs(Who who, Act act, const QString &home, QString *said) {
     process.write("new-value\n");
     process.closeWriteChannel();
     QByteArray err;
+    const auto stopped = [&] {
+        const QStringList lines = QString::fromUtf8(err).split(QLatin1Char('\n'));
+        return std::any_of(lines.cbegin(), lines.cend() - 1, [](const QString &line) { return !goesOnAfter(line); });
+    };
     for (int waited = 0; waited < 600 && !process.waitForFinished(100); ++waited) {
-        err += process.readAllStandardError();
-        if (act == Act::Start && err.contains('\n')) {
+        err += process.readAllStandardOutput();
+        if (act == Act::Start && stopped()) {
             process.waitForFinished(300);
             break;
         }
@@ -161,7 +188,7 @@ int runAs(Who who, Act act, const QString &home, QString *said) {
         process.kill();
         process.waitForFinished();
     }
-    err += process.readAllStandardError();
+    err += process.readAllStandardOutput();
     *said = QString::fromUtf8(err);
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
 }
@@ -560,7 +587,8 @@ void printRow(const char *name, bool asUser, const FileState &before, const File
             .arg(s.gid);
     };
     std::cout << "| " << name << " | " << (asUser ? "user" : "root") << " | " << state(before).toStdString() << " | "
-              << state(after).toStdString() << " | " << code << " | " << said.left(160).toStdString() << " |\n";
+              << state(after).toStdString() << " | " << code << " | " << said.simplified().left(600).toStdString()
+              << " |\n";
 }
 
 // The set-secret command given raw bytes on its input, as a pipe gives them.
@@ -590,6 +618,7 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
     enum class Outcome { Unchanged, WrittenForTheUser, StartedAsTheUser };
     struct Paths {
         QString home, ini, victim, shared; // `shared`: a folder above the installation (made by the case)
+        QString cwd; // where the command runs with the installation given as "." ("" for --home's full path)
     };
     const auto mode = [](const QString &path, mode_t m) {
         return ::chmod(QFile::encodeName(path).constData(), m) == 0;
@@ -625,6 +654,50 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
         p.home = QDir(above).filePath(QStringLiteral("inst"));
         return made;
     };
+    // The user puts a link to root's file in the place of a file of his installation, or of its writers' lock.
+    const auto userLinkAt = [&](const QString &name) {
+        return [&, name](Paths &p) {
+            const QString at = QDir(p.home).filePath(name);
+            p.victim = rootFile;
+            return writeFile(rootFile, "root's own\n") && mode(rootFile, 0600) &&
+                   (!QFileInfo::exists(at) || QFile::remove(at)) && QFile::link(rootFile, at) && own(at, kUser);
+        };
+    };
+    // The user puts a link to a folder of root's in the place of his data folder.
+    const auto userDataLinkToRootFolder = [&](Paths &p) {
+        const QString data = QDir(p.home).filePath(QStringLiteral("data"));
+        p.victim = QDir(rootFolder).filePath(QStringLiteral("root.sqlite"));
+        return QDir(rootFolder).removeRecursively() && QDir().mkdir(rootFolder) && mode(rootFolder, 0700) &&
+               writeFile(p.victim, "root's own\n") && QDir(data).removeRecursively() && QFile::link(rootFolder, data) &&
+               own(data, kUser);
+    };
+    // The user puts a link to a folder of root's, holding root's installation, in the place of a folder above his.
+    const auto userLinkAboveToRootInstallation = [&](Paths &p) {
+        const QString theirs = QDir(rootFolder).filePath(QStringLiteral("inst"));
+        p.victim = QDir(theirs).filePath(QStringLiteral("vartash.ini"));
+        const QString above = QDir(p.shared).filePath(QStringLiteral("p"));
+        const bool made = QDir(rootFolder).removeRecursively() && QDir().mkpath(theirs) && mode(rootFolder, 0755) &&
+                          mode(theirs, 0700) && QFile::rename(p.ini, p.victim) && chownAll(rootFolder, 0) &&
+                          QDir(p.home).removeRecursively() && QFile::link(rootFolder, above) && own(above, kUser);
+        p.home = QDir(above).filePath(QStringLiteral("inst"));
+        return made;
+    };
+    // Root's new installation, before its first start, keeps its data in an empty folder elsewhere owned by `owner`,
+    // in a folder of root's (mode `aboveMode`).
+    const auto rootsDataIn = [&](uid_t owner, mode_t aboveMode) {
+        return [&, owner, aboveMode](Paths &p) {
+            const QString above = QDir(p.shared).filePath(QStringLiteral("elsewhere"));
+            const QString data = QDir(above).filePath(QStringLiteral("data"));
+            return QDir(p.home).removeRecursively() && QDir().mkdir(p.home) && mode(p.home, 0700) &&
+                   writeFile(p.ini, "[Folders]\ndata=" + QFile::encodeName(data) + "\n") && mode(p.ini, 0600) &&
+                   QDir().mkpath(data) && mode(above, aboveMode) && mode(data, 0700) && own(data, owner);
+        };
+    };
+    const auto throughTheLink = [&](Paths &p) {
+        const bool made = userLinkToRootFolder(p);
+        p.cwd = p.home;
+        return made;
+    };
     const struct Case {
         const char *name;
         bool ownedByUser; // the installation is the user's (else root's)
@@ -633,6 +706,7 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
         std::function<bool(Paths &)> make;
         const char *said; // nullptr where it writes
         Outcome outcome = Outcome::Unchanged;
+        int worksAs = -1; // whose identity root's answer says it worked with (-1: the installation's owner's)
     } cases[] = {
         {"user's link at the settings file to a root file: root sets a secret", true, Who::Root, Act::SetSecret,
          userLinkToRootFile, "نوشته نشد"},
@@ -653,13 +727,39 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
         {"user's link at the installation folder to a root folder: root starts", true, Who::Root, Act::Start,
          userLinkToRootFolder, "اجازه باز كردن"},
         {"user's link at a folder above to a third user's folder: root sets a secret", true, Who::Root, Act::SetSecret,
-         userLinkToThirdUsersFolder, "runuser -u"},
+         userLinkToThirdUsersFolder, "runuser -u", Outcome::Unchanged, 0},
         {"user's link at a folder above to a third user's folder: root starts", true, Who::Root, Act::Start,
-         userLinkToThirdUsersFolder, "runuser -u"},
+         userLinkToThirdUsersFolder, "runuser -u", Outcome::Unchanged, 0},
         {"root's installation in a folder anyone may write", false, Who::Root, Act::SetSecret,
-         [&](Paths &p) { return mode(p.shared, 0777); }, "chmod go-w"},
+         [&](Paths &p) { return mode(p.shared, 0777); }, "chmod go-w", Outcome::Unchanged, 0},
+        {"the user's installation in a folder anyone may write: root sets a secret", true, Who::Root, Act::SetSecret,
+         [&](Paths &p) { return mode(p.shared, 0777); }, "chmod go-w", Outcome::Unchanged, 0},
+        {"the user's installation in a folder anyone may write: root starts", true, Who::Root, Act::Start,
+         [&](Paths &p) { return mode(p.shared, 0777); }, "chmod go-w", Outcome::Unchanged, 0},
         {"root's installation in a folder of the user's", false, Who::Root, Act::SetSecret,
-         [&](Paths &p) { return own(p.shared, kUser); }, "نوشته نشد"},
+         [&](Paths &p) { return own(p.shared, kUser); }, "نوشته نشد", Outcome::Unchanged, int(kUser)},
+        {"user's link at his data folder to a root folder: root starts", true, Who::Root, Act::Start,
+         userDataLinkToRootFolder, "rm "},
+        {"user's link at a data file to a root file: root starts", true, Who::Root, Act::Start,
+         userLinkAt(QStringLiteral("data/gharardadha.sqlite")), "rm "},
+        {"user's link at id.txt to a root file: root starts", true, Who::Root, Act::Start,
+         userLinkAt(QStringLiteral("id.txt")), "rm "},
+        {"user's link at the writers' lock to a root file: root sets a secret", true, Who::Root, Act::SetSecret,
+         userLinkAt(QStringLiteral(".vartash.ini.lock")), "نه فايل قفل"},
+        {"user's link at a folder above to root's installation folder: root sets a secret", true, Who::Root,
+         Act::SetSecret, userLinkAboveToRootInstallation, "rm "},
+        {"user's link at a folder above to root's installation folder: root starts", true, Who::Root, Act::Start,
+         userLinkAboveToRootInstallation, "rm "},
+        {"--home . through the user's link at a root folder: root's vartash-set-secret", true, Who::Root,
+         Act::SetSecret, throughTheLink, "rm "},
+        {"--home . through the user's link at a root folder: root's --set-secret", true, Who::Root,
+         Act::ProgramSetSecret, throughTheLink, "rm "},
+        {"the working folder through the user's link at a root folder: root starts", true, Who::Root, Act::Start,
+         throughTheLink, "rm "},
+        {"root's installation with its data in the user's folder: root starts", false, Who::Root, Act::Start,
+         rootsDataIn(kUser, 0755), "اجازه باز كردن", Outcome::Unchanged, int(kUser)},
+        {"root's installation with its data in a folder anyone may write: root starts", false, Who::Root, Act::Start,
+         rootsDataIn(0, 0777), "chmod go-w", Outcome::Unchanged, 0},
         {"root's first write in the user's new folder", true, Who::Root, Act::SetSecret,
          [&](Paths &p) {
              return QDir(p.home).removeRecursively() && QDir().mkdir(p.home) && mode(p.home, 0700) &&
@@ -673,7 +773,7 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
          },
          nullptr, Outcome::StartedAsTheUser},
         {"root's file the user may not read", true, Who::Owner, Act::SetSecret,
-         [&](Paths &p) { return own(p.ini, 0) && mode(p.ini, 0600); }, "chown"},
+         [&](Paths &p) { return own(p.ini, 0) && mode(p.ini, 0600); }, "تنها كاربر"},
         {"user's folder its group may write (setgid): the user starts", true, Who::Owner, Act::Start,
          [&](Paths &p) { return mode(p.home, 02775); }, "chmod go-w"},
         {"user's folder its group may read (2750): the user sets a secret", true, Who::Owner, Act::SetSecret,
@@ -720,10 +820,21 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
             ASSERT_EQ(::flock(neighbour, LOCK_EX | LOCK_NB), 0);
         }
         QString said;
-        const int code = runAs(c.who, c.act, p.home, &said);
+        const int code = runAs(c.who, c.act, p.home, &said, p.cwd);
         if (neighbour >= 0) ::close(neighbour);
         const FileState after = stateOf(p.victim);
         printRow(c.name, c.who != Who::Root, before, after, code, said);
+        // What is said leads no one anywhere: it names no place a link leads to (every one is under `elsewhere`),
+        // and hands nothing to anyone.
+        EXPECT_FALSE(said.contains(elsewhere.path())) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("chown"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("با كاربر %1 اجرا كنيد").arg(isolated(QStringLiteral("root")))))
+            << said.toStdString();
+        // Root hears whose identity it worked with, whatever the outcome.
+        if (c.who == Who::Root) {
+            const QString as = userName(c.worksAs >= 0 ? uid_t(c.worksAs) : c.ownedByUser ? kUser : 0);
+            EXPECT_TRUE(said.contains(QStringLiteral("با كاربر %1 كار كرد").arg(isolated(as)))) << said.toStdString();
+        }
         if (c.said) {
             EXPECT_NE(code, 0);
             EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();

@@ -14,17 +14,28 @@ int main(int argc, char *argv[]) {
     vartash::db::Installation::ignoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    QString home = QStringLiteral(".");
+    QString given = QStringLiteral(".");
     const int at = args.indexOf(QStringLiteral("--home"));
-    if (at >= 0 && at + 1 < args.size()) {
-        home = args.at(at + 1);
+    QTextStream in(stdin), err(stderr);
+    if (at >= 0) {
+        if (at + 1 >= args.size()) {
+            err << QStringLiteral("گزينه --home مقداري مي خواهد و پس از آن مقداري نيامد؛ رمزي ذخيره نشد") << '\n';
+            return 2;
+        }
+        given = args.at(at + 1);
         args.remove(at, 2);
     }
-    QTextStream in(stdin), out(stdout), err(stderr);
-    if (const QString refused = vartash::db::workAsInstallationOwner(QDir(home).absolutePath(), app.arguments(), false);
-        !refused.isEmpty()) {
-        err << refused << '\n';
+    // The path as the user named it, as the program takes it (a relative one from the shell's working folder).
+    QString refusedPath;
+    const QString home = vartash::db::installationPathAsNamed(given, &refusedPath);
+    if (!refusedPath.isEmpty()) {
+        err << refusedPath << '\n';
         return 1;
     }
-    return vartash::db::runSetSecretCommand(home, args, in, out, err);
+    if (const QString refused = vartash::db::workAsInstallationOwner(home, app.arguments(), false);
+        !refused.isEmpty()) {
+        err << refused << vartash::db::workedAsNote() << '\n';
+        return 1;
+    }
+    return vartash::db::runSetSecretCommandTellingWhom(home, args, in);
 }
