@@ -88,7 +88,7 @@ TEST_F(EmbeddedInstallation, everyNameColumnFindsItsNameAsAPersianKeyboardTypesI
 TEST(NameConditionText, eachValueIsFoldedOnceAndOnlyTheTypedNameIsBound) {
     const QString typed = u"ناحیه"_s + kZwnj + u" ۲ اروميه"_s;
     const QString matched = u"ناحیه2ارومیه"_s;
-    for (const QString &column : {u"giranda"_s, u"onvan_proje"_s}) {
+    for (const QString &column : {u"giranda"_s, u"sharh_pardakht"_s}) {
         SCOPED_TRACE(column.toStdString());
         const bool indexed = column == u"giranda"_s;
         const Condition equal = Condition::nameEquals(u"zir_form_sabt_hazina"_s, column, typed);
