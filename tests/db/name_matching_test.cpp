@@ -88,9 +88,11 @@ TEST_F(EmbeddedInstallation, everyNameColumnFindsItsNameAsAPersianKeyboardTypesI
 TEST(NameConditionText, eachValueIsFoldedOnceAndOnlyTheTypedNameIsBound) {
     const QString typed = u"ناحیه"_s + kZwnj + u" ۲ اروميه"_s;
     const QString matched = u"ناحیه2ارومیه"_s;
-    for (const QString &column : {u"giranda"_s, u"sharh_pardakht"_s}) {
+    // The recipient and the project title lead an index (a few hundred counties, a few thousand titles); the payment
+    // description, a sentence in nearly every line, leads none.
+    for (const QString &column : {u"giranda"_s, u"onvan_proje"_s, u"sharh_pardakht"_s}) {
         SCOPED_TRACE(column.toStdString());
-        const bool indexed = column == u"giranda"_s;
+        const bool indexed = column != u"sharh_pardakht"_s;
         const Condition equal = Condition::nameEquals(u"zir_form_sabt_hazina"_s, column, typed);
         const Condition held = Condition::nameContains(u"zir_form_sabt_hazina"_s, column, typed);
         for (const Condition &c : {equal, held}) {
