@@ -78,6 +78,11 @@ QSqlDatabase lines(int count) {
             count, bench::openGeneratedFile(name + u".sqlite"_s, name, [count](const QSqlDatabase &db, QString *error) {
                 return generate(count, db, error);
             }));
+        // A file generated before an index was declared takes it, and the planner its figures.
+        const QSqlDatabase db = opened.value(count);
+        const db::SchemaResult indexes = db::ensureIndexes(db, db::DatabaseRole::PerYear);
+        if (!indexes.ok()) qFatal("%s", qPrintable(indexes.error));
+        if (!indexes.createdIndexes.isEmpty()) QSqlQuery(db).exec(u"ANALYZE"_s);
     }
     return opened.value(count);
 }

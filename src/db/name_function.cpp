@@ -6,12 +6,11 @@
 #include <QSqlDriver>
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <cstring> // memmem
 #include <atomic>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
-#include <string_view>
 
 namespace vartash::db {
 
@@ -63,14 +62,49 @@ const FoldTable &foldTable() {
     return *table;
 }
 
-// The matched form of a text in SQLite's UTF-8, walked once: false when nothing in it folds (`out` is then left
-// as it was), else true with the matched form in `out`.
-bool foldText(const unsigned char *text, int size, std::string &out) {
+// What nameAsMatched makes of each byte below 0x80, as the fold table says: the byte itself, or nothing.
+struct AsciiFolds {
+    std::array<bool, 0x80> dropped{};
+};
+
+AsciiFolds buildAsciiFolds() {
+    AsciiFolds folds;
+    const FoldTable &table = foldTable();
+    for (char32_t u = 0; u < 0x80; ++u) {
+        if (table[u] == kKept) continue;
+        // An ASCII character folded into another one would need the whole walk: the rule drops some, changes none.
+        if (table[u] != kDropped) qFatal("name matching: U+%04X folds to another character", unsigned(u));
+        folds.dropped[u] = true;
+    }
+    return folds;
+}
+
+const AsciiFolds &asciiFolds() {
+    static const AsciiFolds folds = buildAsciiFolds();
+    return folds;
+}
+
+// The matched form of a text in SQLite's UTF-8, walked once and written to `out`, which holds at least `size` bytes
+// (the table holds no fold that grows a character, so the matched form is never longer than the text): the length
+// written, or -1 when nothing in the text folds (`out` is then left as it was, and the text is its own matched
+// form).
+int foldText(const unsigned char *text, int size, char *out) {
     const FoldTable &folds = foldTable();
+    const AsciiFolds &ascii = asciiFolds();
     char *written = nullptr; // where the matched form goes on, once something folded
     int kept = 0;            // the start of the run of characters not yet copied
     for (int i = 0; i < size;) {
         const unsigned char c = text[i];
+        if (c < 0x80) {
+            if (ascii.dropped[c]) {
+                if (!written) written = out;
+                std::memcpy(written, text + kept, size_t(i - kept));
+                written += i - kept;
+                kept = i + 1;
+            }
+            ++i;
+            continue;
+        }
         int length = 1;
         char32_t u = c;
         if (c >= 0xC0 && c < 0xE0 && i + 1 < size) {
@@ -86,12 +120,7 @@ bool foldText(const unsigned char *text, int size, std::string &out) {
         const char32_t to = u < 0x10000 ? folds[u] : kKept;
         // A byte that is no whole character (text that is no valid UTF-8) stays as it is.
         if (to != kKept && (to == kDropped || utf8Length(to) <= length)) {
-            // The matched form is never longer than the text (the table holds no fold that grows), so one buffer
-            // of the text's size takes it.
-            if (!written) {
-                out.resize(size_t(size));
-                written = out.data();
-            }
+            if (!written) written = out;
             std::memcpy(written, text + kept, size_t(i - kept));
             written += i - kept;
             if (to != kDropped) written = writeUtf8(written, to);
@@ -99,18 +128,31 @@ bool foldText(const unsigned char *text, int size, std::string &out) {
         }
         i += length;
     }
-    if (!written) return false;
+    if (!written) return -1;
     std::memcpy(written, text + kept, size_t(size - kept));
     written += size - kept;
-    out.resize(size_t(written - out.data()));
-    return true;
+    return int(written - out);
 }
 
-// One buffer a thread, kept from call to call: a statement folds every row it reads.
-std::string &foldBuffer() {
-    thread_local std::string buffer;
-    return buffer;
-}
+// A buffer of at least `size` bytes for a matched form: on the stack for a name of ordinary length, else one buffer
+// a thread, kept from call to call (a statement folds every row it reads, and allocates for none).
+class FoldBuffer {
+public:
+    explicit FoldBuffer(int size) {
+        if (size <= int(sizeof(local_))) {
+            data_ = local_;
+            return;
+        }
+        thread_local std::string large;
+        if (large.size() < size_t(size)) large.resize(size_t(size));
+        data_ = large.data();
+    }
+    char *data() const { return data_; }
+
+private:
+    char local_[512];
+    char *data_;
+};
 
 // name_as_matched(x): the text in its matched form; a text nothing in which folds is handed back as it is.
 void nameAsMatchedFunction(sqlite3_context *context, int, sqlite3_value **args) {
@@ -124,38 +166,44 @@ void nameAsMatchedFunction(sqlite3_context *context, int, sqlite3_value **args) 
         sqlite3_result_error_nomem(context);
         return;
     }
-    std::string &out = foldBuffer();
-    if (!foldText(text, size, out)) {
+    FoldBuffer out(size);
+    const int matched = foldText(text, size, out.data());
+    if (matched < 0) {
         if (sqlite3_value_type(args[0]) == SQLITE_TEXT)
             sqlite3_result_value(context, args[0]);
         else
             sqlite3_result_text(context, reinterpret_cast<const char *>(text), size, SQLITE_TRANSIENT);
         return;
     }
-    sqlite3_result_text(context, out.data(), int(out.size()), SQLITE_TRANSIENT);
+    sqlite3_result_text(context, out.data(), matched, SQLITE_TRANSIENT);
 }
 
 // name_holds(x, matched): whether the matched form of x holds `matched` (a text already in its matched form), null
-// for a null x; the matched form is made in the thread's buffer, never handed to SQLite.
+// for a null x. A fold never lengthens a text, so a stored text shorter than `matched` is refused unread; any other
+// is folded into a buffer on the stack, never handed to SQLite.
 void nameHoldsFunction(sqlite3_context *context, int, sqlite3_value **args) {
     if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
-    const auto *text = sqlite3_value_text(args[0]);
-    const int size = sqlite3_value_bytes(args[0]);
     const auto *wanted = sqlite3_value_text(args[1]);
     const int wantedSize = sqlite3_value_bytes(args[1]);
+    const auto *text = sqlite3_value_text(args[0]);
+    const int size = sqlite3_value_bytes(args[0]);
     if (!text || !wanted) {
         sqlite3_result_error_nomem(context);
         return;
     }
-    std::string &out = foldBuffer();
-    const std::string_view matched = foldText(text, size, out)
-                                         ? std::string_view(out)
-                                         : std::string_view(reinterpret_cast<const char *>(text), size_t(size));
-    sqlite3_result_int(context, matched.find(std::string_view(reinterpret_cast<const char *>(wanted),
-                                                              size_t(wantedSize))) != std::string_view::npos);
+    if (size < wantedSize) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    FoldBuffer out(size);
+    const int folded = foldText(text, size, out.data());
+    const char *matched = folded < 0 ? reinterpret_cast<const char *>(text) : out.data();
+    const int matchedSize = folded < 0 ? size : folded;
+    sqlite3_result_int(context, wantedSize == 0 || (matchedSize >= wantedSize &&
+                                                    memmem(matched, size_t(matchedSize), wanted, size_t(wantedSize))));
 }
 
 int createFunction(sqlite3 *handle) {

@@ -62,6 +62,8 @@ QList<Index> buildIndexes() {
         index("zir_form_sabt_hazina", {"peymankar", "tarikh"}),       // a contractor's payments in a period
         index("zir_form_sabt_hazina", {"sorat_vazyat", "gharardad"}), // the contracts with a final statement
         index("zir_form_sabt_hazina", {"cod", "proje", "mablag"}),    // the in-kind account's few codes, by project
+        // the project titles a name filter on the lines looks through: a few thousand titles, each folded once
+        index("zir_form_sabt_hazina", {"onvan_proje"}),
         // the few lines whose amount is stored other than as a whole number (a text, a fraction), with the columns
         // the largest reports group them by: the absorption engine reads them apart from the others
         oddAmounts(), index("atbar_ablagi", {"proje", "cod_manb"}), index("atbar_ablagi", {"barname", "cod_manb"}),

@@ -88,9 +88,11 @@ TEST_F(EmbeddedInstallation, everyNameColumnFindsItsNameAsAPersianKeyboardTypesI
 TEST(NameConditionText, eachValueIsFoldedOnceAndOnlyTheTypedNameIsBound) {
     const QString typed = u"ناحیه"_s + kZwnj + u" ۲ اروميه"_s;
     const QString matched = u"ناحیه2ارومیه"_s;
-    for (const QString &column : {u"giranda"_s, u"onvan_proje"_s}) {
+    // The recipient and the project title lead an index (a few hundred counties, a few thousand titles); the payment
+    // description, a sentence in nearly every line, leads none.
+    for (const QString &column : {u"giranda"_s, u"onvan_proje"_s, u"sharh_pardakht"_s}) {
         SCOPED_TRACE(column.toStdString());
-        const bool indexed = column == u"giranda"_s;
+        const bool indexed = column != u"sharh_pardakht"_s;
         const Condition equal = Condition::nameEquals(u"zir_form_sabt_hazina"_s, column, typed);
         const Condition held = Condition::nameContains(u"zir_form_sabt_hazina"_s, column, typed);
         for (const Condition &c : {equal, held}) {
@@ -124,25 +126,50 @@ TEST(NameConditionText, eachValueIsFoldedOnceAndOnlyTheTypedNameIsBound) {
                      .contains(u"name_as_matched"_s));
 }
 
-// The function SQLite folds with gives what the one rule gives, for every character that folds and beside texts of
-// every width in UTF-8.
+// The function SQLite folds with gives what the one rule gives: for every character the rule folds, alone and between
+// ordinary letters, for texts of every width in UTF-8, and for a name longer than a buffer on the stack takes; and a
+// name holds a matched text wherever it stands, never one longer than itself.
 TEST_F(EmbeddedInstallation, theDatabaseFoldsAsTheRuleDoes) {
     const QSqlDatabase db = connections->database(DatabaseRole::PerYear);
-    const QStringList texts = {u"شركت پي"_s + kZwnj + u"سازان نور ۲"_s, u"abc ۰۱۲۳٤٥٦٧٨٩ ىيك"_s,
-                               QChar(0xFEFF) + u"x\u202Ay"_s + QChar(0x2069) + u"😀 z"_s, u""_s, u"plain"_s};
+    QStringList texts = {u"شركت پي"_s + kZwnj + u"سازان نور ۲"_s, u"abc ۰۱۲۳٤٥٦٧٨٩ ىيك"_s,
+                         QChar(0xFEFF) + u"x\u202Ay"_s + QChar(0x2069) + u"😀 z"_s, u""_s, u"plain"_s};
+    QString everyFold;
+    for (char32_t u = 1; u <= 0xFFFF; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF) continue;
+        const QChar c{char16_t(u)};
+        if (nameAsMatched(QStringView(&c, 1)) == QString(c)) continue;
+        texts << QString(c) << u"a"_s + c + u"ب"_s;
+        everyFold += c + u"ن"_s;
+    }
+    ASSERT_GT(everyFold.size(), 60); // the digits of two scripts, the letter forms, the marks and the blank
+    QString longName;
+    while (longName.toUtf8().size() < 2000) longName += texts.first() + u" "_s;
+    texts << everyFold << longName + u"ي ۹"_s;
     for (const QString &text : texts) {
+        const QString matched = nameAsMatched(text);
+        // Its last two characters, a pair of surrogates counted as one.
+        const QString tail =
+            matched.right(matched.size() > 2 && matched.at(matched.size() - 2).isLowSurrogate() ? 3 : 2);
         QSqlQuery q(db);
-        ASSERT_TRUE(
-            q.prepare(u"SELECT name_as_matched(?), name_as_matched(NULL), name_holds(?, ?), name_holds(?, ?)"_s));
+        ASSERT_TRUE(q.prepare(u"SELECT name_as_matched(?), name_as_matched(NULL), name_holds(?, ?), name_holds(?, ?), "
+                              "name_holds(?, ?)"_s));
         q.addBindValue(text);
         q.addBindValue(text);
-        q.addBindValue(nameAsMatched(text).mid(1));
+        q.addBindValue(matched.mid(1));
         q.addBindValue(text);
-        q.addBindValue(nameAsMatched(text) + u"x"_s);
+        q.addBindValue(matched + u"x"_s);
+        q.addBindValue(text);
+        q.addBindValue(tail);
         ASSERT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
-        EXPECT_EQ(q.value(0).toString(), nameAsMatched(text)) << text.toStdString();
+        EXPECT_EQ(q.value(0).toString(), matched) << text.toStdString();
         EXPECT_TRUE(q.value(1).isNull());
-        EXPECT_EQ(q.value(2).toInt(), text.isEmpty() ? 0 : 1); // an empty text is bound as null
-        EXPECT_EQ(q.value(3).toInt(), 0);
+        EXPECT_EQ(q.value(3).toInt(), 0) << text.toStdString();
+        // Where the part looked for is empty, it says nothing.
+        if (matched.size() > 1) {
+            EXPECT_EQ(q.value(2).toInt(), 1) << text.toStdString();
+        }
+        if (!matched.isEmpty()) {
+            EXPECT_EQ(q.value(4).toInt(), 1) << text.toStdString();
+        }
     }
 }
