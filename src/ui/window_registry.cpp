@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QList>
@@ -16,6 +17,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace vartash::ui {
 
@@ -343,6 +345,58 @@ QWidget *lastUsedWindow(const QWidget *except, const QWidget *main) {
     return nullptr;
 }
 
+// A window closed while the keys were in another window: a window manager slower than the program may still be mapping
+// it, hand it the keys, find it gone and leave them to no window (a notice that shows without the keys and closes by
+// itself a moment later). Until the window system has settled, keys that leave the window that held them for no window
+// of the program, or for the closed one, go back to it; a window shown or activated meanwhile ends the wait, as does
+// the time a window manager takes at most to answer.
+struct OwedKeys {
+    QPointer<QWidget> holder;
+    QPointer<QWidget> closed;
+    int opened = 0;
+    QElapsedTimer since;
+};
+constexpr int kWindowSystemSettlesMs = 1000;
+
+std::optional<OwedKeys> &owedKeys() {
+    static std::optional<OwedKeys> owed;
+    return owed;
+}
+
+void oweKeys(QWidget *holder, QWidget *closed) {
+    OwedKeys owed{holder, closed, windowsShown(), {}};
+    owed.since.start();
+    owedKeys() = owed;
+}
+
+// The window that held the keys lost them: back to it when they went to no window of the program.
+void keysLeft(QWidget *window) {
+    std::optional<OwedKeys> &owed = owedKeys();
+    if (!owed || owed->holder != window) return;
+    if (owed->since.hasExpired(kWindowSystemSettlesMs) || windowsShown() != owed->opened) {
+        owed.reset();
+        return;
+    }
+    QTimer::singleShot(0, qApp, [] {
+        std::optional<OwedKeys> &owed = owedKeys();
+        if (!owed) return;
+        const OwedKeys keys = *owed;
+        owed.reset();
+        QWidget *active = QApplication::activeWindow();
+        if (!keys.holder || !keys.holder->isVisible() || keys.holder->isMinimized() ||
+            windowsShown() != keys.opened || (active && active != keys.closed))
+            return;
+        if (keys.closed && keys.closed->isVisible()) return;
+        keys.holder->activateWindow();
+    });
+}
+
+// Another window took the keys: nothing is owed.
+void keysTaken(QWidget *window) {
+    std::optional<OwedKeys> &owed = owedKeys();
+    if (owed && window != owed->holder && window != owed->closed) owed.reset();
+}
+
 // A window closed: the windows tied to it are tied to the window it was opened from (the window system would keep them
 // above a window no longer shown), and the keys it held go back to that window while it is shown; else to the window
 // the user was in last, and to the main window only when no other window is open.
@@ -359,8 +413,11 @@ void handBackToOpener(QWidget *closed) {
         }
         keepAbove(window, opener);
     }
-    const QWidget *active = QApplication::activeWindow();
-    if (active && active != closed) return;
+    QWidget *active = QApplication::activeWindow();
+    if (active && active != closed) {
+        oweKeys(active, closed);
+        return;
+    }
     QPointer<QWidget> guarded(closed);
     QPointer<QWidget> back(opener);
     // Once the hiding is over: a window may hide only to show again (as modal), and then keeps the keys, as does a
@@ -386,8 +443,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         const QEvent::Type type = event->type();
-        if (type == QEvent::WindowActivate && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+        if (type == QEvent::WindowActivate && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
             noteActivated(static_cast<QWidget *>(watched));
+            keysTaken(static_cast<QWidget *>(watched));
+        }
+        if (type == QEvent::WindowDeactivate && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+            keysLeft(static_cast<QWidget *>(watched));
         // Closed or hidden by the program, not minimised.
         if (type == QEvent::Hide && !event->spontaneous() && watched->isWidgetType() &&
             static_cast<QWidget *>(watched)->isWindow()) {

@@ -175,6 +175,23 @@ TEST_F(WindowOpening, aModalWindowOpenedFromOneOnTopIsAboveItAndTheWindowTheUser
     EXPECT_TRUE(checked);
 }
 
+// A notice shown while the user works in a window closes before the window system has answered its showing; the
+// answer, late, hands the keys to the notice already closed: they go back to the window the user works in.
+TEST_F(WindowOpening, keysHandedLateToAWindowAlreadyClosedGoBackToTheWindowThatHeldThem) {
+    QWidget *plain = openActive(QStringLiteral("TFormPlain"));
+    QWidget *notice = registry.window(QStringLiteral("TFormCalled"));
+    // The keys left the window once; where they are at the end is what the user meets.
+    bool left = false;
+    const QMetaObject::Connection watch = QObject::connect(
+        qApp, &QGuiApplication::focusWindowChanged, [&](QWindow *to) { left = left || to != plain->windowHandle(); });
+    notice->show();
+    notice->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return left && QApplication::activeWindow() == plain; }, 300))
+        << "the keys go to "
+        << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
+    QObject::disconnect(watch);
+}
+
 // A window of boxes, some read-only, optionally in a scroll body, and a button; `focused` names a box the window
 // puts the cursor in itself as it shows.
 class BoxesWindow : public QWidget {
