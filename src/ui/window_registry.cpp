@@ -383,8 +383,8 @@ void keysLeft(QWidget *window) {
         const OwedKeys keys = *owed;
         owed.reset();
         QWidget *active = QApplication::activeWindow();
-        if (!keys.holder || !keys.holder->isVisible() || keys.holder->isMinimized() ||
-            windowsShown() != keys.opened || (active && active != keys.closed))
+        if (!keys.holder || !keys.holder->isVisible() || keys.holder->isMinimized() || windowsShown() != keys.opened ||
+            (active && active != keys.closed))
             return;
         if (keys.closed && keys.closed->isVisible()) return;
         keys.holder->activateWindow();
