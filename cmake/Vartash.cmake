@@ -291,8 +291,10 @@ function(vartash_window_manager_tests name label filter)
     add_test(NAME ${label}.${_screen}
              COMMAND sh ${PROJECT_SOURCE_DIR}/tests/support/under_window_manager.sh ${_screen} $<TARGET_FILE:${name}>
                      --gtest_filter=${filter})
+    # The window manager answers in its own time: the entry runs with no other test beside it, so what it checks is
+    # the program's order of events and not how loaded the machine is.
     set_tests_properties(${label}.${_screen} PROPERTIES ENVIRONMENT "LANG=C.UTF-8"
-                                                        SKIP_REGULAR_EXPRESSION "${VARTASH_NO_CASE_RAN}")
+                                                        SKIP_REGULAR_EXPRESSION "${VARTASH_NO_CASE_RAN}" RUN_SERIAL TRUE)
   endforeach()
 endfunction()
 
