@@ -345,15 +345,17 @@ QWidget *lastUsedWindow(const QWidget *except, const QWidget *main) {
     return nullptr;
 }
 
-// A window closed while the keys were in another window: a window manager slower than the program may still be mapping
-// it, hand it the keys, find it gone and leave them to no window (a notice that shows without the keys and closes by
-// itself a moment later). Until the window system has settled, keys that leave the window that held them for no window
-// of the program, or for the closed one, go back to it; a window shown or activated meanwhile ends the wait, as does
-// the time a window manager takes at most to answer.
+// A window closed: a window manager slower than the program may still be mapping it, hand it the keys, find it gone
+// and leave them to no window (a notice that shows without the keys and closes by itself a moment later); or, the
+// window closed holding the keys, pick a window of its own choosing after the program has handed them to the window it
+// was opened from. Until the window system has settled, keys that leave the window owed them for no window of the
+// program, for the closed one, or for another window that neither the user (no click or key since) nor the program (no
+// window shown since) chose, go back to it, once; the time a window manager takes at most to answer ends the wait.
 struct OwedKeys {
     QPointer<QWidget> holder;
     QPointer<QWidget> closed;
     int opened = 0;
+    int inputs = 0;
     QElapsedTimer since;
 };
 constexpr int kWindowSystemSettlesMs = 1000;
@@ -363,38 +365,66 @@ std::optional<OwedKeys> &owedKeys() {
     return owed;
 }
 
+// How many clicks and keys the user gave the program in this run.
+int &userInputsCount() {
+    static int count = 0;
+    return count;
+}
+
 void oweKeys(QWidget *holder, QWidget *closed) {
-    OwedKeys owed{holder, closed, windowsShown(), {}};
+    OwedKeys owed{holder, closed, windowsShown(), userInputsCount(), {}};
     owed.since.start();
     owedKeys() = owed;
 }
 
-// The window that held the keys lost them: back to it when they went to no window of the program.
+// Whether the keys are still owed: nothing the user or the program did since chose another window.
+bool stillOwed(const OwedKeys &owed) {
+    return !owed.since.hasExpired(kWindowSystemSettlesMs) && windowsShown() == owed.opened &&
+           userInputsCount() == owed.inputs && owed.holder && owed.holder->isVisible() && !owed.holder->isMinimized();
+}
+
+// Once the window system's answer is in: the keys back to the window owed them, unless they came back meanwhile or
+// the user or the program chose another window.
+void giveOwedKeysBack() {
+    QTimer::singleShot(0, qApp, [] {
+        std::optional<OwedKeys> &owed = owedKeys();
+        if (!owed) return;
+        const OwedKeys keys = *owed;
+        owed.reset();
+        if (!stillOwed(keys) || QApplication::activeWindow() == keys.holder) return;
+        if (keys.closed && keys.closed->isVisible()) return;
+        keys.holder->activateWindow();
+    });
+}
+
+// The window owed the keys lost them: back to it when they went to no window of the program.
 void keysLeft(QWidget *window) {
     std::optional<OwedKeys> &owed = owedKeys();
     if (!owed || owed->holder != window) return;
-    if (owed->since.hasExpired(kWindowSystemSettlesMs) || windowsShown() != owed->opened) {
+    if (!stillOwed(*owed)) {
         owed.reset();
         return;
     }
     QTimer::singleShot(0, qApp, [] {
         std::optional<OwedKeys> &owed = owedKeys();
         if (!owed) return;
-        const OwedKeys keys = *owed;
-        owed.reset();
         QWidget *active = QApplication::activeWindow();
-        if (!keys.holder || !keys.holder->isVisible() || keys.holder->isMinimized() || windowsShown() != keys.opened ||
-            (active && active != keys.closed))
-            return;
-        if (keys.closed && keys.closed->isVisible()) return;
-        keys.holder->activateWindow();
+        // Another window of the program took them: that window's activation decides.
+        if (active && active != owed->closed) return;
+        giveOwedKeysBack();
     });
 }
 
-// Another window took the keys: nothing is owed.
+// Another window took the keys: by the user's or the program's choice they stay there; by the window manager's alone
+// they go back.
 void keysTaken(QWidget *window) {
     std::optional<OwedKeys> &owed = owedKeys();
-    if (owed && window != owed->holder && window != owed->closed) owed.reset();
+    if (!owed || window == owed->holder) return;
+    if (window != owed->closed && !stillOwed(*owed)) {
+        owed.reset();
+        return;
+    }
+    giveOwedKeysBack();
 }
 
 // A window closed: the windows tied to it are tied to the window it was opened from (the window system would keep them
@@ -430,7 +460,9 @@ void handBackToOpener(QWidget *closed) {
         if (!target && back && back != main) target = back;
         if (!target) target = lastUsedWindow(guarded, main);
         if (!target) target = main;
-        if (target && QApplication::activeWindow() != target) target->activateWindow();
+        if (!target) return;
+        if (QApplication::activeWindow() != target) target->activateWindow();
+        oweKeys(target, guarded);
     });
 }
 
@@ -443,6 +475,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress ||
+            type == QEvent::NonClientAreaMouseButtonPress || type == QEvent::TouchBegin)
+            ++userInputsCount();
         if (type == QEvent::WindowActivate && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
             noteActivated(static_cast<QWidget *>(watched));
             keysTaken(static_cast<QWidget *>(watched));

@@ -192,6 +192,56 @@ TEST_F(WindowOpening, keysHandedLateToAWindowAlreadyClosedGoBackToTheWindowThatH
     QObject::disconnect(watch);
 }
 
+// A window closed holding the keys: they go to the window it was opened from. A window manager that then picks a
+// window of its own choosing (the main window, the first in its order) has them go back; a window the user clicks in
+// meanwhile, or one he turns to once the window system has settled, keeps them.
+TEST_F(WindowOpening, keysAWindowManagerHandsAnotherWindowAsAWindowClosesGoBackToTheWindowItWasOpenedFrom) {
+    struct Case {
+        const char *name;
+        bool click;    // the user clicks in the other window first
+        int waitMs;    // after the keys came back, before the other window takes them
+        bool keptBack; // the keys end in the window the closed one was opened from
+    };
+    const Case cases[] = {
+        {"the window manager's choice, at once", false, 0, true},
+        {"the window manager's choice, a moment later", false, 150, true},
+        {"the user's click", true, 0, false},
+        {"the user's choice once the window system settled", false, 1100, false},
+    };
+    const auto holdsTheKeys = [](QWidget *window) {
+        return QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1000);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A window of its own for each case, as the other windows of the program.
+        const QString otherName = QStringLiteral("TFormOther%1").arg(&c - cases);
+        registry.registerWindow(otherName, [](WindowRegistry &) { return windowWithBox(); });
+        QWidget *other = openActive(otherName);
+        ASSERT_TRUE(holdsTheKeys(other));
+        QWidget *opener = openActive(QStringLiteral("TFormPlain"));
+        ASSERT_TRUE(holdsTheKeys(opener));
+        QWidget *closing = registry.window(QStringLiteral("TFormCalled"));
+        OpenOptions fromOpener;
+        fromOpener.opener = opener;
+        registry.open(closing->objectName(), fromOpener);
+        ASSERT_TRUE(holdsTheKeys(closing));
+        ASSERT_EQ(keptAbove(closing), opener->windowHandle());
+        closing->hide();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == opener; }, 1000))
+            << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
+        if (c.waitMs) QTest::qWait(c.waitMs);
+        if (c.click) QTest::mouseClick(other->findChild<QLineEdit *>(), Qt::LeftButton);
+        other->activateWindow();
+        QWidget *expected = c.keptBack ? opener : other;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == expected; }, 500));
+        QTest::qWait(100);
+        EXPECT_EQ(QApplication::activeWindow(), expected)
+            << "the keys go to "
+            << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
+        for (QWidget *window : {other, opener}) window->hide();
+    }
+}
+
 // A window of boxes, some read-only, optionally in a scroll body, and a button; `focused` names a box the window
 // puts the cursor in itself as it shows.
 class BoxesWindow : public QWidget {
