@@ -349,13 +349,15 @@ QWidget *lastUsedWindow(const QWidget *except, const QWidget *main) {
 // and leave them to no window (a notice that shows without the keys and closes by itself a moment later); or, the
 // window closed holding the keys, pick a window of its own choosing after the program has handed them to the window it
 // was opened from. Until the window system has settled, keys that leave the window owed them for no window of the
-// program, for the closed one, or for another window that neither the user (no click or key since) nor the program (no
-// window shown since) chose, go back to it, once; the time a window manager takes at most to answer ends the wait.
+// program or for the closed one go back to it, once; so do keys the program handed back that go to another window
+// neither the user (no click or key since) nor the program (no window shown since) chose. The time a window manager
+// takes at most to answer ends the wait.
 struct OwedKeys {
     QPointer<QWidget> holder;
     QPointer<QWidget> closed;
     int opened = 0;
     int inputs = 0;
+    bool handedBack = false; // by the program, as the window holding them closed
     QElapsedTimer since;
 };
 constexpr int kWindowSystemSettlesMs = 1000;
@@ -371,8 +373,8 @@ int &userInputsCount() {
     return count;
 }
 
-void oweKeys(QWidget *holder, QWidget *closed) {
-    OwedKeys owed{holder, closed, windowsShown(), userInputsCount(), {}};
+void oweKeys(QWidget *holder, QWidget *closed, bool handedBack) {
+    OwedKeys owed{holder, closed, windowsShown(), userInputsCount(), handedBack, {}};
     owed.since.start();
     owedKeys() = owed;
 }
@@ -415,12 +417,12 @@ void keysLeft(QWidget *window) {
     });
 }
 
-// Another window took the keys: by the user's or the program's choice they stay there; by the window manager's alone
-// they go back.
+// Another window took the keys: they stay there, but for keys the program handed back that the window manager alone
+// gave another window.
 void keysTaken(QWidget *window) {
     std::optional<OwedKeys> &owed = owedKeys();
     if (!owed || window == owed->holder) return;
-    if (window != owed->closed && !stillOwed(*owed)) {
+    if (window != owed->closed && (!owed->handedBack || !stillOwed(*owed))) {
         owed.reset();
         return;
     }
@@ -445,7 +447,7 @@ void handBackToOpener(QWidget *closed) {
     }
     QWidget *active = QApplication::activeWindow();
     if (active && active != closed) {
-        oweKeys(active, closed);
+        oweKeys(active, closed, false);
         return;
     }
     QPointer<QWidget> guarded(closed);
@@ -462,7 +464,7 @@ void handBackToOpener(QWidget *closed) {
         if (!target) target = main;
         if (!target) return;
         if (QApplication::activeWindow() != target) target->activateWindow();
-        oweKeys(target, guarded);
+        oweKeys(target, guarded, true);
     });
 }
 

@@ -1022,11 +1022,13 @@ private:
         close(window, pair);
     }
 
-    // Esc, as the user leaves a window; a question on leaving is answered "leave without saving".
+    // Esc, as the user leaves a window; a question on leaving is answered "leave without saving". Only a window that
+    // opens on the way is answered: the window it was opened from, modal too, is the user's again once it closes.
     void close(QWidget *window, const QString &pair) {
         if (!window->isVisible()) return;
+        const QList<QWidget *> before = shownWindows();
         ModalWatch answer([&](QWidget *modal) {
-            if (modal == window) return;
+            if (before.contains(modal)) return;
             if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->text().contains(kExitQuestionStem))
                 faults << pair + QStringLiteral(": Esc asks to leave the program");
             closeModal(modal);
