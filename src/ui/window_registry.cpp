@@ -417,9 +417,35 @@ void keysLeft(QWidget *window) {
     });
 }
 
+// The keys went to a window no longer shown: the window system answered its showing after it had closed (a box
+// answered at once, a notice gone by itself). No user chooses a window that is not there, and every key would be
+// lost in it: they go to the window owed them, else to the window it was opened from, else to the one the user was in
+// last, else to the main window.
+void keysTakenByAClosedWindow(QWidget *closed) {
+    QPointer<QWidget> guarded(closed);
+    QTimer::singleShot(0, qApp, [guarded] {
+        if (!guarded || guarded->isVisible() || QApplication::activeWindow() != guarded) return;
+        QWidget *main = shownMainWindow();
+        const auto shown = [](QWidget *w) { return w && w->isVisible() && !w->isMinimized() ? w : nullptr; };
+        std::optional<OwedKeys> &owed = owedKeys();
+        QWidget *target = owed ? shown(owed->holder) : nullptr;
+        owed.reset();
+        if (!target) target = QApplication::activeModalWidget();
+        if (!target) target = shown(tiedTo().value(guarded));
+        if (!target) target = shown(transientOwner(guarded));
+        if (!target) target = lastUsedWindow(guarded, main);
+        if (!target) target = main;
+        if (target) target->activateWindow();
+    });
+}
+
 // Another window took the keys: they stay there, but for keys the program handed back that the window manager alone
 // gave another window.
 void keysTaken(QWidget *window) {
+    if (!window->isVisible()) {
+        keysTakenByAClosedWindow(window);
+        return;
+    }
     std::optional<OwedKeys> &owed = owedKeys();
     if (!owed || window == owed->holder) return;
     if (window != owed->closed && (!owed->handedBack || !stillOwed(*owed))) {

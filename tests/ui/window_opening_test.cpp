@@ -180,16 +180,23 @@ TEST_F(WindowOpening, aModalWindowOpenedFromOneOnTopIsAboveItAndTheWindowTheUser
 TEST_F(WindowOpening, keysHandedLateToAWindowAlreadyClosedGoBackToTheWindowThatHeldThem) {
     QWidget *plain = openActive(QStringLiteral("TFormPlain"));
     QWidget *notice = registry.window(QStringLiteral("TFormCalled"));
-    // The keys left the window once; where they are at the end is what the user meets.
-    bool left = false;
-    const QMetaObject::Connection watch = QObject::connect(
-        qApp, &QGuiApplication::focusWindowChanged, [&](QWindow *to) { left = left || to != plain->windowHandle(); });
-    notice->show();
-    notice->hide();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return left && QApplication::activeWindow() == plain; }, 300))
-        << "the keys go to "
-        << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
-    QObject::disconnect(watch);
+    // The user typing on before the answer comes: a window no longer shown still never keeps the keys.
+    for (const bool typedMeanwhile : {false, true}) {
+        SCOPED_TRACE(typedMeanwhile ? "a key typed meanwhile" : "nothing typed meanwhile");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == plain; }, 1000));
+        // The keys left the window once; where they are at the end is what the user meets.
+        bool left = false;
+        const QMetaObject::Connection watch =
+            QObject::connect(qApp, &QGuiApplication::focusWindowChanged,
+                             [&](QWindow *to) { left = left || to != plain->windowHandle(); });
+        notice->show();
+        notice->hide();
+        if (typedMeanwhile) QTest::keyClick(plain->findChild<QLineEdit *>(), Qt::Key_A);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return left && QApplication::activeWindow() == plain; }, 300))
+            << "the keys go to "
+            << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
+        QObject::disconnect(watch);
+    }
 }
 
 // A window closed holding the keys: they go to the window it was opened from. A window manager that then picks a
