@@ -375,4 +375,9 @@ int finishCutRuns(const QString &sqliteFile) {
     return finished;
 }
 
+QString unfinishedRunOver(const QStringList &sqliteFiles) {
+    Q_UNUSED(sqliteFiles);
+    return {};
+}
+
 } // namespace vartash::db

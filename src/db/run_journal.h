@@ -50,5 +50,8 @@ bool finishCutRun(const QString &journal);
 // Finds the journals of writes cut between their commits in the folder of `sqliteFile` and finishes each write that
 // can be finished now (every database of it free to write). Returns how many were finished.
 int finishCutRuns(const QString &sqliteFile);
+// The words that refuse a new write over `sqliteFiles` while a write over any of them, cut between its commits, is
+// still unfinished (its journal kept); empty when nothing stands in the way.
+QString unfinishedRunOver(const QStringList &sqliteFiles);
 
 } // namespace vartash::db
