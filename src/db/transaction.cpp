@@ -3,13 +3,14 @@
 #include "db/dialect.h"
 #include "db/run_journal.h"
 
+#include <QElapsedTimer>
 #include <QFile>
-
 #include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 
 namespace vartash::db {
 
@@ -104,23 +105,92 @@ bool rerunsWrite(const QString &message, int runsMade) {
 
 namespace {
 
-// Runs the statement, again after a pause while the database is busy (`attempts` times in all, the policy's by
-// default); false with *error set.
-bool runWhileBusy(const QSqlDatabase &db, const QString &statement, QString *error, int attempts = 0,
+std::function<void()> &longWaitCall() {
+    static std::function<void()> call;
+    return call;
+}
+
+int &longWaitMs() {
+    static int ms = 1000;
+    return ms;
+}
+
+// The connection's busy timeout in milliseconds (the wait for another's lock), 0 when it cannot be read.
+int busyTimeoutOf(const QSqlDatabase &db) {
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next() ? q.value(0).toInt() : 0;
+}
+
+void setBusyTimeout(const QSqlDatabase &db, int ms) {
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(qMax(0, ms)));
+}
+
+// Runs a statement that takes locks (a begin, a commit) on a SQLite connection whose busy timeout is 0, again after
+// short pauses while the database is busy, for `waitMs` at most: the pauses SQLite's own busy wait makes, so that
+// nothing of ours sits in SQLite while it waits and the user can be shown the wait (setOnLongWait) once it passes
+// a second, and each second after. False with *failure set (its last refusal) when it failed or the time ran out.
+bool runPolling(const QSqlDatabase &db, const QString &statement, int waitMs, QSqlError *failure) {
+    static constexpr std::array<int, 12> kPauses = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    QElapsedTimer clock;
+    clock.start();
+    qint64 toldAt = 0;
+    for (std::size_t pause = 0;; pause = std::min(pause + 1, kPauses.size() - 1)) {
+        QSqlQuery q(db);
+        if (q.exec(statement)) return true;
+        *failure = q.lastError();
+        q.finish();
+        if (lockFailureOf(*failure) != LockFailure::Busy) return false;
+        const qint64 left = waitMs - clock.elapsed();
+        if (left <= 0) return false;
+        if (clock.elapsed() - toldAt >= longWaitMs() && longWaitCall()) {
+            toldAt = clock.elapsed();
+            longWaitCall()();
+        }
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(kPauses[pause], left)));
+    }
+}
+
+// Runs the lock-taking statement under the write retry policy (`attempts` tries in all, the policy's when 0), each
+// try waiting up to `waitMs` without holding anything of ours in SQLite's wait; false with *error (the program's
+// text) and *driverError set.
+bool runWhileBusy(const QSqlDatabase &db, const QString &statement, int waitMs, QString *error, int attempts = 0,
                   QString *driverError = nullptr) {
     if (attempts < 1) attempts = qMax(1, policy().attempts);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (attempt > 1) pauseBeforeRetry(attempt - 1);
-        QSqlQuery q(db);
-        if (q.exec(statement)) return true;
-        *error = sqlErrorText(q.lastError());
-        if (driverError) *driverError = q.lastError().text();
-        if (lockFailureOf(q.lastError()) != LockFailure::Busy) return false;
+        QSqlError failure;
+        if (runPolling(db, statement, waitMs, &failure)) return true;
+        *error = sqlErrorText(failure);
+        if (driverError) *driverError = failure.text();
+        if (lockFailureOf(failure) != LockFailure::Busy) return false;
     }
     return false;
 }
 
+// Sets a SQLite connection's busy timeout to 0 while it lives, so that the program waits in its own pauses (see
+// runPolling), and gives the connection its own back after.
+class OwnBusyWait {
+public:
+    explicit OwnBusyWait(QSqlDatabase db) : m_db(std::move(db)), m_ms(busyTimeoutOf(m_db)) { setBusyTimeout(m_db, 0); }
+    ~OwnBusyWait() { setBusyTimeout(m_db, m_ms); }
+    OwnBusyWait(const OwnBusyWait &) = delete;
+    OwnBusyWait &operator=(const OwnBusyWait &) = delete;
+    int ms() const { return m_ms; }
+
+private:
+    QSqlDatabase m_db;
+    int m_ms;
+};
+
 } // namespace
+
+void setOnLongWait(std::function<void()> call) {
+    longWaitCall() = std::move(call);
+}
+
+void setLongWaitMs(int ms) {
+    longWaitMs() = ms;
+}
 
 Transaction::Transaction(QSqlDatabase db, Begin begin, Lock lock) : m_db(std::move(db)) {
     m_sqlite = dialectOf(m_db) == Dialect::Sqlite && policy().lockAtBegin;
@@ -132,9 +202,10 @@ Transaction::Transaction(QSqlDatabase db, Begin begin, Lock lock) : m_db(std::mo
         return;
     }
     // The driver's own transaction() begins a deferred transaction, which a later write may find it cannot upgrade.
+    const OwnBusyWait wait(m_db);
     m_active = runWhileBusy(
-        m_db, lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"), &m_error,
-        begin == Begin::Once ? 1 : 0, &m_driverError);
+        m_db, lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"),
+        begin == Begin::WithoutWaiting ? 0 : wait.ms(), &m_error, begin == Begin::WhileBusy ? 0 : 1, &m_driverError);
 }
 
 Transaction::~Transaction() {
@@ -161,7 +232,8 @@ bool Transaction::commit() {
         return true;
     }
     // A commit refused as busy (readers still on the file) leaves the transaction open, so it can be tried again.
-    if (runWhileBusy(m_db, QStringLiteral("COMMIT"), &m_error, 0, &m_driverError)) {
+    const OwnBusyWait wait(m_db);
+    if (runWhileBusy(m_db, QStringLiteral("COMMIT"), wait.ms(), &m_error, 0, &m_driverError)) {
         m_active = false;
         return true;
     }
@@ -191,6 +263,47 @@ void TransactionOverDatabases::setBetweenCommits(std::function<void()> call) {
     betweenCommits() = std::move(call);
 }
 
+namespace {
+
+std::function<void()> &beforeCommit() {
+    static std::function<void()> call;
+    return call;
+}
+
+} // namespace
+
+void TransactionOverDatabases::setBeforeCommit(std::function<void()> call) {
+    beforeCommit() = std::move(call);
+}
+
+namespace {
+
+// The write over several databases open now on this thread, for connectionWithin.
+thread_local QList<const TransactionOverDatabases *> openWrites;
+
+// The file of a SQLite connection's main database; empty for one in memory or a temporary one.
+QString fileOf(const QSqlDatabase &db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA database_list"))) return {};
+    while (q.next())
+        if (q.value(1).toString() == QLatin1String("main")) return q.value(2).toString();
+    return {};
+}
+
+// Whether SQLite commits the file with others attached as one (through a super-journal): a file on disk kept in a
+// rollback journal SQLite writes to disk. Write-ahead logging, a journal in memory or none commit each file alone.
+bool commitsAsOneWithOthers(const QSqlDatabase &db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next()) return false;
+    const QString mode = q.value(0).toString().toLower();
+    return mode == QLatin1String("delete") || mode == QLatin1String("truncate") || mode == QLatin1String("persist");
+}
+
+// The schema names the program attaches files under: its own, so a name it finds left is its own too.
+const QString kAttachedPrefix = QStringLiteral("vartash_run_");
+
+} // namespace
+
 TransactionOverDatabases::TransactionOverDatabases(const QList<QSqlDatabase> &databases) {
     QStringList names;
     for (const QSqlDatabase &db : databases) {
@@ -198,11 +311,33 @@ TransactionOverDatabases::TransactionOverDatabases(const QList<QSqlDatabase> &da
         names << db.connectionName();
         m_databases << db;
     }
-    std::stable_sort(m_databases.begin(), m_databases.end(),
-                     [](const QSqlDatabase &a, const QSqlDatabase &b) { return a.databaseName() < b.databaseName(); });
     m_severalFiles =
         m_databases.size() > 1 && std::all_of(m_databases.cbegin(), m_databases.cend(),
                                               [](const QSqlDatabase &db) { return dialectOf(db) == Dialect::Sqlite; });
+    if (m_severalFiles) {
+        QStringList files;
+        bool asOne = true;
+        for (const QSqlDatabase &db : std::as_const(m_databases)) {
+            const QString file = fileOf(db);
+            asOne = asOne && !file.isEmpty() && commitsAsOneWithOthers(db);
+            if (!file.isEmpty()) files << file;
+        }
+        // A cut write over any of these files is finished first: a new one would write over what it left.
+        m_error = unfinishedRunOver(files);
+        if (!m_error.isEmpty()) return;
+        if (asOne && policy().lockAtBegin) {
+            m_oneConnection = true;
+            if (attachAll()) m_active = beginAttached();
+            if (!m_active)
+                detachAll();
+            else
+                openWrites << this;
+            return;
+        }
+    }
+    // Apart, the files are begun in the order of their names.
+    std::stable_sort(m_databases.begin(), m_databases.end(),
+                     [](const QSqlDatabase &a, const QSqlDatabase &b) { return a.databaseName() < b.databaseName(); });
     const int attempts = qMax(1, policy().attempts);
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (attempt > 1) pauseBeforeRetry(attempt - 1);
@@ -211,16 +346,101 @@ TransactionOverDatabases::TransactionOverDatabases(const QList<QSqlDatabase> &da
     if (m_active && m_severalFiles)
         for (const QSqlDatabase &db : std::as_const(m_databases))
             m_recorders.push_back(std::make_unique<RunRecorder>(db));
+    if (m_active) openWrites << this;
 }
 
 TransactionOverDatabases::~TransactionOverDatabases() {
     rollback();
 }
 
+QSqlDatabase TransactionOverDatabases::connection(const QSqlDatabase &db) const {
+    if (!m_oneConnection) return db;
+    for (const QSqlDatabase &own : m_databases)
+        if (own.connectionName() == db.connectionName()) return m_databases.first();
+    return db;
+}
+
+QSqlDatabase TransactionOverDatabases::connectionWithin(const QSqlDatabase &db) {
+    // The latest write first: it is the one running now.
+    for (auto write = openWrites.crbegin(); write != openWrites.crend(); ++write)
+        for (const QSqlDatabase &own : (*write)->m_databases)
+            if (own.connectionName() == db.connectionName()) return (*write)->connection(db);
+    return db;
+}
+
+bool TransactionOverDatabases::attachAll() {
+    const QSqlDatabase host = m_databases.first();
+    // A name left attached by an earlier write that could not let go of it is let go first, and a name still in use
+    // is not taken again.
+    QStringList inUse;
+    {
+        QStringList left;
+        QSqlQuery list(host);
+        if (list.exec(QStringLiteral("PRAGMA database_list")))
+            while (list.next())
+                if (list.value(1).toString().startsWith(kAttachedPrefix)) left << list.value(1).toString();
+        list.finish();
+        for (const QString &name : std::as_const(left))
+            if (!QSqlQuery(host).exec(QStringLiteral("DETACH DATABASE ") + name)) inUse << name;
+    }
+    QStringList files{fileOf(host)};
+    int number = 0;
+    for (qsizetype i = 1; i < m_databases.size(); ++i) {
+        // A file named by two connections is written once.
+        const QString file = fileOf(m_databases.at(i));
+        if (files.contains(file)) continue;
+        files << file;
+        QString name;
+        do name = kAttachedPrefix + QString::number(++number);
+        while (inUse.contains(name));
+        QSqlQuery attach(host);
+        attach.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + name);
+        attach.addBindValue(file);
+        if (!attach.exec()) {
+            m_error = sqlErrorText(attach.lastError());
+            return false;
+        }
+        m_attached << name;
+        // The file keeps the page cache its own connection has.
+        QSqlQuery cache(m_databases.at(i));
+        if (cache.exec(QStringLiteral("PRAGMA cache_size")) && cache.next())
+            QSqlQuery(host).exec(
+                QStringLiteral("PRAGMA %1.cache_size = %2").arg(name).arg(cache.value(0).toLongLong()));
+    }
+    return true;
+}
+
+void TransactionOverDatabases::detachAll() {
+    if (m_attached.isEmpty()) return;
+    const QSqlDatabase host = m_databases.first();
+    for (const QString &name : std::as_const(m_attached)) {
+        QSqlQuery detach(host);
+        // Still in use (a statement left open): the next write over the connection lets go of it.
+        if (!detach.exec(QStringLiteral("DETACH DATABASE ") + name))
+            qWarning("%s: %s", qPrintable(name), qPrintable(detach.lastError().text()));
+    }
+    m_attached.clear();
+}
+
+bool TransactionOverDatabases::beginAttached() {
+    // One BEGIN IMMEDIATE takes the write lock of every attached file, one after the other. SQLite's busy wait would
+    // wait for a later file while holding the earlier ones; with the busy timeout 0 a busy file lets go of all of
+    // them at once, and the begin is tried again after a pause, as long as the connection would have waited.
+    const QSqlDatabase host = m_databases.first();
+    const OwnBusyWait wait(host);
+    if (runWhileBusy(host, QStringLiteral("BEGIN IMMEDIATE"), wait.ms(), &m_error)) {
+        m_error.clear();
+        return true;
+    }
+    return false;
+}
+
 bool TransactionOverDatabases::beginAll() {
-    const Transaction::Lock lock = m_severalFiles ? Transaction::Lock::Exclusive : Transaction::Lock::Write;
+    const Transaction::Lock lock = Transaction::Lock::Write;
     for (const QSqlDatabase &db : std::as_const(m_databases)) {
-        auto transaction = std::make_unique<Transaction>(db, Transaction::Begin::Once, lock);
+        // The first lock is waited for; a later one, taken while the first is held, never.
+        auto transaction = std::make_unique<Transaction>(
+            db, m_begun.empty() ? Transaction::Begin::Once : Transaction::Begin::WithoutWaiting, lock);
         if (!transaction->isActive()) {
             m_error = transaction->error();
             rollback(); // every lock taken so far is let go before the next try
@@ -235,6 +455,21 @@ bool TransactionOverDatabases::beginAll() {
 
 bool TransactionOverDatabases::commit() {
     if (!m_active) return false;
+    if (beforeCommit()) beforeCommit()();
+    if (m_oneConnection) {
+        // One commit over every file: SQLite's super-journal makes it one.
+        const QSqlDatabase host = m_databases.first();
+        const OwnBusyWait wait(host);
+        QString driverError;
+        if (!runWhileBusy(host, QStringLiteral("COMMIT"), wait.ms(), &m_error, 1, &driverError)) {
+            rollback();
+            return false;
+        }
+        m_active = false;
+        openWrites.removeAll(this);
+        detachAll();
+        return true;
+    }
     // A write that changed more than one file is kept in the run journal before the first of them commits.
     QString journal;
     QList<const RunRecorder *> recorded;
@@ -273,11 +508,19 @@ bool TransactionOverDatabases::commit() {
     if (!journal.isEmpty()) QFile::remove(journal);
     m_begun.clear();
     m_active = false;
+    openWrites.removeAll(this);
     return true;
 }
 
 void TransactionOverDatabases::rollback() {
+    openWrites.removeAll(this);
     m_recorders.clear();
+    if (m_oneConnection) {
+        if (m_active) QSqlQuery(m_databases.first()).exec(QStringLiteral("ROLLBACK"));
+        m_active = false;
+        detachAll();
+        return;
+    }
     // Last begun, first let go.
     while (!m_begun.empty()) {
         m_begun.back()->rollback();

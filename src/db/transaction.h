@@ -31,7 +31,8 @@ QString databaseBusyReportText();
 QString reportFailureText(const QString &message);
 
 // How often a write that could not get its lock is tried (the first time included) and the pause before the first
-// retry, doubled before each further one. Each try waits the connection's busy timeout first.
+// retry, doubled before each further one. Each try waits up to the connection's busy timeout first, in short pauses
+// of the program's own (its SQLite busy timeout is 0 while it takes a lock), so that nothing waits inside SQLite.
 struct WriteRetryPolicy {
     int attempts = 4;
     int backoffMs = 100;
@@ -43,6 +44,12 @@ WriteRetryPolicy writeRetryPolicy();
 void setWriteRetryPolicy(const WriteRetryPolicy &policy); // tests and the load benchmark
 // Pauses before retry number `retry` (1 for the first retry).
 void pauseBeforeRetry(int retry);
+// Called while a write waits for another workstation's lock, once it has waited a second and each second after, on
+// the thread that waits: the windows show their please-wait notice there. Empty, nothing is called.
+void setOnLongWait(std::function<void()> call);
+// How long a wait is before it is shown: a second; tests shorten it.
+void setLongWaitMs(int ms);
+
 // Whether a whole write that failed with `message` is run once more: a deadlock victim's work was undone by the
 // server, so it is run again once.
 bool rerunsWrite(const QString &message, int runsMade);
@@ -54,9 +61,10 @@ bool rerunsWrite(const QString &message, int runsMade);
 // retried under the write retry policy while the database is busy; then error() is databaseBusyText().
 class Transaction {
 public:
-    // How often the begin is tried while the database is busy: under the write retry policy, or once (a write over
-    // several databases lets go of every lock it took and begins them all again itself).
-    enum class Begin { WhileBusy, Once };
+    // How often the begin is tried while the database is busy: under the write retry policy, once (a write over
+    // several databases lets go of every lock it took and begins them all again itself), or once without waiting at
+    // all (a later database of such a write: its lock is taken while the earlier ones are held, so it never waits).
+    enum class Begin { WhileBusy, Once, WithoutWaiting };
     // Which lock a SQLite transaction takes as it begins: the write lock, or (Exclusive) the whole file, so that no
     // reader of a rollback journal can keep its commit out.
     enum class Lock { Write, Exclusive };
@@ -81,26 +89,27 @@ private:
 };
 
 // A write over several databases (the per-year file and the contracts file, say) that keeps all of them or none.
-// Every database's write transaction is begun before anything is written; commit() commits them one after the other
-// once every write has run, and leaving the scope without it rolls every one back. When one database stays busy
-// through its busy wait, the locks already taken are let go and all of them are begun again under the write retry
-// policy, so a workstation does not sit on one file's lock through the retries of another; past the last try
-// error() is databaseBusyText() and no database was touched. They are begun in the order of their file names, so two
-// workstations taking the same files never wait on each other in a circle. A connection named twice takes part
-// once, an invalid one not at all.
+// Every database's write lock is taken before anything is written; commit() keeps the write, leaving the scope
+// without it undoes it. No lock is ever waited for while another is held: the first is waited for as the connection
+// waits, every later one is tried without waiting, and when one is busy every lock taken is let go and all are taken
+// again after a pause, under the write retry policy; past the last try error() is databaseBusyText() and no database
+// was touched. A write over files a cut write has not finished is refused before anything is taken, with the words
+// unfinishedRunOver gives. A connection named twice takes part once, an invalid one not at all.
 //
-// Each database commits on its own (SQLite has no commit over two files of two connections, nor SQL Server over two
-// connections), so nothing may refuse a later commit once the first is done, and a program cut between them leaves
-// a journal that finishes the write:
-// - Over several SQLite files each is begun EXCLUSIVE: in the rollback journal of a network share a reader keeps a
-//   commit out, so readers are kept out from the begin, where a refusal still leaves every file as it was. In
-//   write-ahead logging readers never keep a commit out, and the begin takes the write lock alone.
-// - The rows the write changes in each file are recorded, and kept in a run journal before the first commit
-//   (db/run_journal.h); the journal goes once the last file committed. The next program that opens a database of
-//   that folder finds a journal left by a write cut between its commits and writes the rest.
-// - A commit after the first that fails all the same (a disk error) keeps the journal, and error() is the driver's
-//   message, never a text that says nothing was saved.
-// On SQL Server a statement refused for a lock rolls every connection back; only a server fault refuses a commit.
+// How the write is kept as one depends on the files:
+// - SQLite files in a rollback journal (every shared folder): the write runs on ONE connection, the first one
+//   named, with the other files attached to it, so SQLite commits it as one through its super-journal and its own
+//   recovery of a hot journal finishes or undoes a write cut anywhere. Its lock is the write lock (BEGIN IMMEDIATE):
+//   readers of other workstations read on while the write works, and wait only while the commit writes. A statement
+//   for a database of the write runs on connection(db); table names are unique across the files, so SQLite finds
+//   each in its own file unqualified.
+// - SQLite files in write-ahead logging (or a database in memory): SQLite commits attached files one by one there,
+//   so each file commits on its own connection, the rows the write changes are recorded and kept in a run journal
+//   before the first commit (db/run_journal.h), and the next program that opens a database of the folder finishes a
+//   write cut between its commits. A commit after the first that fails all the same (a disk error) keeps the
+//   journal, and error() is the driver's message, never a text that says nothing was saved.
+// - SQL Server: each connection commits on its own; a statement refused for a lock rolls every connection back, and
+//   only a server fault refuses a commit.
 class TransactionOverDatabases {
 public:
     explicit TransactionOverDatabases(const QList<QSqlDatabase> &databases);
@@ -113,13 +122,26 @@ public:
     void rollback();
     QString error() const { return m_error; }
 
+    // The connection the write's statements for `db` run on: the one connection of attached files, else `db`.
+    QSqlDatabase connection(const QSqlDatabase &db) const;
+    // The same for the write open over `db` now, wherever it was begun (a window's save that writes a database of
+    // its own besides the one it was handed); `db` itself when none is.
+    static QSqlDatabase connectionWithin(const QSqlDatabase &db);
+
     // For tests: called between two commits, where a program may be cut (a test kills its process there).
     static void setBetweenCommits(std::function<void()> call);
+    // For tests: called once the write's statements ran, as it comes to commit (a test reads beside it, or cuts it).
+    static void setBeforeCommit(std::function<void()> call);
 
 private:
     bool beginAll();
+    bool attachAll();
+    void detachAll();
+    bool beginAttached();
     QList<QSqlDatabase> m_databases;
-    bool m_severalFiles = false; // more than one SQLite file
+    bool m_severalFiles = false;  // more than one SQLite file
+    bool m_oneConnection = false; // the files are attached to the first connection
+    QStringList m_attached;       // the schema names of the files attached to the first connection
     std::vector<std::unique_ptr<Transaction>> m_begun;
     std::vector<std::unique_ptr<RunRecorder>> m_recorders;
     bool m_active = false;

@@ -3,9 +3,12 @@
 // as they were. The runs are found in the sources: a file on the rules side of a print that calls a write of the
 // data layer is a run that writes, and one that no case below runs fails the test.
 // A run that writes more than one database writes all of them or none: while another workstation holds the write
-// lock of any one of its files, or reads one kept in a rollback journal, it is refused with the program's busy text
-// and every file is as it was; a program killed between its commits leaves a journal the next start finishes the run
-// from. These runs are found in the sources too, by the databases their writes name.
+// lock of any one of its files, or reads one kept in a rollback journal through the commit, it is refused with the
+// program's busy text and every file is as it was. Other workstations read every file while the run works, and the
+// run never holds one file while it waits for another. In a rollback journal SQLite commits the files as one, so a
+// program killed anywhere in the run leaves every file whole or as it was; in write-ahead logging a program killed
+// between its commits leaves a journal the next start finishes the run from. These runs are found in the sources
+// too, by the databases their writes name.
 #include "common/refusal_text.h"
 #include "contracts/contract_lists.h"
 #include "contracts/contract_report.h"
@@ -70,11 +73,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vartash;
@@ -488,6 +496,18 @@ protected:
         d.open();
         QSqlQuery(d).exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
         return d;
+    }
+    // The contracts and per-year files' contents, read by another program.
+    QStringList readBoth(const QString &prefix) const {
+        QStringList both;
+        {
+            const QSqlDatabase contracts = openFile(path("contracts"), prefix + QStringLiteral("_contracts"));
+            const QSqlDatabase perYear = openFile(path("year"), prefix + QStringLiteral("_year"));
+            both << contents(contracts) << contents(perYear);
+        }
+        QSqlDatabase::removeDatabase(prefix + QStringLiteral("_contracts"));
+        QSqlDatabase::removeDatabase(prefix + QStringLiteral("_year"));
+        return both;
     }
     // Every row of every table, with each value's type, as text.
     static QString contents(const QSqlDatabase &d) {
@@ -1049,24 +1069,166 @@ TEST_F(WritingRuns, ARunOverSeveralDatabasesIsRefusedWhileAnyOfItsFilesIsHeldAnd
     }
 }
 
-// A program killed between the commits of a run over several files: the first file holds the run, the next not, and
-// the run's journal is left beside the first. The next start that opens a database of the folder finishes the run:
-// every file then holds what the run, uncut, writes. In either journal.
-TEST_F(WritingRuns, ARunCutBetweenItsCommitsIsFinishedAtTheNextStart) {
-    const auto uncut = qScopeGuard([] { db::TransactionOverDatabases::setBetweenCommits({}); });
-    const auto read = [this](const QString &prefix) {
-        QStringList both;
-        {
-            const QSqlDatabase contracts = openFile(path("contracts"), prefix + QStringLiteral("_contracts"));
-            const QSqlDatabase perYear = openFile(path("year"), prefix + QStringLiteral("_year"));
-            both << contents(contracts) << contents(perYear);
-        }
-        QSqlDatabase::removeDatabase(prefix + QStringLiteral("_contracts"));
-        QSqlDatabase::removeDatabase(prefix + QStringLiteral("_year"));
-        return both;
-    };
+// Another workstation reads each file of a run while the run works, up to its commit: in either journal a reader
+// that does not wait at all reads every file as it was before the run, and the run then writes every file it names.
+TEST_F(WritingRuns, OtherWorkstationsReadEveryFileWhileARunOverSeveralDatabasesWorks) {
+    const auto unhooked = qScopeGuard([] { db::TransactionOverDatabases::setBeforeCommit({}); });
     for (const RunOverDatabases &run : runsOverDatabases()) {
         for (const char *journal : {"delete", "wal"}) {
+            SCOPED_TRACE(std::string(run.name) + ", " + journal);
+            fillRunsOverDatabases(journal);
+            const QStringList before = {contents(year.contracts), contents(year.perYear)};
+            QStringList readBeside;
+            db::TransactionOverDatabases::setBeforeCommit([&] {
+                for (const char *file : {"contracts", "year"}) {
+                    {
+                        const QSqlDatabase reader = openFile(path(file), QStringLiteral("reader_beside"));
+                        QSqlQuery(reader).exec(QStringLiteral("PRAGMA busy_timeout = 0")); // it never waits
+                        readBeside << contents(reader);
+                    }
+                    QSqlDatabase::removeDatabase(QStringLiteral("reader_beside"));
+                }
+            });
+            EXPECT_EQ(run.run(year), QString());
+            db::TransactionOverDatabases::setBeforeCommit({});
+            EXPECT_EQ(readBeside, before);
+            EXPECT_NE(contents(year.contracts), before.at(0));
+            EXPECT_NE(contents(year.perYear), before.at(1));
+        }
+    }
+}
+
+// While another workstation holds the write lock of one file of a run, the run waits for it (its busy timeout)
+// without holding the other file: a third workstation takes the other file's write lock meanwhile. The run is then
+// refused with the busy text and every file is as it was. In either journal, with either file held.
+TEST_F(WritingRuns, ARunNeverHoldsOneFileWhileItWaitsForAnother) {
+    const db::WriteRetryPolicy policy = db::writeRetryPolicy();
+    const auto restore = qScopeGuard([&] { db::setWriteRetryPolicy(policy); });
+    db::setWriteRetryPolicy({1, 0});
+    for (const RunOverDatabases &run : runsOverDatabases()) {
+        for (const char *journal : {"delete", "wal"}) {
+            for (const char *held : {"year", "contracts"}) {
+                const char *other = qstrcmp(held, "year") == 0 ? "contracts" : "year";
+                SCOPED_TRACE(std::string(run.name) + ", " + journal + ", " + held + " held");
+                fillRunsOverDatabases(journal);
+                for (const QSqlDatabase &d : {year.perYear, year.contracts})
+                    ASSERT_TRUE(QSqlQuery(d).exec(QStringLiteral("PRAGMA busy_timeout = 300")));
+                const std::vector<std::string> before = hashes();
+                std::atomic<bool> otherTaken{false};
+                QString refused;
+                {
+                    vartash::testing::WriteLockHolder holder(path(held), std::chrono::seconds(10));
+                    ASSERT_TRUE(holder.held());
+                    // A third workstation asks for the other file's write lock once the run waits, without waiting.
+                    std::thread third([&] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                        const QString name = QStringLiteral("third_workstation");
+                        {
+                            const QSqlDatabase d = openFile(path(other), name);
+                            QSqlQuery(d).exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+                            for (int attempt = 0; attempt < 20 && !otherTaken; ++attempt) {
+                                QSqlQuery q(d);
+                                if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+                                    otherTaken = true;
+                                    q.exec(QStringLiteral("ROLLBACK"));
+                                }
+                                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                            }
+                        }
+                        QSqlDatabase::removeDatabase(name);
+                    });
+                    refused = run.run(year);
+                    third.join();
+                }
+                EXPECT_TRUE(otherTaken) << other << " was held while the run waited for " << held;
+                EXPECT_EQ(refused, db::databaseBusyText());
+                EXPECT_EQ(hashes(), before);
+            }
+        }
+    }
+}
+
+namespace {
+
+// Where a stand-in for SQLite's file system kills the program in a commit over several files in a rollback journal:
+// as the super-journal (the mark that the commit is not over) is about to go, once every file is written, or just
+// after it went.
+enum class CutAt { BeforeSuperJournalGoes, AfterSuperJournalWent };
+sqlite3_vfs *g_ownFileSystem = nullptr;
+sqlite3_vfs g_cuttingFileSystem{};
+CutAt g_cutAt = CutAt::BeforeSuperJournalGoes;
+
+int deleteAndCut(sqlite3_vfs *, const char *name, int syncFolder) {
+    const bool superJournal = QByteArray(name).contains("-mj");
+    if (superJournal && g_cutAt == CutAt::BeforeSuperJournalGoes) std::raise(SIGKILL);
+    const int done = g_ownFileSystem->xDelete(g_ownFileSystem, name, syncFolder);
+    if (superJournal && g_cutAt == CutAt::AfterSuperJournalWent) std::raise(SIGKILL);
+    return done;
+}
+
+// Makes the stand-in the file system every connection opened from now on goes through.
+void cutCommitsAt(CutAt at) {
+    g_ownFileSystem = sqlite3_vfs_find(nullptr);
+    g_cuttingFileSystem = *g_ownFileSystem;
+    g_cuttingFileSystem.zName = "cutting";
+    g_cuttingFileSystem.xDelete = deleteAndCut;
+    g_cutAt = at;
+    sqlite3_vfs_register(&g_cuttingFileSystem, 1);
+}
+
+} // namespace
+
+// A program killed anywhere in a run over several files never leaves them split. Killed while the run works (as it
+// comes to commit), in either journal, every file is as it was. In a rollback journal SQLite commits the files as
+// one: killed once every file is written but before the commit's mark goes, the next program to read them finds
+// their hot journals and puts every file back as it was; killed just after, every file holds the whole run.
+TEST_F(WritingRuns, AProgramKilledAnywhereInARunLeavesEveryFileWholeOrAsItWas) {
+    enum class Cut { WhileWorking, BeforeSuperJournalGoes, AfterSuperJournalWent };
+    const struct {
+        const char *name;
+        Cut cut;
+        const char *journal;
+        bool whole; // every file holds the run after; else every file is as it was
+    } cuts[] = {{"while the run works", Cut::WhileWorking, "delete", false},
+                {"while the run works", Cut::WhileWorking, "wal", false},
+                {"before the commit's mark goes", Cut::BeforeSuperJournalGoes, "delete", false},
+                {"after the commit's mark went", Cut::AfterSuperJournalWent, "delete", true}};
+    for (const RunOverDatabases &run : runsOverDatabases()) {
+        for (const auto &cut : cuts) {
+            SCOPED_TRACE(std::string(run.name) + ", killed " + cut.name + ", " + cut.journal);
+            fillRunsOverDatabases(cut.journal);
+            ASSERT_EQ(run.run(year), QString());
+            const QStringList whole = {contents(year.contracts), contents(year.perYear)};
+            fillRunsOverDatabases(cut.journal);
+            const QStringList before = {contents(year.contracts), contents(year.perYear)};
+            close();
+            EXPECT_EXIT(
+                {
+                    if (cut.cut == Cut::WhileWorking)
+                        db::TransactionOverDatabases::setBeforeCommit([] { std::raise(SIGKILL); });
+                    else
+                        cutCommitsAt(cut.cut == Cut::BeforeSuperJournalGoes ? CutAt::BeforeSuperJournalGoes
+                                                                            : CutAt::AfterSuperJournalWent);
+                    Year cutRun;
+                    cutRun.perYear = openFile(path("year"), QStringLiteral("cut_year"));
+                    cutRun.contracts = openFile(path("contracts"), QStringLiteral("cut_contracts"));
+                    cutRun.review = openFile(path("review"), QStringLiteral("cut_review"));
+                    run.run(cutRun);
+                    std::exit(0);
+                },
+                ::testing::KilledBySignal(SIGKILL), "");
+            EXPECT_EQ(readBoth(QStringLiteral("after_cut")), cut.whole ? whole : before);
+        }
+    }
+}
+
+// A program killed between the commits of a run over several files in write-ahead logging (where each file commits on
+// its own): the first file holds the run, the next not, and the run's journal is left beside the first. The next
+// start that opens a database of the folder finishes the run: every file then holds what the run, uncut, writes.
+TEST_F(WritingRuns, ARunCutBetweenItsCommitsIsFinishedAtTheNextStart) {
+    const auto uncut = qScopeGuard([] { db::TransactionOverDatabases::setBetweenCommits({}); });
+    for (const RunOverDatabases &run : runsOverDatabases()) {
+        for (const char *journal : {"wal"}) {
             SCOPED_TRACE(std::string(run.name) + ", " + journal);
             fillRunsOverDatabases(journal);
             ASSERT_EQ(run.run(year), QString());
@@ -1089,7 +1251,7 @@ TEST_F(WritingRuns, ARunCutBetweenItsCommitsIsFinishedAtTheNextStart) {
                 },
                 ::testing::KilledBySignal(SIGKILL), "");
             EXPECT_TRUE(QFile::exists(db::runJournalPath(path("contracts"))));
-            const QStringList split = read(QStringLiteral("split"));
+            const QStringList split = readBoth(QStringLiteral("split"));
             EXPECT_EQ(split.at(0), whole.at(0)) << "the first commit was not made";
             EXPECT_EQ(split.at(1), before.at(1)) << "the cut left the second commit made";
 
@@ -1100,7 +1262,7 @@ TEST_F(WritingRuns, ARunCutBetweenItsCommitsIsFinishedAtTheNextStart) {
             QSqlDatabase::database(QStringLiteral("next_start")).close();
             QSqlDatabase::removeDatabase(QStringLiteral("next_start"));
             EXPECT_FALSE(QFile::exists(db::runJournalPath(path("contracts"))));
-            EXPECT_EQ(read(QStringLiteral("finished")), whole);
+            EXPECT_EQ(readBoth(QStringLiteral("finished")), whole);
         }
     }
 }

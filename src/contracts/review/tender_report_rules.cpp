@@ -156,12 +156,16 @@ TenderReportRun runTenderReport(const QSqlDatabase &contracts, const QSqlDatabas
         run.error = transaction.error();
         return run;
     }
-    if (const auto written = absorption::writeBackWithin(contracts, u"gharardadha"_s, contractWrites); !written.ok()) {
+    if (const auto written =
+            absorption::writeBackWithin(transaction.connection(contracts), u"gharardadha"_s, contractWrites);
+        !written.ok()) {
         run.error = written.error;
         return run;
     }
     if (progress) progress(3, 4);
-    if (const auto written = absorption::writeBackWithin(perYear, u"atbar_ablagi"_s, sourceWrites); !written.ok()) {
+    if (const auto written =
+            absorption::writeBackWithin(transaction.connection(perYear), u"atbar_ablagi"_s, sourceWrites);
+        !written.ok()) {
         run.error = written.error;
         return run;
     }

@@ -60,7 +60,8 @@ BulkOutcome runSteps(const QSqlDatabase &perYear, const QList<Step> &steps, cons
     for (int i = 0; i < steps.size(); ++i) {
         const Step &step = steps.at(i);
         QString error;
-        const int changed = db::updateWhere(step.db, step.table, step.values, step.where, &error);
+        const int changed =
+            db::updateWhere(transaction.connection(step.db), step.table, step.values, step.where, &error);
         if (changed < 0) return BulkOutcome::failed(error);
         out.changed += changed;
         if (progress) progress(int((i + 1) * 100 / steps.size()));

@@ -142,9 +142,11 @@ private:
     QVariant m_previous;
 };
 
+// `more` runs last, inside the same write; its statements go through the write's connections.
+using MoreWrites = std::function<int(const db::TransactionOverDatabases &write, QString *error)>;
+
 BulkOutcome copyFromMasters(const QSqlDatabase &perYear, const QSqlDatabase &contracts, const QList<Master> &masters,
-                            const QList<Copy> &copies, const Progress &progress,
-                            const std::function<int(QString *error)> &more = {}) {
+                            const QList<Copy> &copies, const Progress &progress, const MoreWrites &more = {}) {
     // A code defined twice takes its last definition, as rewriting the rows master by master would.
     QHash<QString, int> last;
     for (int m = 0; m < masters.size(); ++m) last.insert(masters.at(m).code, m);
@@ -159,7 +161,8 @@ BulkOutcome copyFromMasters(const QSqlDatabase &perYear, const QSqlDatabase &con
     const int valueCount = distinct.isEmpty() ? 0 : int(distinct.first()->values.size());
     QStringList loaded; // connections holding the masters by now
     for (int c = 0; c < copies.size(); ++c) {
-        const Copy &copy = copies.at(c);
+        Copy copy = copies.at(c);
+        copy.db = transaction.connection(copy.db);
         QString error;
         if (!loaded.contains(copy.db.connectionName())) {
             if (!loadMasters(copy.db, distinct, valueCount, &error)) return BulkOutcome::failed(error);
@@ -172,7 +175,7 @@ BulkOutcome copyFromMasters(const QSqlDatabase &perYear, const QSqlDatabase &con
     }
     if (more) {
         QString error;
-        const int changed = more(&error);
+        const int changed = more(transaction, &error);
         if (changed < 0) return BulkOutcome::failed(error);
         out.changed += changed;
     }
@@ -224,8 +227,8 @@ BulkOutcome TitleRefresh::projects(const Progress &progress) {
     // The contracts are few beside the projects: each is read once and given its project's title by identity.
     QHash<QString, QVariant> titles;
     for (const Master &master : *masters) titles.insert(master.code, master.values.at(0));
-    const QSqlDatabase contracts = m_contracts;
-    const auto contractTitles = [contracts, titles](QString *error) {
+    const auto contractTitles = [own = m_contracts, titles](const db::TransactionOverDatabases &write, QString *error) {
+        const QSqlDatabase contracts = write.connection(own);
         QList<QPair<QVariant, QVariant>> writes;
         {
             QSqlQuery read(contracts);
@@ -263,9 +266,10 @@ BulkOutcome TitleRefresh::contractCounties(const Progress &progress) {
         counties << county;
     }
     // Contracts of a county no row holds lose the title they had, in the same transaction.
-    const QSqlDatabase contracts = m_contracts;
-    const auto emptyOthers = [contracts, codes](QString *error) {
-        return db::updateWhere(contracts, u"gharardadha"_s, {{u"onvan_shahrestan"_s, QStringLiteral("")}},
+    const auto emptyOthers = [contracts = m_contracts, codes](const db::TransactionOverDatabases &write,
+                                                              QString *error) {
+        return db::updateWhere(write.connection(contracts), u"gharardadha"_s,
+                               {{u"onvan_shahrestan"_s, QStringLiteral("")}},
                                !Condition::in(u"shahrestan"_s, codes) || Condition::isNull(u"shahrestan"_s), error);
     };
     return copyFromMasters(m_contracts, QSqlDatabase(), counties,

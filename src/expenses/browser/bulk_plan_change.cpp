@@ -73,11 +73,11 @@ BulkPlanChangeResult runBulkPlanChange(const QSqlDatabase &perYear, const QSqlDa
         result.error = transaction.error();
         return result;
     }
-    const int lines = db::updateWhere(perYear, u"zir_form_sabt_hazina"_s, values,
+    const int lines = db::updateWhere(transaction.connection(perYear), u"zir_form_sabt_hazina"_s, values,
                                       selected(change, u"gharardad"_s, true), &result.error);
     if (lines < 0) return result;
-    const int rows =
-        db::updateWhere(contracts, u"gharardadha"_s, values, selected(change, u"garardad"_s, false), &result.error);
+    const int rows = db::updateWhere(transaction.connection(contracts), u"gharardadha"_s, values,
+                                     selected(change, u"garardad"_s, false), &result.error);
     if (rows < 0) return result;
     if (!transaction.commit()) {
         result.error = transaction.error();

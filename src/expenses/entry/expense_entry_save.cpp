@@ -153,7 +153,8 @@ EntrySaveResult ExpenseEntrySave::saveOnce(db::RecordCursor &line, const EntrySa
         error = line.lastError();
     }
     ok = ok && writeSplits(perYear, line.record(), input, &result.splitRows, &error);
-    ok = ok && (!contracts.isValid() || clearContractMarks(contracts, line.text(QStringLiteral("proje")), &error));
+    ok = ok && (!contracts.isValid() ||
+                clearContractMarks(transaction.connection(contracts), line.text(QStringLiteral("proje")), &error));
     if (ok && transaction.commit()) {
         result.saved = true;
         return result;

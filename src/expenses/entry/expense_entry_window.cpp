@@ -5,6 +5,7 @@
 #include "common/persian_date.h"
 #include "db/condition.h"
 #include "db/record_cursor.h"
+#include "db/transaction.h"
 #include "expenses/contract_parties.h"
 #include "expenses/expense_browser.h"
 #include "expenses/expense_entry_texts.h"
@@ -840,7 +841,8 @@ bool ExpenseEntryWindow::writeExtraRows(const QSqlDatabase &db, QString *error) 
     int written = 0;
     // The project's contract marks go with the line: both databases are kept or neither.
     return ExpenseEntrySave::writeSplits(db, recordCursor()->record(), m_pending, &written, error) &&
-           ExpenseEntrySave::clearContractMarks(m_expenses.contracts(), recordCursor()->text(u"proje"_s), error);
+           ExpenseEntrySave::clearContractMarks(db::TransactionOverDatabases::connectionWithin(m_expenses.contracts()),
+                                                recordCursor()->text(u"proje"_s), error);
 }
 
 QList<QSqlDatabase> ExpenseEntryWindow::otherDatabasesWritten() const {
