@@ -1,12 +1,15 @@
 #include "ui/notices.h"
 
+#include "db/transaction.h"
 #include "ui/kit_texts.h"
 #include "ui/pacing.h"
 #include "ui/window_registry.h"
 #include "ui/window_timer.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -79,6 +82,16 @@ AccessRestrictedNotice::AccessRestrictedNotice(QWidget *parent) : Notice(WindowI
 void registerNoticeWindows(WindowRegistry &registry) {
     registry.registerWindow(kPleaseWaitName, [](WindowRegistry &) { return new PleaseWaitNotice; });
     registry.registerWindow(kAccessRestrictedName, [](WindowRegistry &) { return new AccessRestrictedNotice; });
+    showPleaseWaitOnLongWaits(&registry);
+}
+
+void showPleaseWaitOnLongWaits(WindowRegistry *registry) {
+    db::setOnLongWait([registry = QPointer<WindowRegistry>(registry)] {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;
+        showPleaseWait(registry, QApplication::activeWindow());
+        // The window thread waits for the lock: the notice is painted now, and takes no key meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
 }
 
 void showAccessRestricted(WindowRegistry *registry, QWidget *parent) {

@@ -68,5 +68,8 @@ void registerNoticeWindows(WindowRegistry &registry);
 void showAccessRestricted(WindowRegistry *registry, QWidget *parent = nullptr);
 // Shows the please-wait notice modeless: the registry's when given, else one owned by `parent`.
 void showPleaseWait(WindowRegistry *registry, QWidget *parent = nullptr);
+// Shows it over the active window whenever a write waits more than a second for another workstation's lock
+// (db::setOnLongWait); registerNoticeWindows does this for its registry.
+void showPleaseWaitOnLongWaits(WindowRegistry *registry);
 
 } // namespace vartash::ui

@@ -6,9 +6,14 @@
 #include "credit_window_fixture.h"
 #include "ui/date_edit.h"
 #include "ui/kit_texts.h"
+#include "db/transaction.h"
+#include "ui/notices.h"
+#include "write_lock_holder.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QRadioButton>
 
@@ -424,6 +429,56 @@ TEST_F(TitleRefresh, projectsCountiesAndCompaniesReachTheirCopies) {
 
     signIn(u"false"_s, u"true"_s);
     EXPECT_EQ(clickAndRead(w, u"BitBtn6"_s), ui::kAccessRestrictedName);
+}
+
+// The per-year file on disk, where another workstation can hold its lock.
+class TitleRefreshOnDisk : public TitleRefresh {
+protected:
+    TitleRefreshOnDisk() { onDisk = true; }
+};
+
+// Watches for the please-wait notice to show and notes the highest gauge of the window then.
+class NoticeWatch : public QObject {
+public:
+    explicit NoticeWatch(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~NoticeWatch() override { qApp->removeEventFilter(this); }
+    bool shown = false;
+    int gaugeAtNotice = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == ui::kPleaseWaitName && !shown) {
+            shown = true;
+            for (const QProgressBar *gauge : m_window->findChildren<QProgressBar *>())
+                gaugeAtNotice = std::max(gaugeAtNotice, gauge->value());
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+// A refresh that waits for another workstation's write lock shows the please-wait notice once it has waited long
+// (a second; here a twentieth), and every gauge then stands at nothing, not at the end of the refresh before; once the
+// lock is let go the refresh runs to its end.
+TEST_F(TitleRefreshOnDisk, aRefreshThatWaitsShowsThePleaseWaitNoticeWithEveryGaugeFromNothing) {
+    insert(u"sabt_takhsis"_s, {{u"barname"_s, u"12"_s}, {u"cod_manb"_s, u"3"_s}, {u"onvan_barname"_s, u"x"_s}});
+    QWidget *w = window();
+    EXPECT_EQ(clickAndRead(w, u"BitBtn3"_s), QString());
+    auto *gauge = child<QProgressBar>(w, u"Gauge2"_s);
+    EXPECT_EQ(gauge->value(), 100);
+    NoticeWatch watch(w);
+    db::setLongWaitMs(50);
+    const auto restore = qScopeGuard([] { db::setLongWaitMs(1000); });
+    {
+        vartash::testing::WriteLockHolder other(folder.filePath(u"year.sqlite"_s), std::chrono::milliseconds(200));
+        ASSERT_TRUE(other.held());
+        EXPECT_EQ(clickAndRead(w, u"BitBtn3"_s), QString());
+    }
+    EXPECT_TRUE(watch.shown);
+    EXPECT_EQ(watch.gaugeAtNotice, 0);
+    EXPECT_EQ(gauge->value(), 100);
 }
 
 } // namespace

@@ -43,6 +43,9 @@ TitleRefreshWindow::TitleRefreshWindow(ui::WindowContext context, QWidget *paren
         const Operation operation = refresh.operation;
         connect(button, &QPushButton::clicked, this, [this, gauge, operation] {
             if (!insertRightAllows(m_context, this)) return;
+            // Every gauge starts from nothing: none shows the run before while this one waits for its files.
+            for (QProgressBar *each : std::as_const(m_gauges)) each->setValue(0);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             TitleRefresh refreshing(m_context.perYear(), m_context.contracts());
             const BulkOutcome done = (refreshing.*operation)([gauge](int percent) {
                 gauge->setValue(percent);
