@@ -1,0 +1,293 @@
+// The six runs that write the per-year file and the contracts file together, over the generated year at 20,000 and
+// 1,000,000 lines with a contract for every fiftieth line, in either journal (a rollback journal, as on every shared
+// folder, and write-ahead logging): the time of one run and the peak memory of the process that ran it, and how long
+// a reader on another connection (another workstation) waited for one small read of either file while the run
+// worked. Each round runs in a process of its own on fresh copies of both files, so that no run inherits another's
+// pages or memory; the program's own connections open them (busy timeout, name function).
+//
+// The generated files go into the benchmarks' build folder, or into $VARTASH_RUNS_BENCH_DIR when set, so that two
+// builds measure the very same files; the work copies always go into the build folder.
+#include "contracts/review/tender_report_rules.h"
+#include "credits/moves/relabel_rules.h"
+#include "credits/title_refresh/title_refresh.h"
+#include "db/connections.h"
+#include "db/record_cursor.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+#include "expenses/browser/bulk_plan_change.h"
+#include "expenses/entry/expense_entry_save.h"
+#include "year_generator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <thread>
+#include <tuple>
+
+using namespace vartash;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString dataFolder() {
+    const QByteArray own = qgetenv("VARTASH_RUNS_BENCH_DIR");
+    return own.isEmpty() ? QStringLiteral(VARTASH_BENCH_DATA_DIR) : QString::fromLocal8Bit(own);
+}
+
+void run(QSqlQuery &q, const QString &sql) {
+    if (!q.exec(sql)) qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+// The generated year of `lines` lines with its definitions, and a contracts file beside it: one contract for every
+// fiftieth line, each of a project's contract numbers the lines carry. Made once.
+QPair<QString, QString> generatedFiles(int lines) {
+    const QDir folder(dataFolder());
+    const QString year = folder.filePath(u"runs_year_%1.sqlite"_s.arg(lines));
+    const QString contracts = folder.filePath(u"runs_contracts_%1.sqlite"_s.arg(lines));
+    if (QFile::exists(year) && QFile::exists(contracts)) return {year, contracts};
+    {
+        QSqlDatabase generated = bench::openGeneratedYear(folder.path(), lines);
+        generated.close();
+    }
+    const QString source = folder.filePath(u"year_%1.sqlite"_s.arg(lines));
+    QFile::remove(year);
+    QFile::remove(contracts);
+    if (!QFile::copy(source, year)) qFatal("cannot copy the year");
+    {
+        QSqlDatabase y = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"runs_generate_year"_s);
+        y.setDatabaseName(year);
+        QSqlDatabase c = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"runs_generate_contracts"_s);
+        c.setDatabaseName(contracts);
+        if (!y.open() || !c.open()) qFatal("cannot open the generated files");
+        QSqlQuery q(y);
+        run(q, u"BEGIN"_s);
+        run(q, u"INSERT INTO Tarh (tarh, Nam) SELECT DISTINCT barname, 'طرح ' || barname FROM sabt_takhsis"_s);
+        run(q, u"INSERT INTO list_proje (cod_proje, onvan_proje, shahrstan) "
+               "SELECT proje, 'پروژه ' || proje, MIN(shahrstan) FROM atbar_ablagi GROUP BY proje"_s);
+        run(q, u"COMMIT"_s);
+        if (!db::ensureSchema(c, db::DatabaseRole::Contracts).ok()) qFatal("contracts schema");
+        // The lines' contracts, with their project, plan and source.
+        run(q, u"SELECT gharardad, MIN(proje), MIN(barname), MIN(manb) FROM zir_form_sabt_hazina "
+               "WHERE gharardad IS NOT NULL GROUP BY gharardad"_s);
+        QList<QVariantList> found;
+        while (q.next()) found << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3)};
+        QSqlQuery w(c);
+        run(w, u"BEGIN"_s);
+        w.prepare(u"INSERT INTO gharardadha (garardad, proje, barname, manb, onvan_sharkat, chek) "
+                  "VALUES (?, ?, ?, ?, ?, 1)"_s);
+        for (int i = 0; i < qMax(1, lines / 50); ++i) {
+            const QVariantList &row = found.at(i % found.size());
+            for (const QVariant &value : row) w.addBindValue(value);
+            w.addBindValue(u"شركت "_s + QString::number(i));
+            if (!w.exec()) qFatal("contract: %s", qPrintable(w.lastError().text()));
+        }
+        run(w, u"COMMIT"_s);
+    }
+    QSqlDatabase::removeDatabase(u"runs_generate_year"_s);
+    QSqlDatabase::removeDatabase(u"runs_generate_contracts"_s);
+    return {year, contracts};
+}
+
+enum Run { TenderReport, ProjectSourceMove, PlanSourceMove, ProjectTitles, BulkPlanMove, ExpenseLineSaved };
+
+// One value read from the year.
+QString first(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {}) {
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &b : binds) q.addBindValue(b);
+    if (!q.exec() || !q.next()) qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return q.value(0).toString();
+}
+
+// The run, on the program's own connections; its refusal, empty when it wrote.
+QString runOnce(Run which, const QSqlDatabase &year, const QSqlDatabase &contracts) {
+    // The busiest contract's project, plan and source: each run writes where most rows are.
+    const QString contract = first(contracts, u"SELECT garardad FROM gharardadha GROUP BY garardad "
+                                              "ORDER BY COUNT(*) DESC, garardad LIMIT 1"_s);
+    const QString project = first(contracts, u"SELECT proje FROM gharardadha WHERE garardad = ? LIMIT 1"_s, {contract});
+    const QString plan = first(year, u"SELECT barname FROM atbar_ablagi WHERE proje = ? LIMIT 1"_s, {project});
+    const QString source =
+        first(year, u"SELECT cod_manb FROM atbar_ablagi WHERE proje = ? AND barname = ? LIMIT 1"_s, {project, plan});
+    const auto unused = [&](const QString &sql, const QString &code) {
+        return first(year, u"SELECT Cod FROM Manb WHERE CAST(Cod AS TEXT) NOT IN (%1) ORDER BY Cod LIMIT 1"_s.arg(sql),
+                     {code});
+    };
+    const auto outcome = [](const credits::BulkOutcome &done) { return done.ok() ? QString() : done.message; };
+    switch (which) {
+    case TenderReport:
+        return contracts::runTenderReport(contracts, year, project).error;
+    case ProjectSourceMove:
+        return outcome(credits::moveProjectSource(
+            year, contracts,
+            {project, source, unused(u"SELECT cod_manb FROM atbar_ablagi WHERE proje = ?"_s, project), QString(),
+             u"96/12/29"_s}));
+    case PlanSourceMove: {
+        credits::PlanRenumber request;
+        request.operation = credits::Renumbering::MoveSource;
+        request.plan = plan;
+        request.fromSource = source;
+        request.toSource = unused(u"SELECT cod_manb FROM atbar_ablagi WHERE barname = ?"_s, plan);
+        request.lastDate = u"96/12/29"_s;
+        return outcome(credits::renumberPlan(year, contracts, request));
+    }
+    case ProjectTitles: {
+        // Every title differs from what the rows hold, so that every copy is written.
+        QSqlQuery(year).exec(u"UPDATE list_proje SET onvan_proje = onvan_proje || '.'"_s);
+        return outcome(credits::TitleRefresh(year, contracts).projects({}));
+    }
+    case BulkPlanMove: {
+        const QString linePlan =
+            first(year, u"SELECT barname FROM zir_form_sabt_hazina WHERE gharardad = ? LIMIT 1"_s, {contract});
+        const QString other = first(year, u"SELECT tarh FROM Tarh WHERE tarh <> ? ORDER BY tarh LIMIT 1"_s, {linePlan});
+        const expenses::BulkPlanChangeResult r = expenses::runBulkPlanChange(
+            year, contracts, {linePlan, contract, u"96/01/01"_s, u"96/12/29"_s, other, std::nullopt, std::nullopt});
+        return r.refusal != expenses::BulkPlanChangeResult::Refusal::None ? u"refused as typed"_s : r.error;
+    }
+    case ExpenseLineSaved: {
+        db::RecordCursor line(year, u"zir_form_sabt_hazina"_s);
+        line.setFilter(db::Condition::equals(u"ID"_s, 0)); // a new line: none of the year's is read
+        if (!line.open() || !line.append()) return line.lastError();
+        for (const auto &[column, value] : QList<QPair<QString, QVariant>>{
+                 {"riz_fasl", "10100"}, {"tarikh", "96/02/01"}, {"cod", 11.0}, {"mablag", 1000}})
+            line.setValue(column, value);
+        expenses::EntrySaveInput input;
+        input.placement = {project, u"پروژه"_s, source, u"منبع"_s, contract, u"شركت"_s, u"پيمانكار"_s};
+        return expenses::ExpenseEntrySave::save(line, input, contracts).message;
+    }
+    }
+    return u"no such run"_s;
+}
+
+// The child's side: opens the copies as the program does, runs once beside a reader of another connection, and
+// prints the run's milliseconds, the peak memory in kilobytes, the reader's longest wait in milliseconds and the
+// number of reads it made.
+int childRun(Run which, const QString &year, const QString &contracts) {
+    QString error;
+    for (const auto &[name, file, role] : {std::tuple{u"run_year"_s, year, db::DatabaseRole::PerYear},
+                                           std::tuple{u"run_contracts"_s, contracts, db::DatabaseRole::Contracts}}) {
+        db::ConnectionTarget target;
+        target.role = role;
+        target.sqliteFile = file;
+        if (!db::openConnection(name, target, &error)) qFatal("open: %s", qPrintable(error));
+    }
+    const QSqlDatabase y = QSqlDatabase::database(u"run_year"_s), c = QSqlDatabase::database(u"run_contracts"_s);
+    std::atomic<bool> done{false};
+    std::atomic<qint64> longest{0}, reads{0};
+    std::thread reader([&] {
+        for (const QString &file : {year, contracts}) {
+            QSqlDatabase r = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"reader_"_s + QFileInfo(file).baseName());
+            r.setDatabaseName(file);
+            r.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=600000"_s);
+            if (!r.open()) qFatal("reader");
+        }
+        const QSqlDatabase ry = QSqlDatabase::database(u"reader_"_s + QFileInfo(year).baseName()),
+                           rc = QSqlDatabase::database(u"reader_"_s + QFileInfo(contracts).baseName());
+        for (int i = 0; !done; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            QSqlQuery q(i % 2 ? rc : ry);
+            if (!q.exec(i % 2 ? u"SELECT COUNT(*) FROM gharardadha WHERE ID < 10"_s : u"SELECT COUNT(*) FROM Manb"_s) ||
+                !q.next())
+                qWarning("reader: %s", qPrintable(q.lastError().text()));
+            q.finish();
+            longest = std::max<qint64>(longest, clock.elapsed());
+            ++reads;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    QElapsedTimer clock;
+    clock.start();
+    const QString refused = runOnce(which, y, c);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    done = true;
+    reader.join();
+    if (!refused.isEmpty()) qFatal("the run was refused: %s", qPrintable(refused));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    printf("%.1f %ld %lld %lld\n", ms, usage.ru_maxrss, static_cast<long long>(longest.load()),
+           static_cast<long long>(reads.load()));
+    return 0;
+}
+
+void BM_Run(benchmark::State &state, Run which, int lines, const char *journal) {
+    const auto [year, contracts] = generatedFiles(lines);
+    // The work copies stay in this build's own folder, so that two builds may measure at once.
+    const QDir folder(QStringLiteral(VARTASH_BENCH_DATA_DIR));
+    const QString workYear = folder.filePath(u"runs_work_year.sqlite"_s),
+                  workContracts = folder.filePath(u"runs_work_contracts.sqlite"_s);
+    double peak = 0, longest = 0, reads = 0;
+    for (auto _ : state) {
+        for (const QString &file : {workYear, workContracts})
+            for (const char *suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(file + QLatin1String(suffix));
+        if (!QFile::copy(year, workYear) || !QFile::copy(contracts, workContracts)) qFatal("cannot copy");
+        for (const QString &file : {workYear, workContracts}) {
+            {
+                QSqlDatabase d = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"runs_mode"_s);
+                d.setDatabaseName(file);
+                QSqlQuery q(d.open() ? d : QSqlDatabase());
+                run(q, u"PRAGMA journal_mode = "_s + QLatin1String(journal));
+            }
+            QSqlDatabase::removeDatabase(u"runs_mode"_s);
+        }
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {u"--run-child"_s, QString::number(int(which)), workYear, workContracts});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            state.SkipWithError("the child process failed");
+            break;
+        }
+        const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
+        if (figures.size() != 4) {
+            state.SkipWithError("the child printed no figures");
+            break;
+        }
+        state.SetIterationTime(figures[0].toDouble() / 1000.0);
+        peak = std::max(peak, figures[1].toDouble() / 1024.0);
+        longest = std::max(longest, figures[2].toDouble());
+        reads += figures[3].toDouble();
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["reader_wait_ms"] = longest;
+    state.counters["reads"] = reads / std::max<double>(1, double(state.iterations()));
+}
+
+void registerRuns() {
+    const std::pair<Run, const char *> runs[] = {
+        {TenderReport, "TenderReport"},        {ProjectSourceMove, "ProjectSourceMove"},
+        {PlanSourceMove, "PlanSourceMove"},    {ProjectTitles, "ProjectTitleRefresh"},
+        {BulkPlanMove, "ContractLinesToPlan"}, {ExpenseLineSaved, "ExpenseLineSaved"}};
+    for (const int lines : {20000, 1000000})
+        for (const char *journal : {"delete", "wal"})
+            for (const auto &[which, name] : runs)
+                benchmark::RegisterBenchmark(
+                    (std::string("BM_") + name + "/" + std::to_string(lines) + "/" + journal).c_str(),
+                    [which, lines, journal](benchmark::State &state) { BM_Run(state, which, lines, journal); })
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime()
+                    ->Iterations(lines > 100000 ? 1 : 3);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--run-child") == 0)
+        return childRun(Run(QByteArray(argv[2]).toInt()), QString::fromLocal8Bit(argv[3]),
+                        QString::fromLocal8Bit(argv[4]));
+    benchmark::Initialize(&argc, argv);
+    registerRuns();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
