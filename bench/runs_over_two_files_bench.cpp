@@ -58,7 +58,8 @@ QPair<QString, QString> generatedFiles(int lines) {
         QSqlDatabase generated = bench::openGeneratedYear(folder.path(), lines);
         generated.close();
     }
-    const QString source = folder.filePath(u"year_%1.sqlite"_s.arg(lines));
+    const QString source =
+        folder.filePath(lines == bench::YearShape{}.lines ? u"year_1m.sqlite"_s : u"year_%1.sqlite"_s.arg(lines));
     QFile::remove(year);
     QFile::remove(contracts);
     if (!QFile::copy(source, year)) qFatal("cannot copy the year");
