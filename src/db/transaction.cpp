@@ -192,7 +192,7 @@ void setLongWaitMs(int ms) {
     longWaitMs() = ms;
 }
 
-Transaction::Transaction(QSqlDatabase db, Begin begin, Lock lock) : m_db(std::move(db)) {
+Transaction::Transaction(QSqlDatabase db, Begin begin) : m_db(std::move(db)) {
     m_sqlite = dialectOf(m_db) == Dialect::Sqlite && policy().lockAtBegin;
     if (!m_sqlite) {
         // SQL Server takes its locks statement by statement ("last + 1" reads ask for an update lock themselves);
@@ -203,9 +203,8 @@ Transaction::Transaction(QSqlDatabase db, Begin begin, Lock lock) : m_db(std::mo
     }
     // The driver's own transaction() begins a deferred transaction, which a later write may find it cannot upgrade.
     const OwnBusyWait wait(m_db);
-    m_active = runWhileBusy(
-        m_db, lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE"),
-        begin == Begin::WithoutWaiting ? 0 : wait.ms(), &m_error, begin == Begin::WhileBusy ? 0 : 1, &m_driverError);
+    m_active = runWhileBusy(m_db, QStringLiteral("BEGIN IMMEDIATE"), begin == Begin::WithoutWaiting ? 0 : wait.ms(),
+                            &m_error, begin == Begin::WhileBusy ? 0 : 1, &m_driverError);
 }
 
 Transaction::~Transaction() {
@@ -436,11 +435,10 @@ bool TransactionOverDatabases::beginAttached() {
 }
 
 bool TransactionOverDatabases::beginAll() {
-    const Transaction::Lock lock = Transaction::Lock::Write;
     for (const QSqlDatabase &db : std::as_const(m_databases)) {
         // The first lock is waited for; a later one, taken while the first is held, never.
-        auto transaction = std::make_unique<Transaction>(
-            db, m_begun.empty() ? Transaction::Begin::Once : Transaction::Begin::WithoutWaiting, lock);
+        auto transaction = std::make_unique<Transaction>(db, m_begun.empty() ? Transaction::Begin::Once
+                                                                             : Transaction::Begin::WithoutWaiting);
         if (!transaction->isActive()) {
             m_error = transaction->error();
             rollback(); // every lock taken so far is let go before the next try

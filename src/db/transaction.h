@@ -65,10 +65,7 @@ public:
     // several databases lets go of every lock it took and begins them all again itself), or once without waiting at
     // all (a later database of such a write: its lock is taken while the earlier ones are held, so it never waits).
     enum class Begin { WhileBusy, Once, WithoutWaiting };
-    // Which lock a SQLite transaction takes as it begins: the write lock, or (Exclusive) the whole file, so that no
-    // reader of a rollback journal can keep its commit out.
-    enum class Lock { Write, Exclusive };
-    explicit Transaction(QSqlDatabase db, Begin begin = Begin::WhileBusy, Lock lock = Lock::Write);
+    explicit Transaction(QSqlDatabase db, Begin begin = Begin::WhileBusy);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
