@@ -30,9 +30,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QSqlField>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -115,7 +118,10 @@ void ContractualCoverWindow::receiveOpenValues(const QVariantMap &values) {
 void ContractualCoverWindow::openingSteps() {
     m_splitPanel->hide();
     m_deductionsPanel->hide();
-    m_projectScope->setChecked(true);
+    {
+        const QScopedValueRollback opening(m_settingScope, true);
+        m_projectScope->setChecked(true);
+    }
     showHeaderBoxes(false);
     setLocked(true);
     lineFor(u"kol_karkard_gabli"_s)->setReadOnly(true);
@@ -312,6 +318,8 @@ void ContractualCoverWindow::saveCommand() {
         return;
     }
     if (!remittanceDateGiven()) return;
+    // No sheet is stored with figures made under a scope, a type or a mark the window no longer shows.
+    if (!remakeFigures()) return;
     lookUpSourceTitle();
     ui::showPleaseWait(context().registry, this);
     // Stamped once the row's checks passed (beforePost): a save refused writes nothing, and the sheet goes on showing
@@ -394,7 +402,9 @@ bool ContractualCoverWindow::runSequence(const QList<Step> &steps, QVariantMap *
     const bool writes = sequenceWrites(steps);
     if (writes && !rightsAllow(kInsert)) return false;
     CoverSheet sheet = CoverSheet::fromRecord(m_sheets->record());
-    m_running = &sheet;
+    // A save step of a run may run another before it writes (the figures of a changed input): the outer run goes on
+    // from the row that one left.
+    CoverSheet *const outer = std::exchange(m_running, &sheet);
     SequenceRunner::Hooks hooks;
     hooks.windowStep = [this](Step s) { return windowStep(s); };
     hooks.lineFigures = [this](const CoverSheet &s) {
@@ -405,7 +415,7 @@ bool ContractualCoverWindow::runSequence(const QList<Step> &steps, QVariantMap *
     };
     SequenceRunner runner(sheet, m_chain, hooks);
     const bool ok = runner.run(steps);
-    m_running = nullptr;
+    m_running = outer;
     // A run stopped by a refusal or a driver error leaves the row as it was; one the window stopped keeps what the
     // steps before it computed, as it always has.
     if (!ok && !runner.error().isEmpty()) {
@@ -420,6 +430,17 @@ bool ContractualCoverWindow::runSequence(const QList<Step> &steps, QVariantMap *
             setColumn(c, sheet.value(c));
     }
     if (!ok) return false;
+    // The figures this run made from the sheet's inputs now follow them.
+    if (!computed) {
+        const auto runs = [&steps](std::initializer_list<Step> all) {
+            return std::all_of(all.begin(), all.end(), [&steps](Step s) { return steps.contains(s); });
+        };
+        if (runs({Step::PreviousWork})) m_staleInputs &= ~StaleType;
+        if (runs({Step::PreviousWork, Step::PaymentSourceCopy, Step::PaidSoFar, Step::RemainingBefore,
+                  Step::PrepaymentAnalysis, Step::PrepaymentSettlement}))
+            m_staleInputs &= ~StaleScope;
+        if (runs({Step::ValueAddedTax})) m_staleInputs &= ~StaleValueAddedTax;
+    }
     return !writes || post();
 }
 
@@ -490,6 +511,26 @@ void ContractualCoverWindow::refreshCommand() {
 void ContractualCoverWindow::statementTypeChosen() {
     setColumn(u"sorat_vazyat"_s, m_statementType->currentText());
     runSequence(sequences::statementTypeChosen());
+}
+
+void ContractualCoverWindow::lineScopeChosen() {
+    m_staleInputs |= StaleScope;
+    remakeFigures();
+}
+
+bool ContractualCoverWindow::remakeFigures() {
+    if (!m_staleInputs) return true;
+    // Every figure read from the expense lines follows a new scope, as the refresh makes them; a new type moves the
+    // previous work, as choosing it does; a new mark the value added tax and what is made of it.
+    if (m_staleInputs & StaleScope) {
+        selectLines();
+        setColumn(sheetcol::statementType, m_statementType->currentText());
+        if (!runSequence(sequences::recomputationChain())) return false;
+    } else if (m_staleInputs & StaleType) {
+        if (!runSequence(sequences::statementTypeChosen())) return false;
+    }
+    if ((m_staleInputs & StaleValueAddedTax) && !runSequence(sequences::employerInsurance())) return false;
+    return true;
 }
 
 void ContractualCoverWindow::lookUpSourceTitle() {
