@@ -1167,6 +1167,8 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         std::function<void()> change;
         qint64 previousWork; // work of the project's lines: 400,000 (code 1); adjustment 150,000 (code 3)
         bool valueAddedTax;
+        // The retentions of 10 % and 5 % of the gross amount, which the project status decides.
+        std::optional<qint64> retention10 = std::nullopt, retention5 = std::nullopt;
     } cases[] = {
         {"scope ticked", [this] { w<QRadioButton>(u"contractScope"_s)->click(); }, 0, false},
         {"scope by key",
@@ -1189,6 +1191,7 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         {"mark picked", [&, this] { pick(w<QComboBox>(u"afzode"_s), 0); }, 400000, true},
         {"mark typed", [&, this] { typeInto(w<QComboBox>(u"afzode"_s), texts::kTaxApplies); }, 400000,
          true},
+        {"status typed", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, 0, 30000},
     };
     line(1, 400'000);
     line(3, 150'000);
@@ -1212,6 +1215,12 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         EXPECT_EQ(stored(id, u"kol_karkard_gabli"_s).toLongLong(), c.previousWork);
         EXPECT_EQ(stored(id, u"mablag_navije"_s).toLongLong(), gross);
         EXPECT_EQ(stored(id, u"afzode2"_s).toLongLong(), c.valueAddedTax ? gross * 5 / 100 : 0);
+        if (c.retention10) {
+            EXPECT_EQ(stored(id, u"10vaj_zaman"_s).toLongLong(), *c.retention10);
+        }
+        if (c.retention5) {
+            EXPECT_EQ(stored(id, u"5vaj_zaman"_s).toLongLong(), *c.retention5);
+        }
         // The total and the payable are what the stored parts make, and the boxes show what the row holds.
         qint64 total = 0;
         for (const QString &part : {u"afzode2"_s, u"afzode_3"_s, u"afzode_4"_s, u"afzode_6"_s, u"afzode_8"_s,

@@ -440,6 +440,7 @@ bool ContractualCoverWindow::runSequence(const QList<Step> &steps, QVariantMap *
                   Step::PrepaymentAnalysis, Step::PrepaymentSettlement}))
             m_staleInputs &= ~StaleScope;
         if (runs({Step::ValueAddedTax})) m_staleInputs &= ~StaleValueAddedTax;
+        if (runs({Step::Retention10, Step::Retention5})) m_staleInputs &= ~StaleStatus;
     }
     return !writes || post();
 }
@@ -521,7 +522,8 @@ void ContractualCoverWindow::lineScopeChosen() {
 bool ContractualCoverWindow::remakeFigures() {
     if (!m_staleInputs) return true;
     // Every figure read from the expense lines follows a new scope, as the refresh makes them; a new type moves the
-    // previous work, as choosing it does; a new mark the value added tax and what is made of it.
+    // previous work, as choosing it does; a new mark the value added tax, a new status the retentions, and what is
+    // made of them.
     if (m_staleInputs & StaleScope) {
         selectLines();
         setColumn(sheetcol::statementType, m_statementType->currentText());
@@ -530,6 +532,7 @@ bool ContractualCoverWindow::remakeFigures() {
         if (!runSequence(sequences::statementTypeChosen())) return false;
     }
     if ((m_staleInputs & StaleValueAddedTax) && !runSequence(sequences::employerInsurance())) return false;
+    if ((m_staleInputs & StaleStatus) && !runSequence(sequences::projectStatus())) return false;
     return true;
 }
 

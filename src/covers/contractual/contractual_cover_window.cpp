@@ -180,6 +180,7 @@ ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *pa
         m_panelFigures.remove(field);
         if (field == sheetcol::statementType) m_staleInputs |= StaleType;
         if (field == sheetcol::valueAddedTaxApplies) m_staleInputs |= StaleValueAddedTax;
+        if (field == sheetcol::projectStatus) m_staleInputs |= StaleStatus;
     });
     recolourFocus(nullptr);
 }
@@ -599,7 +600,7 @@ void ContractualCoverWindow::buildEnterOrder() {
     to(u"kasr_p_sanavati"_s, u"cod_tamin_atbar"_s);
     to(u"cod_tamin_atbar"_s, u"fasl_pardakht"_s, {}, [this] { lookUpSourceTitle(); });
     to(u"fasl_pardakht"_s, u"vaziat_proje"_s);
-    to(u"vaziat_proje"_s, u"darsad_pardakhti_p_p"_s);
+    to(u"vaziat_proje"_s, u"darsad_pardakhti_p_p"_s, [this] { remakeFigures(); });
     to(u"darsad_pardakhti_p_p"_s, u"afzode_3"_s);
     to(u"afzode_3"_s, u"afzode2"_s);
     to(u"afzode_4"_s, u"afzode2"_s);

@@ -158,9 +158,9 @@ private:
     bool m_lastSaveOk = false;
     bool m_settingScope = false; // the opening steps select the project scope; no figure is made again for it
     // Inputs of the computed figures that are no part of a declared figure (the line scope, the statement type, the
-    // value added tax mark), changed since the figures were last made from them: each is made again where its change
-    // is complete (a tick, a pick, Enter) and, whatever is left, before the sheet is saved.
-    enum StaleInput { StaleScope = 1, StaleType = 2, StaleValueAddedTax = 4 };
+    // value added tax mark, the project status), changed since the figures were last made from them: each is made
+    // again where its change is complete (a tick, a pick, Enter) and, whatever is left, before the sheet is saved.
+    enum StaleInput { StaleScope = 1, StaleType = 2, StaleValueAddedTax = 4, StaleStatus = 8 };
     int m_staleInputs = 0;
     bool m_dateRefused = false;      // the last write asked for the remittance date
     qint64 m_chosenId = 0;           // a search's choice waiting for the sheets to open
