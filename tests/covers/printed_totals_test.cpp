@@ -120,6 +120,16 @@ TEST(PrintedTotals, EveryPrintedTotalHasItsPartsOnThePaperAndTheyMakeIt) {
             EXPECT_TRUE(made && *made == WideAmount(total)) << formula.column.toStdString();
         }
         EXPECT_GE(totalsChecked, 2);
+        if (c.paper == Paper::Temporary) {
+            // The status row with this remittance counted is the total row's paid and received with the sheet's total.
+            QVariantMap withStatus = cover;
+            withStatus.insert(u"p_pardakhti"_s, qint64(3'000'007));
+            withStatus.insert(u"p_daryafti"_s, qint64(90'000'011));
+            const QStringList row = textsOnThePage(laidOut(c.paper, c.name, withStatus));
+            const qint64 paid = 3'000'007 + amountFromVariant(cover.value(u"jam"_s));
+            EXPECT_TRUE(row.contains(formatAmount(paid, u"#,"))) << "paid with this remittance";
+            EXPECT_TRUE(row.contains(formatAmount(90'000'011 - paid, u"#,"))) << "received less paid with it";
+        }
         for (const QString &label : c.setOnly) EXPECT_TRUE(texts.contains(label)) << label.toStdString();
 
         // A sheet without such a part prints no line for it.
