@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vartash;
 using namespace vartash::frame::testing;
 using namespace Qt::StringLiterals;
@@ -89,8 +91,9 @@ TEST_F(SampleFormulas, everySampleRowHoldsTheFiguresItsPartsMake) {
             << walked.join(u", "_s).toStdString();
 }
 
-// The sample holds what its own windows' saves make of it: every window that saves a row, opened on each sample row of
-// its table and saved with no key typed, leaves every column of the row as it was (but the stamp of the save).
+// The sample holds what its own windows' saves make of it: every window that saves a row (a record or a grid window),
+// opened on each sample row of its table and saved with no key typed, leaves every column of the row as it was (but
+// the stamp of the save).
 TEST_F(SampleFormulas, everySampleRowSavedWithNoKeyKeepsEveryColumn) {
     // The columns a save writes whatever the row held: who saved it and when.
     const QStringList stampColumns = {u"user_sabt"_s, u"date_sabt"_s, u"data_sabt"_s, u"time_sabt"_s};
@@ -118,11 +121,23 @@ TEST_F(SampleFormulas, everySampleRowSavedWithNoKeyKeepsEveryColumn) {
     QStringList faults, walked;
     for (const ui::WindowRow &row : ui::windowCatalogue()) {
         if (!registry.isRegistered(row.objectName) || row.kind == ui::WindowKind::Frame) continue;
-        auto *form = qobject_cast<ui::RecordForm *>(registry.window(row.objectName));
-        if (!form || !form->recordCursor()) continue;
+        // A record window saves its row through its edit and save commands, a grid window through its save.
+        QWidget *form = registry.window(row.objectName);
+        db::RecordCursor *cursor = nullptr;
+        std::function<void()> save;
+        if (auto *record = qobject_cast<ui::RecordForm *>(form); record && record->recordCursor()) {
+            cursor = record->recordCursor();
+            save = [record] {
+                if (record->isAvailable(ui::RecordForm::Command::Edit)) record->run(ui::RecordForm::Command::Edit);
+                record->run(ui::RecordForm::Command::Save);
+            };
+        } else if (auto *grid = qobject_cast<ui::GridForm *>(form); grid && grid->recordCursor()) {
+            cursor = grid->recordCursor();
+            save = [grid] { grid->run(ui::GridForm::Command::Save); };
+        }
+        if (!cursor) continue;
         form->show();
         QApplication::processEvents();
-        db::RecordCursor *cursor = form->recordCursor();
         if (!cursor->isOpen() || cursor->rowCount() == 0 || !cursor->hasField(u"ID"_s)) {
             form->close();
             continue;
@@ -135,8 +150,7 @@ TEST_F(SampleFormulas, everySampleRowSavedWithNoKeyKeepsEveryColumn) {
             cursor->moveTo(at);
             const QVariant id = cursor->identity();
             const QSqlRecord before = storedRow(database, cursor->table(), id);
-            if (form->isAvailable(ui::RecordForm::Command::Edit)) form->run(ui::RecordForm::Command::Edit);
-            form->run(ui::RecordForm::Command::Save);
+            save();
             QApplication::processEvents();
             const QSqlRecord after = storedRow(database, cursor->table(), id);
             if (after.isEmpty()) {
