@@ -1112,8 +1112,8 @@ void RecordForm::recomputeTotals() {
         // A figure the row stores shows what the row holds, 0 as 0 as an amount box shows it; a figure only shown
         // keeps its pattern.
         const bool stored = onRow && !total.column.isEmpty() && m_cursor->hasField(total.column);
-        const QString shown = stored && value == 0 ? QStringLiteral("0")
-                                                   : formatWideAmount(value, total.format); // exact, never wrapped
+        const QString shown =
+            stored && value == 0 ? QStringLiteral("0") : formatWideAmount(value, total.format); // exact, never wrapped
         if (auto *edit = qobject_cast<QLineEdit *>(total.display))
             edit->setText(shown);
         else if (auto *label = qobject_cast<QLabel *>(total.display))

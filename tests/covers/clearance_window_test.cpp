@@ -106,9 +106,9 @@ TEST_F(ClearanceWindowTest, EveryNumberedRowShowsItsBoxes) {
         SCOPED_TRACE(number);
         int row = -1;
         for (int r = 0; r < grid->rowCount(); ++r)
-            if (auto *item = grid->itemAtPosition(r, 0); item && qobject_cast<QLabel *>(item->widget()) &&
-                                                         static_cast<QLabel *>(item->widget())->text() ==
-                                                             QString::number(number))
+            if (auto *item = grid->itemAtPosition(r, 0);
+                item && qobject_cast<QLabel *>(item->widget()) &&
+                static_cast<QLabel *>(item->widget())->text() == QString::number(number))
                 row = r;
         ASSERT_GE(row, 0);
         for (int c = 2; c < 7; ++c) {

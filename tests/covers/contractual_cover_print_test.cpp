@@ -130,7 +130,8 @@ TEST(ContractualCoverFigures, RemaindersPaidWithStatementAndPercentages) {
     const struct {
         qint64 deduction, gross;
         QString text;
-    } percents[] = {{0, 8000, u""_s}, {100, 0, u""_s}, {-5, 100, u""_s}, {1, 3, u"33/33"_s}, {9, 65, u"13/85"_s}, {2, 3, u"66/67"_s}};
+    } percents[] = {{0, 8000, u""_s},   {100, 0, u""_s},     {-5, 100, u""_s},
+                    {1, 3, u"33/33"_s}, {9, 65, u"13/85"_s}, {2, 3, u"66/67"_s}};
     for (const auto &p : percents) EXPECT_EQ(ContractualCoverPrint::deductionPercent(p.deduction, p.gross), p.text);
 
     EXPECT_TRUE(ContractualCoverPrint::sourcesLeftOutWarning(d.status).isEmpty());

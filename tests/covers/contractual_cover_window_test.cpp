@@ -1178,10 +1178,8 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
              ASSERT_TRUE(w<QRadioButton>(u"contractScope"_s)->isChecked());
          },
          0, false},
-        {"type picked", [&, this] { pick(w<QComboBox>(u"sorat_vazyat"_s), adjustmentAt); }, 150000,
-         false},
-        {"type typed", [&, this] { typeInto(w<QComboBox>(u"sorat_vazyat"_s), temporaryAdjustment); },
-         150000, false},
+        {"type picked", [&, this] { pick(w<QComboBox>(u"sorat_vazyat"_s), adjustmentAt); }, 150000, false},
+        {"type typed", [&, this] { typeInto(w<QComboBox>(u"sorat_vazyat"_s), temporaryAdjustment); }, 150000, false},
         {"type typed and entered",
          [&, this] {
              typeInto(w<QComboBox>(u"sorat_vazyat"_s), temporaryAdjustment);
@@ -1189,8 +1187,7 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
          },
          150000, false},
         {"mark picked", [&, this] { pick(w<QComboBox>(u"afzode"_s), 0); }, 400000, true},
-        {"mark typed", [&, this] { typeInto(w<QComboBox>(u"afzode"_s), texts::kTaxApplies); }, 400000,
-         true},
+        {"mark typed", [&, this] { typeInto(w<QComboBox>(u"afzode"_s), texts::kTaxApplies); }, 400000, true},
         {"status typed", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, 0, 30000},
     };
     line(1, 400'000);
@@ -1231,6 +1228,7 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         EXPECT_EQ(stored(id, u"mablag_gabel_pardakht"_s).toLongLong(),
                   total - stored(id, u"jam_kosorat"_s).toLongLong());
         for (const QString &column : {u"kol_karkard_gabli"_s, u"mablag_navije"_s, u"jam_kol_sorat_vazyat"_s})
-            EXPECT_EQ(w(column)->text(), formatAmount(stored(id, column).toLongLong(), u"#,##0")) << column.toStdString();
+            EXPECT_EQ(w(column)->text(), formatAmount(stored(id, column).toLongLong(), u"#,##0"))
+                << column.toStdString();
     }
 }

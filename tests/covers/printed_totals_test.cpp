@@ -137,7 +137,8 @@ TEST(PrintedTotals, EveryPrintedTotalHasItsPartsOnThePaperAndTheyMakeIt) {
             laidOut(c.paper, c.name, coverWithEveryPart(c.formulas, c.setOnly.keys()));
         ASSERT_EQ(without.pages.size(), 1);
         EXPECT_TRUE(without.unfitTexts.isEmpty());
-        for (const QString &label : c.setOnly) EXPECT_FALSE(textsOnThePage(without).contains(label)) << label.toStdString();
+        for (const QString &label : c.setOnly)
+            EXPECT_FALSE(textsOnThePage(without).contains(label)) << label.toStdString();
 
         if (!png.isEmpty()) {
             QString error;

@@ -141,8 +141,9 @@ TEST_F(EmbeddedInstallation, EverySampleCodeStandsWithItsTitle) {
     };
     for (const auto &p : pairs) {
         QSqlQuery q(p.db);
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COALESCE(%2, '') <> '' AND COALESCE(%3, '') = ''")
-                               .arg(QLatin1String(p.table), QLatin1String(p.code), QLatin1String(p.title))));
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COALESCE(%2, '') <> '' AND COALESCE(%3, '') = ''")
+                       .arg(QLatin1String(p.table), QLatin1String(p.code), QLatin1String(p.title))));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toLongLong(), 0) << p.table << "." << p.code << " without " << p.title;
     }

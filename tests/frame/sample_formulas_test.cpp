@@ -171,7 +171,8 @@ TEST_F(SampleFormulas, everySampleRowSavedWithNoKeyKeepsEveryColumn) {
         form->close();
         QApplication::processEvents();
     }
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString() << "\nasked: " << asked.join(u" | "_s).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString()
+                                  << "\nasked: " << asked.join(u" | "_s).toStdString();
     // The covers and the contract register are among the windows walked.
     for (const QString &table : {u"rokesh_peymani"_s, u"rokesh_amani"_s, u"rokesh_movaghat"_s, u"gharardadha"_s})
         EXPECT_TRUE(walked.join(u' ').contains(u' ' + table + u" ("_s)) << walked.join(u", "_s).toStdString();
