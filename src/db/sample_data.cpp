@@ -649,6 +649,10 @@ bool loadContracts(QSqlDatabase db, const QString &dateOfDay, QString *error) {
                                              {QStringLiteral("garardad"), QStringLiteral("1390-05")},
                                              {QStringLiteral("t_garardad"), QStringLiteral("90/05/10")},
                                              {QStringLiteral("m_1peyman"), qint64(6000000000)},
+                                             {QStringLiteral("jam_kol1"), qint64(6000000000)},
+                                             {QStringLiteral("jam_kol2"), qint64(0)},
+                                             {QStringLiteral("jam_kol3"), qint64(0)},
+                                             {QStringLiteral("jam_kol"), qint64(6000000000)},
                                              {QStringLiteral("onvan_vazeyat_proje"), S("تحويل موقت")},
                                              {QStringLiteral("t_vazyat"), QStringLiteral("95/02/01")}});
     if (!l.ok) return false;

@@ -147,6 +147,13 @@ TEST_F(SampleFormulas, everySampleRowSavedWithNoKeyKeepsEveryColumn) {
         const QSqlDatabase database = env.session.databases->database(shape->database);
         const int rows = cursor->rowCount();
         for (int at = 0; at < rows; ++at) {
+            // Each row as the user comes to it: the window opened afresh, moved to the row, then edited and saved.
+            if (at > 0) {
+                form->close();
+                QApplication::processEvents();
+                form->show();
+                QApplication::processEvents();
+            }
             cursor->moveTo(at);
             const QVariant id = cursor->identity();
             const QSqlRecord before = storedRow(database, cursor->table(), id);
