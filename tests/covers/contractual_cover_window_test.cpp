@@ -1169,6 +1169,8 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         bool valueAddedTax;
         // The retentions of 10 % and 5 % of the gross amount, which the project status decides.
         std::optional<qint64> retention10 = std::nullopt, retention5 = std::nullopt;
+        // Saved by closing the window and answering «ثبت» rather than by F2.
+        bool closedWithSave = false;
     } cases[] = {
         {"scope ticked", [this] { w<QRadioButton>(u"contractScope"_s)->click(); }, 0, false},
         {"scope by key",
@@ -1189,6 +1191,15 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         {"mark picked", [&, this] { pick(w<QComboBox>(u"afzode"_s), 0); }, 400000, true},
         {"mark typed", [&, this] { typeInto(w<QComboBox>(u"afzode"_s), texts::kTaxApplies); }, 400000, true},
         {"status typed", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, 0, 30000},
+        {"type typed, closed with save",
+         [&, this] { typeInto(w<QComboBox>(u"sorat_vazyat"_s), temporaryAdjustment); },
+         150000,
+         false,
+         {},
+         {},
+         true},
+        {"status typed, closed with save", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, 0,
+         30000, true},
     };
     line(1, 400'000);
     line(3, 150'000);
@@ -1207,7 +1218,13 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         ASSERT_EQ(stored(id, u"afzode2"_s).toLongLong(), 0);
 
         c.change();
-        key(Qt::Key_F2);
+        if (c.closedWithSave) {
+            whenModalShown([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->done(QMessageBox::Save); });
+            key(Qt::Key_Escape);
+            ASSERT_FALSE(window->isVisible());
+        } else {
+            key(Qt::Key_F2);
+        }
         const qint64 gross = 1'000'000 - c.previousWork;
         EXPECT_EQ(stored(id, u"kol_karkard_gabli"_s).toLongLong(), c.previousWork);
         EXPECT_EQ(stored(id, u"mablag_navije"_s).toLongLong(), gross);

@@ -282,7 +282,10 @@ bool ContractualCoverWindow::validate() {
         ui::showWarning(this, texts::kFillIn);
         return false;
     }
-    return remittanceDateGiven();
+    if (!remittanceDateGiven()) return false;
+    // A write by another way than the save command (closing with «ثبت», a move that stores the pending edit) takes
+    // the figures whose inputs changed made again first, as the save command does.
+    return m_posting || remakeFigures(true);
 }
 
 void ContractualCoverWindow::stampSheet() {
@@ -442,7 +445,7 @@ bool ContractualCoverWindow::runSequence(const QList<Step> &steps, QVariantMap *
         if (runs({Step::ValueAddedTax})) m_staleInputs &= ~StaleValueAddedTax;
         if (runs({Step::Retention10, Step::Retention5})) m_staleInputs &= ~StaleStatus;
     }
-    return !writes || post();
+    return !writes || m_intoTheWrite || post();
 }
 
 std::optional<QVariantMap> ContractualCoverWindow::sheetForPrint() {
@@ -519,8 +522,9 @@ void ContractualCoverWindow::lineScopeChosen() {
     remakeFigures();
 }
 
-bool ContractualCoverWindow::remakeFigures() {
+bool ContractualCoverWindow::remakeFigures(bool intoTheWrite) {
     if (!m_staleInputs) return true;
+    const QScopedValueRollback into(m_intoTheWrite, intoTheWrite);
     // Every figure read from the expense lines follows a new scope, as the refresh makes them; a new type moves the
     // previous work, as choosing it does; a new mark the value added tax, a new status the retentions, and what is
     // made of them.

@@ -110,8 +110,9 @@ private:
     void statementTypeChosen();
     // The line scope ticked: the figures read from the expense lines are made again under it.
     void lineScopeChosen();
-    // The figures whose inputs changed since they were made (remakeFigures) made again; false when a run stopped.
-    bool remakeFigures();
+    // The figures whose inputs changed since they were made made again; false when a run stopped. With `intoTheWrite`
+    // the runs leave the row to the write under way rather than writing it themselves.
+    bool remakeFigures(bool intoTheWrite = false);
     void unlockPreviousWork();
     void showDeductionsPanel();
     void splitToBonds(const QString &cashColumn, const QString &bondColumn, bool insurance);
@@ -157,6 +158,7 @@ private:
     bool m_stampOnPost = false; // the save command's post stamps the row once its checks passed
     bool m_lastSaveOk = false;
     bool m_settingScope = false; // the opening steps select the project scope; no figure is made again for it
+    bool m_intoTheWrite = false; // the runs' figures go with a write under way (see remakeFigures)
     // Inputs of the computed figures that are no part of a declared figure (the line scope, the statement type, the
     // value added tax mark, the project status), changed since the figures were last made from them: each is made
     // again where its change is complete (a tick, a pick, Enter) and, whatever is left, before the sheet is saved.
