@@ -1162,6 +1162,8 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         box->lineEdit()->selectAll();
         typeText(box->lineEdit(), text);
     };
+    // How the sheet is saved: F2, closing the window and answering «ثبت», or moving to the next sheet.
+    enum Saved { ByF2, ByClosing, ByMove };
     const struct {
         const char *input;
         std::function<void()> change;
@@ -1169,8 +1171,7 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         bool valueAddedTax;
         // The retentions of 10 % and 5 % of the gross amount, which the project status decides.
         std::optional<qint64> retention10 = std::nullopt, retention5 = std::nullopt;
-        // Saved by closing the window and answering «ثبت» rather than by F2.
-        bool closedWithSave = false;
+        Saved saved = ByF2;
     } cases[] = {
         {"scope ticked", [this] { w<QRadioButton>(u"contractScope"_s)->click(); }, 0, false},
         {"scope by key",
@@ -1197,9 +1198,11 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
          false,
          {},
          {},
-         true},
+         ByClosing},
         {"status typed, closed with save", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, 0,
-         30000, true},
+         30000, ByClosing},
+        {"status typed, stored by a move", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, 0,
+         30000, ByMove},
     };
     line(1, 400'000);
     line(3, 150'000);
@@ -1208,6 +1211,7 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         window.reset();
         QSqlQuery(u"DELETE FROM rokesh_peymani"_s, year);
         const qint64 id = sheet(u"P1"_s, u"G-2"_s); // a contract of project P1 with no line of its own
+        sheet(u"P1"_s, u"G-3"_s);                   // the sheet a move goes on to
         open();
         QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
         pick(w<QComboBox>(u"sorat_vazyat"_s), workAt);
@@ -1218,10 +1222,13 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         ASSERT_EQ(stored(id, u"afzode2"_s).toLongLong(), 0);
 
         c.change();
-        if (c.closedWithSave) {
+        if (c.saved == ByClosing) {
             whenModalShown([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->done(QMessageBox::Save); });
             key(Qt::Key_Escape);
             ASSERT_FALSE(window->isVisible());
+        } else if (c.saved == ByMove) {
+            QTest::mouseClick(w<QPushButton>(u"nextButton"_s), Qt::LeftButton);
+            ASSERT_NE(window->sheets()->identity().toLongLong(), id);
         } else {
             key(Qt::Key_F2);
         }
@@ -1244,6 +1251,7 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         EXPECT_EQ(stored(id, u"jam_kol_sorat_vazyat"_s).toLongLong(), total);
         EXPECT_EQ(stored(id, u"mablag_gabel_pardakht"_s).toLongLong(),
                   total - stored(id, u"jam_kosorat"_s).toLongLong());
+        if (c.saved == ByMove) continue; // the window shows the next sheet
         for (const QString &column : {u"kol_karkard_gabli"_s, u"mablag_navije"_s, u"jam_kol_sorat_vazyat"_s})
             EXPECT_EQ(w(column)->text(), formatAmount(stored(id, column).toLongLong(), u"#,##0"))
                 << column.toStdString();
