@@ -1029,6 +1029,7 @@ TEST_F(CoverWindowTest, TheDeductionsPanelGroupsItsFiguresAndOnlyWhatTheUserType
         EXPECT_EQ(w(u"m_1peyman"_s)->text(), u"123,456,789,012,345"_s);
         EXPECT_EQ(w(u"prepaymentShown"_s)->text(), u"1,235,802,458,013,579"_s);
         EXPECT_EQ(w(u"currentOnAccountShown"_s)->text(), u"2,000,000"_s);
+        EXPECT_EQ(w(u"priorOnAccountShown"_s)->text(), u"0"_s); // none paid on account in prior years
         if (!c.typed.isEmpty()) retype(u"chek_bime"_s, c.typed);
         if (c.panelSave) QTest::mouseClick(w<QPushButton>(u"panelSaveButton"_s), Qt::LeftButton);
         QTest::mouseClick(w<QPushButton>(u"panelExitButton"_s), Qt::LeftButton);

@@ -700,10 +700,10 @@ void ContractualCoverWindow::showDeductionsPanel() {
     // On a sheet the user has already changed the figures join that change; on any other they wait for its next save.
     m_panelFigures.clear();
     runSequence(sequences::deductionsPanel(), m_sheets->isModified() ? nullptr : &m_panelFigures);
-    // Every figure the panel fills in is grouped by thousands, as a typed one is.
-    m_prepaymentShown->setText(formatAmount(panelAmount(u"pish_pardakht"_s), u"#,"));
-    m_currentOnAccountShown->setText(formatAmount(panelAmount(u"alal_jary"_s), u"#,"));
-    m_priorOnAccountShown->setText(formatAmount(panelAmount(u"alal_sanavati"_s), u"#,"));
+    // Every figure the panel fills in is grouped by thousands, as a typed one is, and 0 shows as the 0 it is.
+    m_prepaymentShown->setText(formatAmount(panelAmount(u"pish_pardakht"_s), u"#,##0"));
+    m_currentOnAccountShown->setText(formatAmount(panelAmount(u"alal_jary"_s), u"#,##0"));
+    m_priorOnAccountShown->setText(formatAmount(panelAmount(u"alal_sanavati"_s), u"#,##0"));
     m_percentShown->clear();
 }
 
