@@ -525,6 +525,15 @@ TEST_F(CoverWindowTest, SplitPanelPostsOnEnterAndTheDeductionsPanelShowsTheContr
     QTest::mouseClick(w<QPushButton>(u"deductionsButton"_s), Qt::LeftButton);
     EXPECT_TRUE(w<QGroupBox>(u"deductionsPanel"_s)->isVisible());
     EXPECT_EQ(w(u"m_1peyman"_s)->text(), u"5,000,000"_s);
+    // The contract's amount as its row holds it: 0 as 0, nothing for none.
+    for (const auto &[held, shown] : {std::pair{QVariant(qint64(0)), u"0"_s}, std::pair{QVariant(), QString()}}) {
+        db::updateWhere(contracts, u"gharardadha"_s, {{u"m_1peyman"_s, held}},
+                        db::Condition::equals(u"garardad"_s, u"G-1"_s));
+        window.reset();
+        open();
+        QTest::mouseClick(w<QPushButton>(u"deductionsButton"_s), Qt::LeftButton);
+        EXPECT_EQ(w(u"m_1peyman"_s)->text(), shown);
+    }
 }
 
 TEST_F(CoverWindowTest, DeductionColumnArrowsAndChequeDates) {

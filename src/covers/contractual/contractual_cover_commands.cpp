@@ -690,8 +690,9 @@ void ContractualCoverWindow::showDeductionsPanel() {
                                                                {u"garardad"_s, nonNull(contract)}})
                                           : -1;
     if (row >= 0) m_contracts->moveTo(row);
-    m_initialAmount->setText(row >= 0 ? formatAmount(amountFromVariant(m_contracts->value(u"m_1peyman"_s)), u"#,")
-                                      : QString());
+    // The contract's initial amount as its row holds it: 0 as 0, nothing for none.
+    const QVariant initial = row >= 0 ? m_contracts->value(u"m_1peyman"_s) : QVariant();
+    m_initialAmount->setText(initial.isNull() ? QString() : formatAmount(amountFromVariant(initial), u"#,##0"));
     m_deductionsPanel->show();
     // Laid out before the focus goes into it, so that the window's body scrolls the panel into view, not the place
     // it had while hidden.
