@@ -112,7 +112,8 @@ QStringList ContractualCoverPrint::templatesFor(const ContractualCoverPrintData 
 
 QString ContractualCoverPrint::deductionPercent(qint64 deduction, qint64 gross) {
     if (deduction <= 0 || gross <= 0) return {};
-    return QString::number(double(deduction) * 100.0 / double(gross), 'g', 15);
+    // At the hundredths every share of the sheet is kept and shown at, with the paper's decimal sign ("%6/6").
+    return exactPercentText(deduction, gross, u'/');
 }
 
 QString ContractualCoverPrint::sourcesLeftOutWarning(const CoverCreditFigures &status) {

@@ -43,7 +43,8 @@ public:
     // with the credit status, under the names the templates read from the organisation row. A figure past 64 bits
     // gives nothing to print: the map is empty and `error` names the figure and the cover.
     static QVariantMap figures(const ContractualCoverPrintData &data, QString *error = nullptr);
-    // A deduction as a percentage of the gross amount, all its decimals; empty unless both are positive.
+    // A deduction as a percentage of the gross amount at two decimals, as the sheet's shares are kept, with the
+    // paper's decimal sign "/"; empty unless both are positive.
     static QString deductionPercent(qint64 deduction, qint64 gross);
     // The warning shown when the project has more sources than the cover has room for; empty when none is left out.
     static QString sourcesLeftOutWarning(const CoverCreditFigures &status);

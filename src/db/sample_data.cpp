@@ -76,6 +76,20 @@ Row withZeroFigures(const QString &table, Row row, const std::function<bool(cons
     return row;
 }
 
+// A project's credit, allocation and receipts over its chapter credits by slot (allocation and receipts as shares).
+struct CreditTotals {
+    qint64 credit = 0, allocation = 0, received = 0;
+};
+CreditTotals creditTotals(const QList<QPair<int, qint64>> &chapterSlots) {
+    CreditTotals t;
+    for (const auto &[slot, amount] : chapterSlots) {
+        t.credit += amount;
+        t.allocation += amount * 8 / 10;
+        t.received += amount * 6 / 10;
+    }
+    return t;
+}
+
 // One project credit row: chapter credits by slot, allocation and receipts as shares of them.
 Row creditRow(const QString &plan, const QString &planTitle, const QString &project, const QString &projectTitle,
               const QString &county, const QString &source, const QString &sourceTitle,
@@ -84,18 +98,15 @@ Row creditRow(const QString &plan, const QString &planTitle, const QString &proj
              {QStringLiteral("proje"), project},         {QStringLiteral("onvan_proje"), projectTitle},
              {QStringLiteral("shahrstan"), county},      {QStringLiteral("cod_manb"), source},
              {QStringLiteral("onvan_manb"), sourceTitle}};
-    qint64 credit = 0, allocation = 0, received = 0;
     for (const auto &[slot, amount] : chapterSlots) {
         r << qMakePair(QStringLiteral("atbar%1").arg(slot), QVariant(amount));
         r << qMakePair(QStringLiteral("takhsis%1").arg(slot), QVariant(amount * 8 / 10));
         r << qMakePair(QStringLiteral("daryafti%1").arg(slot), QVariant(amount * 6 / 10));
-        credit += amount;
-        allocation += amount * 8 / 10;
-        received += amount * 6 / 10;
     }
-    r << qMakePair(QStringLiteral("jam_atabr"), QVariant(credit));
-    r << qMakePair(QStringLiteral("jam_tajhsis"), QVariant(allocation));
-    r << qMakePair(QStringLiteral("jam_daryafti"), QVariant(received));
+    const CreditTotals totals = creditTotals(chapterSlots);
+    r << qMakePair(QStringLiteral("jam_atabr"), QVariant(totals.credit));
+    r << qMakePair(QStringLiteral("jam_tajhsis"), QVariant(totals.allocation));
+    r << qMakePair(QStringLiteral("jam_daryafti"), QVariant(totals.received));
     r << qMakePair(QStringLiteral("tozihat"), QVariant(QString()));
     return r;
 }
@@ -440,6 +451,10 @@ bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, 
                                                 {QStringLiteral("sorat_vazyat"), S("صورت وضعيت موقت")},
                                                 {QStringLiteral("shomare_sorat_vazyat"), QStringLiteral("2")},
                                                 {QStringLiteral("cod_manb1"), projects[0].source},
+                                                // The credit place as the save finds it: the first line's source
+                                                // and its title.
+                                                {QStringLiteral("cod_tamin_atbar"), projects[0].source},
+                                                {QStringLiteral("onvan_mahal"), projects[0].sourceTitle},
                                                 {QStringLiteral("fasl_pardakht"), QStringLiteral("10200")},
                                                 {QStringLiteral("kol_karkard_vazyat"), qint64(5000000000)},
                                                 {QStringLiteral("kol_karkard_gabli"), qint64(1750000000)},
@@ -498,6 +513,10 @@ bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, 
               {QStringLiteral("onvan_manb"), projects[1].sourceTitle},
               {QStringLiteral("fasl_pardakhti"), QStringLiteral("70100")},
               {QStringLiteral("mablagh_havala_pardakhti"), qint64(120000000)},
+              // The credit figures the save copies from the project's first credit row.
+              {QStringLiteral("atbar"), creditTotals(projects[1].chapterSlots).credit},
+              {QStringLiteral("takhsis"), creditTotals(projects[1].chapterSlots).allocation},
+              {QStringLiteral("daryafti"), creditTotals(projects[1].chapterSlots).received},
               {QStringLiteral("jam_kosorat"), qint64(0)},
               {QStringLiteral("mablagh_ghabel_pardakht"), qint64(120000000)},
               {QStringLiteral("jam"), qint64(120000000)},
@@ -585,6 +604,10 @@ bool loadContracts(QSqlDatabase db, const QString &dateOfDay, QString *error) {
                                              {QStringLiteral("m_1peyman"), qint64(18000000000)},
                                              {QStringLiteral("azafekar"), qint64(1200000000)},
                                              {QStringLiteral("jam_kol1"), qint64(19200000000)},
+                                             // The register's running totals of the two supplements, which have
+                                             // no amounts yet.
+                                             {QStringLiteral("jam_kol2"), qint64(0)},
+                                             {QStringLiteral("jam_kol3"), qint64(0)},
                                              {QStringLiteral("jam_kol"), qint64(19200000000)},
                                              {QStringLiteral("vazeyat_proje"), QStringLiteral("1")},
                                              {QStringLiteral("onvan_vazeyat_proje"), S("تحويل موقت")}});
@@ -608,12 +631,16 @@ bool loadContracts(QSqlDatabase db, const QString &dateOfDay, QString *error) {
                                              {QStringLiteral("mozo"), S("احداث ساختمان هنرستان")},
                                              {QStringLiteral("m_1peyman"), qint64(9500000000)},
                                              {QStringLiteral("jam_kol1"), qint64(9500000000)},
+                                             {QStringLiteral("jam_kol2"), qint64(0)},
+                                             {QStringLiteral("jam_kol3"), qint64(0)},
                                              {QStringLiteral("jam_kol"), qint64(9500000000)}});
     // An older contract handed over provisionally, of handover type 5, with a prepayment still owed.
     l.insert(QStringLiteral("gharardadha"), {{QStringLiteral("proje"), QStringLiteral("1001")},
                                              {QStringLiteral("onvan_proje"), S("بازسازي دبستان شهيد بهشتي اروميه")},
                                              {QStringLiteral("barname"), QStringLiteral("30146306")},
+                                             {QStringLiteral("onvan_barname"), S("تخريب و بازسازي مدارس فرسوده")},
                                              {QStringLiteral("manb"), QStringLiteral("1")},
+                                             {QStringLiteral("onvan_manb"), S("اعتبارات استاني")},
                                              {QStringLiteral("k_g"), QStringLiteral("2")},
                                              {QStringLiteral("onvan_sharkat"), S("شركت ساختماني آذر بنا")},
                                              {QStringLiteral("onvan_paymankar"), S("محمد رضايي")},
@@ -622,6 +649,10 @@ bool loadContracts(QSqlDatabase db, const QString &dateOfDay, QString *error) {
                                              {QStringLiteral("garardad"), QStringLiteral("1390-05")},
                                              {QStringLiteral("t_garardad"), QStringLiteral("90/05/10")},
                                              {QStringLiteral("m_1peyman"), qint64(6000000000)},
+                                             {QStringLiteral("jam_kol1"), qint64(6000000000)},
+                                             {QStringLiteral("jam_kol2"), qint64(0)},
+                                             {QStringLiteral("jam_kol3"), qint64(0)},
+                                             {QStringLiteral("jam_kol"), qint64(6000000000)},
                                              {QStringLiteral("onvan_vazeyat_proje"), S("تحويل موقت")},
                                              {QStringLiteral("t_vazyat"), QStringLiteral("95/02/01")}});
     if (!l.ok) return false;

@@ -1105,9 +1105,15 @@ bool RecordForm::writeStoredTotals() {
 }
 
 void RecordForm::recomputeTotals() {
+    const bool onRow = m_cursor && m_cursor->isOpen() &&
+                       (m_cursor->position() >= 0 || m_cursor->state() == RecordCursor::State::Insert);
     for (const RunningTotal &total : std::as_const(m_totals)) {
         const WideAmount value = computeTotal(total);
-        const QString shown = formatWideAmount(value, total.format); // exact, never a wrapped figure
+        // A figure the row stores shows what the row holds, 0 as 0 as an amount box shows it; a figure only shown
+        // keeps its pattern.
+        const bool stored = onRow && !total.column.isEmpty() && m_cursor->hasField(total.column);
+        const QString shown =
+            stored && value == 0 ? QStringLiteral("0") : formatWideAmount(value, total.format); // exact, never wrapped
         if (auto *edit = qobject_cast<QLineEdit *>(total.display))
             edit->setText(shown);
         else if (auto *label = qobject_cast<QLabel *>(total.display))

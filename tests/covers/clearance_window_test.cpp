@@ -3,6 +3,8 @@
 #include "covers/clearance/clearance_window.h"
 #include "ui_test_support.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -88,4 +90,35 @@ TEST_F(ClearanceWindowTest, DeleteAsksInsertThenDeleteAndNoKeepsTheSheet) {
         [](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->button(QMessageBox::Yes)->click(); });
     click(u"deleteButton"_s);
     EXPECT_EQ(rows(), 1);
+}
+
+// Every numbered row of the sheet stands with its five boxes, the two rows left for other bodies too: those stand
+// empty and closed, since the row holds nothing for them.
+TEST_F(ClearanceWindowTest, EveryNumberedRowShowsItsBoxes) {
+    open({{clearancekeys::start, true}, {u"proje"_s, u"P1"_s}, {u"onvan_proje"_s, u"T"_s}, {u"k_g"_s, u"1"_s}});
+    auto *grid = [&]() -> QGridLayout * {
+        for (QGridLayout *g : window->findChildren<QGridLayout *>())
+            if (g->columnCount() >= 7) return g;
+        return nullptr;
+    }();
+    ASSERT_NE(grid, nullptr);
+    for (int number = 1; number <= 10; ++number) {
+        SCOPED_TRACE(number);
+        int row = -1;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (auto *item = grid->itemAtPosition(r, 0);
+                item && qobject_cast<QLabel *>(item->widget()) &&
+                static_cast<QLabel *>(item->widget())->text() == QString::number(number))
+                row = r;
+        ASSERT_GE(row, 0);
+        for (int c = 2; c < 7; ++c) {
+            auto *item = grid->itemAtPosition(row, c);
+            auto *box = item ? qobject_cast<QLineEdit *>(item->widget()) : nullptr;
+            ASSERT_NE(box, nullptr) << "column " << c;
+            if (number > 8) {
+                EXPECT_FALSE(box->isEnabled());
+                EXPECT_TRUE(box->text().isEmpty());
+            }
+        }
+    }
 }

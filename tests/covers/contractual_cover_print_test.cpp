@@ -123,14 +123,15 @@ TEST(ContractualCoverFigures, RemaindersPaidWithStatementAndPercentages) {
         {u"mande_daryafti"_s, u"11675"_s},     {u"mande_gharardad"_s, u"70000"_s},
         {u"mande_slot1"_s, u"5000"_s},         {u"mande_slot2"_s, u"0"_s},
         {u"mande_takhsis_tarh"_s, u"65000"_s}, {u"mande_takhsis_proje"_s, u"30000"_s},
-        {u"mande_pish_sanavati"_s, u"400"_s},  {u"darsad_sanavati"_s, u"12.5"_s},
-        {u"darsad_jary"_s, u"6.25"_s}};
+        {u"mande_pish_sanavati"_s, u"400"_s},  {u"darsad_sanavati"_s, u"12/5"_s},
+        {u"darsad_jary"_s, u"6/25"_s}};
     for (const auto &[name, value] : expected) EXPECT_EQ(m.value(name).toString(), value) << name.toStdString();
 
     const struct {
         qint64 deduction, gross;
         QString text;
-    } percents[] = {{0, 8000, u""_s}, {100, 0, u""_s}, {-5, 100, u""_s}, {1, 3, u"33.3333333333333"_s}};
+    } percents[] = {{0, 8000, u""_s},   {100, 0, u""_s},     {-5, 100, u""_s},
+                    {1, 3, u"33/33"_s}, {9, 65, u"13/85"_s}, {2, 3, u"66/67"_s}};
     for (const auto &p : percents) EXPECT_EQ(ContractualCoverPrint::deductionPercent(p.deduction, p.gross), p.text);
 
     EXPECT_TRUE(ContractualCoverPrint::sourcesLeftOutWarning(d.status).isEmpty());

@@ -525,6 +525,15 @@ TEST_F(CoverWindowTest, SplitPanelPostsOnEnterAndTheDeductionsPanelShowsTheContr
     QTest::mouseClick(w<QPushButton>(u"deductionsButton"_s), Qt::LeftButton);
     EXPECT_TRUE(w<QGroupBox>(u"deductionsPanel"_s)->isVisible());
     EXPECT_EQ(w(u"m_1peyman"_s)->text(), u"5,000,000"_s);
+    // The contract's amount as its row holds it: 0 as 0, nothing for none.
+    for (const auto &[held, shown] : {std::pair{QVariant(qint64(0)), u"0"_s}, std::pair{QVariant(), QString()}}) {
+        db::updateWhere(contracts, u"gharardadha"_s, {{u"m_1peyman"_s, held}},
+                        db::Condition::equals(u"garardad"_s, u"G-1"_s));
+        window.reset();
+        open();
+        QTest::mouseClick(w<QPushButton>(u"deductionsButton"_s), Qt::LeftButton);
+        EXPECT_EQ(w(u"m_1peyman"_s)->text(), shown);
+    }
 }
 
 TEST_F(CoverWindowTest, DeductionColumnArrowsAndChequeDates) {
@@ -1029,6 +1038,7 @@ TEST_F(CoverWindowTest, TheDeductionsPanelGroupsItsFiguresAndOnlyWhatTheUserType
         EXPECT_EQ(w(u"m_1peyman"_s)->text(), u"123,456,789,012,345"_s);
         EXPECT_EQ(w(u"prepaymentShown"_s)->text(), u"1,235,802,458,013,579"_s);
         EXPECT_EQ(w(u"currentOnAccountShown"_s)->text(), u"2,000,000"_s);
+        EXPECT_EQ(w(u"priorOnAccountShown"_s)->text(), u"0"_s); // none paid on account in prior years
         if (!c.typed.isEmpty()) retype(u"chek_bime"_s, c.typed);
         if (c.panelSave) QTest::mouseClick(w<QPushButton>(u"panelSaveButton"_s), Qt::LeftButton);
         QTest::mouseClick(w<QPushButton>(u"panelExitButton"_s), Qt::LeftButton);
@@ -1142,4 +1152,118 @@ TEST_F(CoverWindowTest, AScopeWithoutLinesGivesNoPreviousWorkAndTheFiguresFollow
     retype(u"sod"_s, u"500"_s);
     EXPECT_EQ(w(u"jam_kol_sorat_vazyat"_s)->text(), formatAmount(total + 500, u"#,"));
     EXPECT_EQ(w(u"mande_e_p_ghabli"_s)->text(), formatAmount(before - total - 500, u"#,"));
+}
+
+// Every input a computed figure reads besides the figure's own parts (the line scope, the statement type, the value
+// added tax mark) makes the figures again when it changes, by a tick, a pick or a key: the save that follows stores
+// what the window now shows, and no figure made under an input the window no longer shows.
+TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
+    const QString temporaryWork = u"صورت وضعيت موقت"_s, temporaryAdjustment = u"تعديل موقت"_s;
+    const int workAt = int(statementTypeList().indexOf(temporaryWork));
+    const int adjustmentAt = int(statementTypeList().indexOf(temporaryAdjustment));
+    ASSERT_GE(workAt, 0);
+    ASSERT_GE(adjustmentAt, 0);
+    const auto pick = [](QComboBox *box, int index) {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    };
+    const auto typeInto = [](QComboBox *box, const QString &text) {
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        typeText(box->lineEdit(), text);
+    };
+    // How the sheet is saved: F2, closing the window and answering «ثبت», or moving to the next sheet.
+    enum Saved { ByF2, ByClosing, ByMove };
+    const struct {
+        const char *input;
+        std::function<void()> change;
+        qint64 previousWork; // work of the project's lines: 400,000 (code 1); adjustment 150,000 (code 3)
+        bool valueAddedTax;
+        // The retentions of 10 % and 5 % of the gross amount, which the project status decides.
+        std::optional<qint64> retention10 = std::nullopt, retention5 = std::nullopt;
+        Saved saved = ByF2;
+    } cases[] = {
+        {"scope ticked", [this] { w<QRadioButton>(u"contractScope"_s)->click(); }, 0, false},
+        {"scope by key",
+         [this] {
+             w<QRadioButton>(u"projectScope"_s)->setFocus();
+             QTest::keyClick(w<QRadioButton>(u"projectScope"_s), Qt::Key_Left);
+             ASSERT_TRUE(w<QRadioButton>(u"contractScope"_s)->isChecked());
+         },
+         0, false},
+        {"type picked", [&, this] { pick(w<QComboBox>(u"sorat_vazyat"_s), adjustmentAt); }, 150000, false},
+        {"type typed", [&, this] { typeInto(w<QComboBox>(u"sorat_vazyat"_s), temporaryAdjustment); }, 150000, false},
+        {"type typed and entered",
+         [&, this] {
+             typeInto(w<QComboBox>(u"sorat_vazyat"_s), temporaryAdjustment);
+             enter(w<QComboBox>(u"sorat_vazyat"_s));
+         },
+         150000, false},
+        {"mark picked", [&, this] { pick(w<QComboBox>(u"afzode"_s), 0); }, 400000, true},
+        {"mark typed", [&, this] { typeInto(w<QComboBox>(u"afzode"_s), texts::kTaxApplies); }, 400000, true},
+        {"status typed", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, 0, 30000},
+        {"type typed, closed with save",
+         [&, this] { typeInto(w<QComboBox>(u"sorat_vazyat"_s), temporaryAdjustment); },
+         150000,
+         false,
+         {},
+         {},
+         ByClosing},
+        {"status typed, closed with save", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, 0,
+         30000, ByClosing},
+        {"status typed, stored by a move", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, 0,
+         30000, ByMove},
+    };
+    line(1, 400'000);
+    line(3, 150'000);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input);
+        window.reset();
+        QSqlQuery(u"DELETE FROM rokesh_peymani"_s, year);
+        const qint64 id = sheet(u"P1"_s, u"G-2"_s); // a contract of project P1 with no line of its own
+        sheet(u"P1"_s, u"G-3"_s);                   // the sheet a move goes on to
+        open();
+        QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+        pick(w<QComboBox>(u"sorat_vazyat"_s), workAt);
+        w<QComboBox>(u"afzode"_s)->setCurrentText(QString());
+        retype(u"kol_karkard_vazyat"_s, u"1000000"_s);
+        enter(w(u"kol_karkard_vazyat"_s));
+        ASSERT_EQ(stored(id, u"kol_karkard_gabli"_s).toLongLong(), 400'000);
+        ASSERT_EQ(stored(id, u"afzode2"_s).toLongLong(), 0);
+
+        c.change();
+        if (c.saved == ByClosing) {
+            whenModalShown([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->done(QMessageBox::Save); });
+            key(Qt::Key_Escape);
+            ASSERT_FALSE(window->isVisible());
+        } else if (c.saved == ByMove) {
+            QTest::mouseClick(w<QPushButton>(u"nextButton"_s), Qt::LeftButton);
+            ASSERT_NE(window->sheets()->identity().toLongLong(), id);
+        } else {
+            key(Qt::Key_F2);
+        }
+        const qint64 gross = 1'000'000 - c.previousWork;
+        EXPECT_EQ(stored(id, u"kol_karkard_gabli"_s).toLongLong(), c.previousWork);
+        EXPECT_EQ(stored(id, u"mablag_navije"_s).toLongLong(), gross);
+        EXPECT_EQ(stored(id, u"afzode2"_s).toLongLong(), c.valueAddedTax ? gross * 5 / 100 : 0);
+        if (c.retention10) {
+            EXPECT_EQ(stored(id, u"10vaj_zaman"_s).toLongLong(), *c.retention10);
+        }
+        if (c.retention5) {
+            EXPECT_EQ(stored(id, u"5vaj_zaman"_s).toLongLong(), *c.retention5);
+        }
+        // The total and the payable are what the stored parts make, and the boxes show what the row holds.
+        qint64 total = 0;
+        for (const QString &part : {u"afzode2"_s, u"afzode_3"_s, u"afzode_4"_s, u"afzode_6"_s, u"afzode_8"_s,
+                                    u"afzode_9"_s, u"sod"_s, u"mablag_navije"_s, u"5beme_karfarma"_s})
+            total += stored(id, part).toLongLong();
+        total -= stored(id, u"kasr_p_sanavati"_s).toLongLong();
+        EXPECT_EQ(stored(id, u"jam_kol_sorat_vazyat"_s).toLongLong(), total);
+        EXPECT_EQ(stored(id, u"mablag_gabel_pardakht"_s).toLongLong(),
+                  total - stored(id, u"jam_kosorat"_s).toLongLong());
+        if (c.saved == ByMove) continue; // the window shows the next sheet
+        for (const QString &column : {u"kol_karkard_gabli"_s, u"mablag_navije"_s, u"jam_kol_sorat_vazyat"_s})
+            EXPECT_EQ(w(column)->text(), formatAmount(stored(id, column).toLongLong(), u"#,##0"))
+                << column.toStdString();
+    }
 }

@@ -413,3 +413,22 @@ TEST_F(TrustCoverTest, TheDeductionsPanelShowsTheStoredStatusInTheAmountFormat) 
     }
     EXPECT_EQ(w(u"status_p_mande"_s)->palette().color(QPalette::Text), QColor(128, 0, 0));
 }
+
+// The boxes of the figures the cover stores show what the row holds: 0 as 0, nothing for a figure never stored.
+TEST_F(TrustCoverTest, TheTotalsShowWhatTheRowHoldsZeroAsZero) {
+    db::insertRow(db, u"rokesh_amani"_s,
+                  {{u"proje"_s, u"P1"_s},
+                   {u"tarh"_s, u"T1"_s},
+                   {u"havala"_s, u"H7"_s},
+                   {u"t_havala"_s, u"05/02/03"_s},
+                   {u"mablagh_havala_pardakhti"_s, qint64(120000000)},
+                   {u"jam_kosorat"_s, qint64(0)},
+                   {u"mablagh_ghabel_pardakht"_s, qint64(120000000)},
+                   {u"jam"_s, qint64(120000000)}});
+    open();
+    for (const auto &[box, shown] : {std::pair{u"jam_kosorat"_s, u"0"_s}, std::pair{u"jam"_s, u"120,000,000"_s},
+                                     std::pair{u"mablagh_ghabel_pardakht"_s, u"120,000,000"_s}}) {
+        EXPECT_EQ(w(box)->text(), shown) << box.toStdString();
+        EXPECT_FALSE(w(box)->isEnabled()) << box.toStdString(); // never typed
+    }
+}

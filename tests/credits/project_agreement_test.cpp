@@ -212,7 +212,7 @@ TEST_F(Agreement, notesCountInTheCreditTotalOnlyAsAWholeNumber) {
     type(w, u"atbar1"_s, QString());
     const struct {
         QString notes, shown;
-    } cases[] = {{u"250000"_s, u"250,000"_s}, {u"abc"_s, QString()},       {u"250,000"_s, QString()},
+    } cases[] = {{u"250000"_s, u"250,000"_s}, {u"abc"_s, u"0"_s},          {u"250,000"_s, u"0"_s},
                  {u"۲۵۰۰۰۰"_s, u"250,000"_s}, {u"٢٥٠٠٠٠"_s, u"250,000"_s}, {u"250000"_s, u"250,000"_s}};
     for (const auto &c : cases) {
         type(w, u"DBEdit5"_s, c.notes);

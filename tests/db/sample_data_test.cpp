@@ -117,3 +117,34 @@ TEST_F(EmbeddedInstallation, SampleRowsAreStampedAsNewRowsAndLinesCarryTheirCont
     EXPECT_GE(withContract, 4);
     EXPECT_GE(withStatement, 1) << "a line that reaches its remittance's contractual cover sheet";
 }
+
+// A code the windows show beside its title (copied together from a contract or a credit row) has its title in every
+// sample row: a window opened on it, or a sheet started from it, never shows a code with an empty title.
+TEST_F(EmbeddedInstallation, EverySampleCodeStandsWithItsTitle) {
+    QString error;
+    ASSERT_TRUE(loadSampleData(*connections, &error)) << error.toStdString();
+    const struct {
+        QSqlDatabase db;
+        const char *table, *code, *title;
+    } pairs[] = {
+        {connections->contracts(), "gharardadha", "barname", "onvan_barname"},
+        {connections->contracts(), "gharardadha", "proje", "onvan_proje"},
+        {connections->contracts(), "gharardadha", "manb", "onvan_manb"},
+        {perYear, "atbar_ablagi", "barname", "onvan_barname"},
+        {perYear, "atbar_ablagi", "proje", "onvan_proje"},
+        {perYear, "atbar_ablagi", "cod_manb", "onvan_manb"},
+        {perYear, "rokesh_peymani", "tarh", "onvan_tarh"},
+        {perYear, "rokesh_peymani", "proje", "onvan_proje"},
+        {perYear, "rokesh_movaghat", "tarh", "onvan_tarh"},
+        {perYear, "rokesh_amani", "tarh", "onvan_tarh"},
+        {perYear, "rokesh_amani", "manb", "onvan_manb"},
+    };
+    for (const auto &p : pairs) {
+        QSqlQuery q(p.db);
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE COALESCE(%2, '') <> '' AND COALESCE(%3, '') = ''")
+                       .arg(QLatin1String(p.table), QLatin1String(p.code), QLatin1String(p.title))));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toLongLong(), 0) << p.table << "." << p.code << " without " << p.title;
+    }
+}

@@ -438,6 +438,13 @@ TEST_F(RecordFormTest, runningTotalFollowsEveryChangeAndIsSavedWithTheRow) {
     key(Qt::Key_F2);
     EXPECT_EQ(row(1).value("atbar1").toLongLong(), 1500000);
     EXPECT_EQ(row(1).value("jam").toLongLong(), 1500025);
+    // A total of nothing is the 0 the row stores, and shows so.
+    key(Qt::Key_F6);
+    retype(window->credit1, QString());
+    retype(window->credit2, QString());
+    EXPECT_EQ(window->total->text(), QStringLiteral("0"));
+    key(Qt::Key_F2);
+    EXPECT_EQ(row(1).value("jam").toLongLong(), 0);
 }
 
 // Two amounts of eighteen digits make a total the column cannot hold: it is shown exactly, and the save is refused

@@ -98,7 +98,17 @@ ClearanceWindow::ClearanceWindow(ui::WindowContext context, QWidget *parent)
             chain << edit;
         }
     }
-    for (int extra : {9, 10}) grid->addWidget(new QLabel(QString::number(extra), this), extra + 1, 0);
+    // Rows 9 and 10 are left for bodies the sheet does not name: their boxes stand empty, as on the paper, and hold
+    // nothing the row stores.
+    for (int extra : {9, 10}) {
+        grid->addWidget(new QLabel(QString::number(extra), this), extra + 1, 0);
+        for (int c = 0; c < 5; ++c) {
+            auto *blank = new QLineEdit(this);
+            blank->setObjectName(u"row%1box%2"_s.arg(extra).arg(c + 1));
+            blank->setEnabled(false);
+            grid->addWidget(blank, extra + 1, c + 2);
+        }
+    }
     outer->addLayout(grid);
     setEnterChain(chain, false);
 

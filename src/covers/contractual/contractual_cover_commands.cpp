@@ -30,9 +30,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QSqlField>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -115,7 +118,10 @@ void ContractualCoverWindow::receiveOpenValues(const QVariantMap &values) {
 void ContractualCoverWindow::openingSteps() {
     m_splitPanel->hide();
     m_deductionsPanel->hide();
-    m_projectScope->setChecked(true);
+    {
+        const QScopedValueRollback opening(m_settingScope, true);
+        m_projectScope->setChecked(true);
+    }
     showHeaderBoxes(false);
     setLocked(true);
     lineFor(u"kol_karkard_gabli"_s)->setReadOnly(true);
@@ -276,7 +282,10 @@ bool ContractualCoverWindow::validate() {
         ui::showWarning(this, texts::kFillIn);
         return false;
     }
-    return remittanceDateGiven();
+    if (!remittanceDateGiven()) return false;
+    // A write by another way than the save command (closing with «ثبت», a move that stores the pending edit) takes
+    // the figures whose inputs changed made again first, as the save command does.
+    return m_posting || remakeFigures(true);
 }
 
 void ContractualCoverWindow::stampSheet() {
@@ -312,6 +321,8 @@ void ContractualCoverWindow::saveCommand() {
         return;
     }
     if (!remittanceDateGiven()) return;
+    // No sheet is stored with figures made under a scope, a type or a mark the window no longer shows.
+    if (!remakeFigures()) return;
     lookUpSourceTitle();
     ui::showPleaseWait(context().registry, this);
     // Stamped once the row's checks passed (beforePost): a save refused writes nothing, and the sheet goes on showing
@@ -394,7 +405,9 @@ bool ContractualCoverWindow::runSequence(const QList<Step> &steps, QVariantMap *
     const bool writes = sequenceWrites(steps);
     if (writes && !rightsAllow(kInsert)) return false;
     CoverSheet sheet = CoverSheet::fromRecord(m_sheets->record());
-    m_running = &sheet;
+    // A save step of a run may run another before it writes (the figures of a changed input): the outer run goes on
+    // from the row that one left.
+    CoverSheet *const outer = std::exchange(m_running, &sheet);
     SequenceRunner::Hooks hooks;
     hooks.windowStep = [this](Step s) { return windowStep(s); };
     hooks.lineFigures = [this](const CoverSheet &s) {
@@ -405,7 +418,7 @@ bool ContractualCoverWindow::runSequence(const QList<Step> &steps, QVariantMap *
     };
     SequenceRunner runner(sheet, m_chain, hooks);
     const bool ok = runner.run(steps);
-    m_running = nullptr;
+    m_running = outer;
     // A run stopped by a refusal or a driver error leaves the row as it was; one the window stopped keeps what the
     // steps before it computed, as it always has.
     if (!ok && !runner.error().isEmpty()) {
@@ -420,7 +433,19 @@ bool ContractualCoverWindow::runSequence(const QList<Step> &steps, QVariantMap *
             setColumn(c, sheet.value(c));
     }
     if (!ok) return false;
-    return !writes || post();
+    // The figures this run made from the sheet's inputs now follow them.
+    if (!computed) {
+        const auto runs = [&steps](std::initializer_list<Step> all) {
+            return std::all_of(all.begin(), all.end(), [&steps](Step s) { return steps.contains(s); });
+        };
+        if (runs({Step::PreviousWork})) m_staleInputs &= ~StaleType;
+        if (runs({Step::PreviousWork, Step::PaymentSourceCopy, Step::PaidSoFar, Step::RemainingBefore,
+                  Step::PrepaymentAnalysis, Step::PrepaymentSettlement}))
+            m_staleInputs &= ~StaleScope;
+        if (runs({Step::ValueAddedTax})) m_staleInputs &= ~StaleValueAddedTax;
+        if (runs({Step::Retention10, Step::Retention5})) m_staleInputs &= ~StaleStatus;
+    }
+    return !writes || m_intoTheWrite || post();
 }
 
 std::optional<QVariantMap> ContractualCoverWindow::sheetForPrint() {
@@ -490,6 +515,29 @@ void ContractualCoverWindow::refreshCommand() {
 void ContractualCoverWindow::statementTypeChosen() {
     setColumn(u"sorat_vazyat"_s, m_statementType->currentText());
     runSequence(sequences::statementTypeChosen());
+}
+
+void ContractualCoverWindow::lineScopeChosen() {
+    m_staleInputs |= StaleScope;
+    remakeFigures();
+}
+
+bool ContractualCoverWindow::remakeFigures(bool intoTheWrite) {
+    if (!m_staleInputs) return true;
+    const QScopedValueRollback into(m_intoTheWrite, intoTheWrite);
+    // Every figure read from the expense lines follows a new scope, as the refresh makes them; a new type moves the
+    // previous work, as choosing it does; a new mark the value added tax, a new status the retentions, and what is
+    // made of them.
+    if (m_staleInputs & StaleScope) {
+        selectLines();
+        setColumn(sheetcol::statementType, m_statementType->currentText());
+        if (!runSequence(sequences::recomputationChain())) return false;
+    } else if (m_staleInputs & StaleType) {
+        if (!runSequence(sequences::statementTypeChosen())) return false;
+    }
+    if ((m_staleInputs & StaleValueAddedTax) && !runSequence(sequences::employerInsurance())) return false;
+    if ((m_staleInputs & StaleStatus) && !runSequence(sequences::projectStatus())) return false;
+    return true;
 }
 
 void ContractualCoverWindow::lookUpSourceTitle() {
@@ -642,8 +690,9 @@ void ContractualCoverWindow::showDeductionsPanel() {
                                                                {u"garardad"_s, nonNull(contract)}})
                                           : -1;
     if (row >= 0) m_contracts->moveTo(row);
-    m_initialAmount->setText(row >= 0 ? formatAmount(amountFromVariant(m_contracts->value(u"m_1peyman"_s)), u"#,")
-                                      : QString());
+    // The contract's initial amount as its row holds it: 0 as 0, nothing for none.
+    const QVariant initial = row >= 0 ? m_contracts->value(u"m_1peyman"_s) : QVariant();
+    m_initialAmount->setText(initial.isNull() ? QString() : formatAmount(amountFromVariant(initial), u"#,##0"));
     m_deductionsPanel->show();
     // Laid out before the focus goes into it, so that the window's body scrolls the panel into view, not the place
     // it had while hidden.
@@ -652,10 +701,10 @@ void ContractualCoverWindow::showDeductionsPanel() {
     // On a sheet the user has already changed the figures join that change; on any other they wait for its next save.
     m_panelFigures.clear();
     runSequence(sequences::deductionsPanel(), m_sheets->isModified() ? nullptr : &m_panelFigures);
-    // Every figure the panel fills in is grouped by thousands, as a typed one is.
-    m_prepaymentShown->setText(formatAmount(panelAmount(u"pish_pardakht"_s), u"#,"));
-    m_currentOnAccountShown->setText(formatAmount(panelAmount(u"alal_jary"_s), u"#,"));
-    m_priorOnAccountShown->setText(formatAmount(panelAmount(u"alal_sanavati"_s), u"#,"));
+    // Every figure the panel fills in is grouped by thousands, as a typed one is, and 0 shows as the 0 it is.
+    m_prepaymentShown->setText(formatAmount(panelAmount(u"pish_pardakht"_s), u"#,##0"));
+    m_currentOnAccountShown->setText(formatAmount(panelAmount(u"alal_jary"_s), u"#,##0"));
+    m_priorOnAccountShown->setText(formatAmount(panelAmount(u"alal_sanavati"_s), u"#,##0"));
     m_percentShown->clear();
 }
 

@@ -167,21 +167,30 @@ ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *pa
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { recolourFocus(now); });
     connect(m_sheets, &db::RecordCursor::currentChanged, this, [this] {
         m_panelFigures.clear(); // they were computed for the sheet left
+        m_staleInputs = 0;      // a sheet read holds the figures it was stored with
         updateNavigation();
     });
     connect(m_sheets, &db::RecordCursor::rowsReloaded, this, [this] {
         m_panelFigures.clear();
+        m_staleInputs = 0;
         updateNavigation();
     });
     // A figure written since the panel computed it, by the user or a computation, is the one the row keeps.
-    connect(m_sheets, &db::RecordCursor::fieldChanged, this,
-            [this](const QString &field) { m_panelFigures.remove(field); });
+    connect(m_sheets, &db::RecordCursor::fieldChanged, this, [this](const QString &field) {
+        m_panelFigures.remove(field);
+        if (field == sheetcol::statementType) m_staleInputs |= StaleType;
+        if (field == sheetcol::valueAddedTaxApplies) m_staleInputs |= StaleValueAddedTax;
+        if (field == sheetcol::projectStatus) m_staleInputs |= StaleStatus;
+    });
     recolourFocus(nullptr);
 }
 
 ContractualCoverWindow::~ContractualCoverWindow() {
     // The fields go before this object does; focus changes while they go must not reach them.
     disconnect(m_focusWatch);
+    // Nor what the fields signal as the window is hidden on its way out (a type typed into its list is chosen as the
+    // list loses the focus): no computation runs on a window half taken down.
+    for (QWidget *w : findChildren<QWidget *>()) w->disconnect(this);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -263,6 +272,10 @@ void ContractualCoverWindow::buildWindow() {
     m_contractScope->setObjectName(u"contractScope"_s);
     h->addWidget(m_projectScope, 4, 0);
     h->addWidget(m_contractScope, 4, 1);
+    // Of the pair one signals each change of scope.
+    connect(m_contractScope, &QRadioButton::toggled, this, [this] {
+        if (!m_settingScope) lineScopeChosen();
+    });
     m_count = new QLabel(this);
     m_count->setObjectName(u"recordCount"_s);
     h->addWidget(m_count, 4, 2, 1, 2);
@@ -287,6 +300,7 @@ void ContractualCoverWindow::buildWindow() {
     bindField(vat, u"afzode"_s);
     m_fields.insert(u"afzode"_s, vat);
     vat->installEventFilter(this);
+    connect(vat, &QComboBox::activated, this, [this] { remakeFigures(); });
     labelled(s, 0, 0, u"sorat_vazyat"_s, false);
     labelled(s, 0, 2, u"afzode"_s, false);
     int row = 1;
@@ -572,8 +586,12 @@ void ContractualCoverWindow::buildEnterOrder() {
         // A date asked for keeps the focus on its box; otherwise Enter moves on, as after every save.
         if (!std::exchange(m_dateRefused, false)) m_fields.value(u"sorat_vazyat"_s)->setFocus();
     });
-    to(u"sorat_vazyat"_s, u"afzode"_s, [this] { selectLines(); });
-    to(u"afzode"_s, u"shomare_sorat_vazyat"_s);
+    // A type or a mark typed and entered makes the figures that read it again.
+    to(u"sorat_vazyat"_s, u"afzode"_s, [this] {
+        selectLines();
+        remakeFigures();
+    });
+    to(u"afzode"_s, u"shomare_sorat_vazyat"_s, [this] { remakeFigures(); });
     to(u"shomare_sorat_vazyat"_s, u"kol_karkard_vazyat"_s);
     for (const QString &c :
          {u"kol_karkard_vazyat"_s, u"kol_karkard_gabli"_s, u"mablag_navije"_s, u"jam_kol_sorat_vazyat"_s})
@@ -582,7 +600,7 @@ void ContractualCoverWindow::buildEnterOrder() {
     to(u"kasr_p_sanavati"_s, u"cod_tamin_atbar"_s);
     to(u"cod_tamin_atbar"_s, u"fasl_pardakht"_s, {}, [this] { lookUpSourceTitle(); });
     to(u"fasl_pardakht"_s, u"vaziat_proje"_s);
-    to(u"vaziat_proje"_s, u"darsad_pardakhti_p_p"_s);
+    to(u"vaziat_proje"_s, u"darsad_pardakhti_p_p"_s, [this] { remakeFigures(); });
     to(u"darsad_pardakhti_p_p"_s, u"afzode_3"_s);
     to(u"afzode_3"_s, u"afzode2"_s);
     to(u"afzode_4"_s, u"afzode2"_s);

@@ -108,6 +108,11 @@ private:
     void move(int how); // 0 first, 1 last, 2 next, 3 previous
     void refreshCommand();
     void statementTypeChosen();
+    // The line scope ticked: the figures read from the expense lines are made again under it.
+    void lineScopeChosen();
+    // The figures whose inputs changed since they were made made again; false when a run stopped. With `intoTheWrite`
+    // the runs leave the row to the write under way rather than writing it themselves.
+    bool remakeFigures(bool intoTheWrite = false);
     void unlockPreviousWork();
     void showDeductionsPanel();
     void splitToBonds(const QString &cashColumn, const QString &bondColumn, bool insurance);
@@ -152,6 +157,13 @@ private:
     bool m_posting = false;
     bool m_stampOnPost = false; // the save command's post stamps the row once its checks passed
     bool m_lastSaveOk = false;
+    bool m_settingScope = false; // the opening steps select the project scope; no figure is made again for it
+    bool m_intoTheWrite = false; // the runs' figures go with a write under way (see remakeFigures)
+    // Inputs of the computed figures that are no part of a declared figure (the line scope, the statement type, the
+    // value added tax mark, the project status), changed since the figures were last made from them: each is made
+    // again where its change is complete (a tick, a pick, Enter) and, whatever is left, before the sheet is saved.
+    enum StaleInput { StaleScope = 1, StaleType = 2, StaleValueAddedTax = 4, StaleStatus = 8 };
+    int m_staleInputs = 0;
     bool m_dateRefused = false;      // the last write asked for the remittance date
     qint64 m_chosenId = 0;           // a search's choice waiting for the sheets to open
     CoverSheet *m_running = nullptr; // the sheet of the sequence being run

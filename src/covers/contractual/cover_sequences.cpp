@@ -66,6 +66,10 @@ QList<Step> statementTypeChosen() {
             Step::EditState,          Step::PreviousWork, Step::PostAndReturn};
 }
 
+QList<Step> projectStatus() {
+    return {Step::Retention10, Step::Retention5, Step::TotalDeductions, Step::NetPayable, Step::PostAndReturn};
+}
+
 } // namespace sequences
 
 bool sequenceWrites(const QList<Step> &steps) {

@@ -56,6 +56,7 @@ QList<Step> deductions();        // Enter, Up or Down in a deduction; the print 
 QList<Step> contractNumberEnter();
 QList<Step> deductionsPanel();     // the "deductions" command
 QList<Step> statementTypeChosen(); // after the type is written into the row
+QList<Step> projectStatus();       // the retentions the project status decides, and what is made of them
 } // namespace sequences
 
 // True when the old program stored the row during or at the end of the sequence.

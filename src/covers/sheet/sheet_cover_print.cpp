@@ -91,7 +91,15 @@ QVariantMap SheetCoverPrint::figures(SheetKind kind, const SheetCoverPrintData &
     const CoverCreditFigures &s = data.status;
     const qint64 credit = s.projectCredit, allocation = s.projectAllocation, received = s.projectReceived;
     const qint64 paid = s.projectPaid;
-    const WideAmount withThis = WideAmount(paid) + amountFromVariant(data.cover.value(u"mablagh_havala_pardakhti"_s));
+    // With this remittance counted: the trust cover adds its remittance to the paid of its total row; the temporary
+    // cover, whose total row prints the status stored with it, adds its total to that row's paid figure, so that the
+    // row reconciles with the two printed above it.
+    const bool temporary = kind == SheetKind::Temporary;
+    const qint64 paidBefore = temporary ? amountFromVariant(data.cover.value(u"p_pardakhti"_s)) : paid;
+    const qint64 receivedBefore = temporary ? amountFromVariant(data.cover.value(u"p_daryafti"_s)) : received;
+    const WideAmount withThis =
+        WideAmount(paidBefore) +
+        amountFromVariant(data.cover.value(temporary ? u"jam"_s : u"mablagh_havala_pardakhti"_s));
     m[u"slots_atbar"_s] = plainAmount(credit);
     m[u"slots_takhsis"_s] = plainAmount(allocation);
     m[u"slots_daryafti"_s] = plainAmount(received);
@@ -104,12 +112,12 @@ QVariantMap SheetCoverPrint::figures(SheetKind kind, const SheetCoverPrintData &
     };
     put(u"slots_mande"_s, u"مانده جمع منابع"_s, WideAmount(received) - paid);
     put(u"slots_pardakhti_ba"_s, u"پرداختي جمع منابع با اين حواله"_s, withThis);
-    put(u"slots_mande_ba"_s, u"مانده جمع منابع با اين حواله"_s, WideAmount(received) - withThis);
+    put(u"slots_mande_ba"_s, u"مانده جمع منابع با اين حواله"_s, WideAmount(receivedBefore) - withThis);
     if (!check.ok()) {
         if (error) *error = check.refusal();
         return {};
     }
-    if (kind == SheetKind::Temporary) {
+    if (temporary) {
         // The current year's settled prepayment prints from `pardakhti` on this cover.
         m[u"atbar"_s] = all.value(u"atbar"_s);
         m[u"takhsis"_s] = all.value(u"takhsis"_s);

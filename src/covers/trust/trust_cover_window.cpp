@@ -91,29 +91,17 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
     pair(3, 2, trust_texts::kTaxLabel, edit(u"maliat"_s, true));
     pair(4, 2, trust_texts::kDebtLabel, edit(u"bedehi"_s, true));
     amounts->addWidget(edit(u"onvan_bedehi"_s, false), 4, 0, 1, 2);
-    // The boxes of the totals, which show what the row's amounts make.
-    const auto display = [this](const QString &name) {
-        auto *d = new QLineEdit(this);
-        d->setObjectName(name);
-        d->setReadOnly(true);
-        return d;
-    };
-    auto *deductionsTotal = display(u"jam_kosorat"_s);
-    auto *total = display(u"jam"_s);
-    auto *net = display(u"mablagh_ghabel_pardakht"_s);
-    pair(5, 2, trust_texts::kDeductionsTotalLabel, deductionsTotal);
-    pair(5, 0, trust_texts::kTotalLabel, total);
-    pair(6, 0, trust_texts::kNetLabel, net);
+    // The boxes of the totals, bound to the figures the row stores, so that they show what the row holds (0 as 0);
+    // never typed.
+    pair(5, 2, trust_texts::kDeductionsTotalLabel, edit(u"jam_kosorat"_s, true));
+    pair(5, 0, trust_texts::kTotalLabel, edit(u"jam"_s, true));
+    pair(6, 0, trust_texts::kNetLabel, edit(u"mablagh_ghabel_pardakht"_s, true));
+    for (const QString &column : {u"jam_kosorat"_s, u"jam"_s, u"mablagh_ghabel_pardakht"_s})
+        setFieldEditable(fieldFor(column), false);
     outer->addLayout(amounts);
     // The totals follow the amounts as they are typed and are worked out again from the stored amounts whenever the
     // cover is written.
-    const QList<QWidget *> displays = {deductionsTotal, total, net};
-    const QList<RowFormula> &formulas = trustCoverFormulas();
-    for (qsizetype i = 0; i < formulas.size(); ++i) {
-        ui::RowTotal figure{formulas.at(i)};
-        figure.display = displays.at(i);
-        addRowTotal(figure);
-    }
+    for (const RowFormula &formula : trustCoverFormulas()) addRowTotal({formula});
 
     // The deductions panel with the stored status block.
     auto *accounts = new QComboBox(this);
