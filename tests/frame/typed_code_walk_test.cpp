@@ -198,20 +198,23 @@ void click(QPushButton *button) {
     QCoreApplication::processEvents();
 }
 
-// The windows are walked a quarter at a time, as four entries, each on a fresh copy of the sample: a window goes to
-// the share of its place in the registry's order. A window the walk opens from another (the clearance sheet, from
-// the contractual cover) goes to its opener's share, and the windows that pick what others wrote in the walk all go
-// to the first, so that each meets the code as the whole walk meets it and every column it reaches is reached.
-constexpr int kWalkShares = 4;
+// The windows are walked in five entries, each on a fresh copy of the sample. The first walks the windows that pick
+// what others wrote in the walk, all together in the registry's order, so that each meets the code as the whole walk
+// meets it and every column it reaches is reached; they cost about as much as a quarter of the others. Each other
+// entry walks a quarter of the rest: a window goes to the share of its place in the registry's order, and a window the
+// walk opens from another (the clearance sheet, from the contractual cover) to its opener's share.
+constexpr int kOtherShares = 4;
 
 // The base data windows whose rows the walk types the code into (chapters, sources, headings, counties, expense
-// codes, plans, projects) and the windows that then pick those rows and copy their codes and titles (the project
-// agreements, the expense entry; the projects copy a renamed project into its expense lines).
+// codes, plans, projects) and the windows that then pick those rows and copy their codes and titles: the project
+// agreements, and the expense entry on the row the expense browser left it (the projects copy a renamed project into
+// its expense lines).
 const QList<ui::WindowId> &pickingWhatOthersWrote() {
     static const QList<ui::WindowId> windows = {
-        ui::WindowId::Chapters, ui::WindowId::CreditSources,    ui::WindowId::Headings,
-        ui::WindowId::Counties, ui::WindowId::ExpenseCoding,    ui::WindowId::Plans,
-        ui::WindowId::Projects, ui::WindowId::ProjectAgreement, ui::WindowId::ExpenseEntry,
+        ui::WindowId::Chapters,     ui::WindowId::CreditSources,    ui::WindowId::Headings,
+        ui::WindowId::Counties,     ui::WindowId::ExpenseCoding,    ui::WindowId::Plans,
+        ui::WindowId::Projects,     ui::WindowId::ProjectAgreement, ui::WindowId::ExpenseBrowser,
+        ui::WindowId::ExpenseEntry,
     };
     return windows;
 }
@@ -493,7 +496,17 @@ protected:
             if (ui::windowName(id) == name) return GetParam() == 0;
         const QString placed = name == kClearance ? kContractualCover : name;
         const qsizetype place = registry.registeredNames().indexOf(placed);
-        return place >= 0 && place % kWalkShares == GetParam();
+        return place >= 0 && place % kOtherShares + 1 == GetParam();
+    }
+
+    // Each entry walks its share of the hundred and more windows: the first every window that picks what others
+    // wrote, each other a quarter of the rest.
+    void expectItsShareOfWindows(int windows) {
+        const int picking = int(pickingWhatOthersWrote().size());
+        if (GetParam() == 0)
+            EXPECT_EQ(windows, picking);
+        else
+            EXPECT_GT(windows, (100 - picking) / kOtherShares);
     }
 
     // Opens every window of this entry's share of those the program registers and walks it, telling `each` before
@@ -637,7 +650,7 @@ TEST_P(TypedCodeWalk, aCodeTypedIntoEveryBoxCellAndPromptIsStoredOnlyAsItsColumn
                 << it.key().toStdString() << " no longer takes the typed code from " << writer.toStdString();
         }
     }
-    EXPECT_GT(windows, 100 / kWalkShares);
+    expectItsShareOfWindows(windows);
 }
 
 // A number typed with the Persian decimal sign into every box, cell and prompt is a number wherever it is stored:
@@ -653,12 +666,13 @@ TEST_P(TypedCodeWalk, aNumberTypedWithThePersianDecimalSignIsStoredOnlyAsANumber
     });
     for (auto it = writers.cbegin(); it != writers.cend(); ++it)
         ADD_FAILURE() << it.key().toStdString() << ", written by " << it.value().toStdString();
-    EXPECT_GT(windows, 100 / kWalkShares);
+    expectItsShareOfWindows(windows);
 }
 
 INSTANTIATE_TEST_SUITE_P(First, TypedCodeWalk, ::testing::Values(0));
 INSTANTIATE_TEST_SUITE_P(Second, TypedCodeWalk, ::testing::Values(1));
 INSTANTIATE_TEST_SUITE_P(Third, TypedCodeWalk, ::testing::Values(2));
 INSTANTIATE_TEST_SUITE_P(Fourth, TypedCodeWalk, ::testing::Values(3));
+INSTANTIATE_TEST_SUITE_P(Fifth, TypedCodeWalk, ::testing::Values(4));
 
 } // namespace
