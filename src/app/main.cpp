@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <future>
 #include <memory>
@@ -45,25 +46,18 @@ struct Options {
     QStringList stray; // words that are no option nor an option's value
 };
 
-// The program's options, in one parser for the run with a display and the answers given without one.
+// The program's options, in one parser for the run with a display and the answers given without one. The parser
+// only reads them: what the program says of them (help, refusals) it says in its own words.
 struct CommandLine {
     QCommandLineParser parser;
-    QCommandLineOption home{
-        QStringLiteral("home"),
-        QStringLiteral("Installation folder (id.txt, settings, data); default: the working folder."),
-        QStringLiteral("DIR")};
-    QCommandLineOption sample{QStringLiteral("sample-data"),
-                              QStringLiteral("Load the sample data set into the embedded databases.")};
-    QCommandLineOption setSecret{QStringLiteral("set-secret"),
-                                 QStringLiteral("Set a built-in secret of the settings from standard input."),
-                                 QStringLiteral("NAME")};
-    QCommandLineOption plain{QStringLiteral("plain"), QStringLiteral("With --set-secret: store it unhashed.")};
+    QCommandLineOption home{QStringLiteral("home"), QString(), QStringLiteral("DIR")};
+    QCommandLineOption sample{QStringLiteral("sample-data"), QString()};
+    QCommandLineOption setSecret{QStringLiteral("set-secret"), QString(), QStringLiteral("NAME")};
+    QCommandLineOption plain{QStringLiteral("plain"), QString()};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")}, QString()};
+    QCommandLineOption helpAll{QStringLiteral("help-all"), QString()};
 
-    CommandLine() {
-        parser.setApplicationDescription(QStringLiteral("Vartash"));
-        parser.addHelpOption();
-        parser.addOptions({home, sample, setSecret, plain});
-    }
+    CommandLine() { parser.addOptions({home, sample, setSecret, plain, help, helpAll}); }
 };
 
 // The program's options from its command line as its own parser reads it (see argumentList), once
@@ -139,7 +133,7 @@ int refuseCommandLine(const QString &what, const char *program) {
                                .arg(leftToRight(QFileInfo(QString::fromLocal8Bit(program)).fileName() +
                                                 QStringLiteral(" --help")))
                         << '\n';
-    return 1;
+    return db::kRefusedCommandLine;
 }
 
 // A word that is no option (a name typed without its option, a stray file name) is refused, never passed over: the
@@ -170,6 +164,40 @@ QString windowingOptionWithoutValue(int argc, char *argv[]) {
     return {};
 }
 
+// The options the program takes, for --help; --help-all adds the windowing's own, which the program hands on.
+QString helpText(const char *program, bool withWindowing) {
+    const QString name = QFileInfo(QString::fromLocal8Bit(program)).fileName();
+    const auto ltr = [](const char *latin) { return leftToRight(QString::fromLatin1(latin)); };
+    const auto line = [](const char *option, const QString &what) {
+        return QStringLiteral("  %1  %2\n").arg(leftToRight(QString::fromLatin1(option)), what);
+    };
+    QString text =
+        QStringLiteral("%1 (%2)\n").arg(frame::texts::kApplicationTitle, leftToRight(name)) +
+        QStringLiteral("كاربرد: %1\n").arg(leftToRight(name + QStringLiteral(" [--home DIR] [--sample-data]"))) +
+        QStringLiteral("        %1\n")
+            .arg(leftToRight(name + QStringLiteral(" [--home DIR] --set-secret NAME [--plain]"))) +
+        QStringLiteral("\nگزينه ها:\n") +
+        line("--home DIR        ",
+             QStringLiteral("پوشه نصب (%1، تنظيمات و داده ها)؛ بي آن، پوشه جاري").arg(ltr("id.txt"))) +
+        line("--sample-data     ", QStringLiteral("داده هاي نمونه را در پايگاه هاي داده جاسازي شده مي گذارد")) +
+        line("--set-secret NAME ",
+             QStringLiteral("رمز داخلي %1 را از ورودي استاندارد در تنظيمات مي گذارد، بي نمايشگر").arg(ltr("NAME"))) +
+        line("--plain           ", QStringLiteral("با %1: رمز را بي درهم سازي ذخيره مي كند").arg(ltr("--set-secret"))) +
+        line("-h, --help        ", QStringLiteral("همين راهنما")) +
+        line("--help-all        ", QStringLiteral("اين راهنما با گزينه هاي سيستم پنجره"));
+    if (withWindowing)
+        text += QStringLiteral("\nگزينه هاي سيستم پنجره (%1) كه برنامه به آن مي سپارد:\n").arg(ltr("Qt")) +
+                line("-platform NAME    ", QStringLiteral("سيستم پنجره (%1 ...)").arg(ltr("xcb, wayland, offscreen"))) +
+                line("-display DISPLAY  ", QStringLiteral("نمايشگر %1").arg(ltr("X"))) +
+                line("-style STYLE      ", QStringLiteral("سبك پنجره ها")) +
+                line("-stylesheet FILE  ", QStringLiteral("برگه سبك پنجره ها")) +
+                line("-reverse          ", QStringLiteral("چيدمان پنجره ها از چپ به راست")) +
+                QStringLiteral("  %1\n").arg(leftToRight(QStringLiteral(
+                    "-platformpluginpath -platformtheme -plugin -qwindowgeometry -qwindowicon -qwindowtitle "
+                    "-qwindowopacity -session -widgetcount -nograb -dograb -qmljsdebugger -testability")));
+    return text;
+}
+
 // Help and a wrong option are answered without a display, as on a server over ssh: the windowing would stop the
 // program for want of a display before the parser could answer. nullopt when the command line asks for a run.
 std::optional<int> answerWithoutDisplay(int argc, char *argv[]) {
@@ -178,18 +206,14 @@ std::optional<int> answerWithoutDisplay(int argc, char *argv[]) {
     line.parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const bool parsed = line.parser.parse(argumentList(argc, argv));
     const QStringList wrong = line.parser.unknownOptionNames();
-    const bool helpAll = line.parser.isSet(QStringLiteral("help-all"));
-    const bool help = helpAll || line.parser.isSet(QStringLiteral("help"));
+    const bool helpAll = line.parser.isSet(line.helpAll);
+    const bool help = helpAll || line.parser.isSet(line.help);
     const QString withoutValue = windowingOptionWithoutValue(argc, argv);
     if (!help && parsed && line.parser.positionalArguments().isEmpty() && withoutValue.isEmpty()) return std::nullopt;
-    if (helpAll) {
-        // Qt lists its windowing options only for a windowing application; one that draws nowhere needs no display.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication app(argc, argv);
-        line.parser.process(app); // prints the options with Qt's and ends the program
+    if (help) {
+        QTextStream(stdout) << helpText(argv[0], helpAll);
+        return 0;
     }
-    QCoreApplication app(argc, argv);
-    if (help) line.parser.showHelp(0); // prints the options and ends the program
     if (!withoutValue.isEmpty()) return refuseCommandLine(withoutValue, argv[0]);
     if (parsed) return refuseStrayWords(line.parser.positionalArguments(), argv[0]);
     if (!wrong.isEmpty())
@@ -202,6 +226,82 @@ std::optional<int> answerWithoutDisplay(int argc, char *argv[]) {
                                  .arg(leftToRight(option.hasMatch() ? option.captured(1) : line.parser.errorText())),
                              argv[0]);
 }
+
+// The value a start gives Qt's windowing option `name` ("platform", "display"), with one dash or two, else the
+// environment variable Qt reads in its place: the windowing it asks for (QT_QPA_PLATFORM) and the X display (DISPLAY).
+QString windowingAskedFor(int argc, char *argv[], const QByteArray &name, const char *variable) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        const QByteArray word(argv[i]);
+        if (word == "--") break;
+        if (word == "-" + name || word == "--" + name) return QString::fromLocal8Bit(argv[i + 1]);
+    }
+    return qEnvironmentVariable(variable);
+}
+
+// Holds back what Qt says while the windowing starts. Where it finds no display Qt would print its own English and
+// abort the program; the start is refused in the program's words instead, with the exit code of a refused command
+// line. A start that finds its display hears what Qt said, as it would have without the holding.
+class WindowingStart {
+public:
+    // Reads what the start asks for before Qt takes its options out of the command line.
+    WindowingStart(int argc, char *argv[])
+        : m_windowing(windowingAskedFor(argc, argv, "platform", "QT_QPA_PLATFORM")),
+          m_display(windowingAskedFor(argc, argv, "display", "DISPLAY")) {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&hold);
+    }
+    ~WindowingStart() {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+        for (const Held &held : std::as_const(m_held)) {
+            const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+            if (m_previous) m_previous(held.type, context, held.text);
+        }
+    }
+    WindowingStart(const WindowingStart &) = delete;
+    WindowingStart &operator=(const WindowingStart &) = delete;
+
+    // Why no window can be shown, in one Persian message.
+    static QString refusal(const QString &windowing, const QString &display) {
+        const QString advice =
+            QStringLiteral(
+                "برنامه را در ميز كار اجرا كنيد يا نمايشگري در دسترس را نام ببريد؛ %1 و %2 بي نمايشگر هم كار مي كنند")
+                .arg(leftToRight(QStringLiteral("--set-secret")), leftToRight(QStringLiteral("--help")));
+        const QString name = windowing.section(QLatin1Char(':'), 0, 0);
+        if (!name.isEmpty() && name != QLatin1String("xcb"))
+            return QStringLiteral("سيستم پنجره %1 آماده نشد و برنامه پنجره اي نشان نمي دهد؛ برنامه اجرا نشد. %2")
+                .arg(leftToRight(windowing), advice);
+        if (display.isEmpty())
+            return QStringLiteral("نمايشگري براي پنجره هاي برنامه نيست (%1 خالي است)؛ برنامه اجرا نشد. %2")
+                .arg(leftToRight(QStringLiteral("DISPLAY")), advice);
+        return QStringLiteral("نمايشگر %1 در دسترس نيست و برنامه پنجره اي نشان نمي دهد؛ برنامه اجرا نشد. %2")
+            .arg(leftToRight(display), advice);
+    }
+
+private:
+    struct Held {
+        QtMsgType type;
+        QByteArray category;
+        QString text;
+    };
+
+    static void hold(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        WindowingStart *self = s_current;
+        if (type != QtFatalMsg) {
+            self->m_held.append({type, QByteArray(context.category ? context.category : ""), text});
+            return;
+        }
+        QTextStream(stderr) << refusal(self->m_windowing, self->m_display) << Qt::endl;
+        std::fflush(stderr);
+        std::_Exit(db::kRefusedCommandLine);
+    }
+
+    static inline WindowingStart *s_current = nullptr;
+    QString m_windowing;
+    QString m_display;
+    QtMessageHandler m_previous = nullptr;
+    QList<Held> m_held;
+};
 
 struct Prepared {
     QString error;  // the message that stops the start ("" when done)
@@ -283,7 +383,11 @@ int main(int argc, char *argv[]) {
     if (asksToSetSecret(argc, argv)) return setSecret(argc, argv);
 
     const QStringList commandLine = argumentList(argc, argv); // as given: the windowing takes its own options out
+    // Qt looks for the runtime folder as it starts too; what is wrong with it the guard below says in Persian.
+    const frame::RuntimeFolderNotesHeld runtimeFolderNotes;
+    std::optional<WindowingStart> windowing(std::in_place, argc, argv);
     QApplication app(argc, argv);
+    windowing.reset();
     // Only the name: a display name would be appended by Qt to every window title.
     QApplication::setApplicationName(frame::texts::kApplicationTitle);
     // The program ends through its exits; hiding the start-up or sign-in window must not end it.

@@ -39,6 +39,19 @@ QString nativePath(const QString &path) {
     return leftToRight(QDir::toNativeSeparators(path));
 }
 
+// Why a folder was not made, naming the nearest folder above it that is there and its owner: the one the user who runs
+// the program could not write in. "" when that folder is not found or is writable.
+QString whyNotMade(const QString &folder) {
+    QString above = QFileInfo(folder).absolutePath();
+    while (!QFileInfo(above).isDir() && !QDir(above).isRoot()) above = QFileInfo(above).absolutePath();
+    struct stat status {};
+    if (::stat(QFile::encodeName(above).constData(), &status) != 0 ||
+        ::faccessat(AT_FDCWD, QFile::encodeName(above).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+        return {};
+    return QStringLiteral("؛ پوشه %1 از آن كاربر %2 است و برنامه با كاربر %3 در آن نمي تواند بنويسد")
+        .arg(nativePath(above), leftToRight(userName(status.st_uid)), leftToRight(userName(::geteuid())));
+}
+
 bool writeFileIfMissing(const QString &path, const QByteArray &content, QString *error) {
     // One that is there but not to be read is neither missing nor made again.
     if (const QString why = fileAccessProblem(path, false); !why.isEmpty()) {
@@ -570,7 +583,8 @@ bool makeFirstStartFiles(const Edition *edition, InstallationSettings &settings,
             return false;
         }
         if (!QDir().mkpath(staging)) {
-            if (error) *error = QStringLiteral("پوشه %1 ساخته نشد").arg(nativePath(staging)) + kStopped;
+            if (error)
+                *error = QStringLiteral("پوشه %1 ساخته نشد").arg(nativePath(staging)) + whyNotMade(staging) + kStopped;
             return false;
         }
         for (const FirstStartFile &file : files) {
@@ -639,7 +653,8 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
     std::unique_ptr<Installation> inst(new Installation);
     inst->m_home = QDir(homeDir).absolutePath();
     if (!QDir().mkpath(inst->m_home)) {
-        if (error) *error = QStringLiteral("پوشه نصب %1 ساخته نشد").arg(nativePath(inst->m_home));
+        if (error)
+            *error = QStringLiteral("پوشه نصب %1 ساخته نشد").arg(nativePath(inst->m_home)) + whyNotMade(inst->m_home);
         return nullptr;
     }
     // The folder is made its owner's before its settings are read: a folder others may write in is not taken.

@@ -1090,7 +1090,7 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
                    .arg(leftToRight(stray.join(QLatin1Char(' '))), leftToRight(QStringLiteral("--plain")))
             << '\n';
         err.flush();
-        return 2;
+        return kRefusedCommandLine;
     }
     const auto secret = secretFromName(name);
     if (!secret) {
@@ -1098,15 +1098,16 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
                    .arg(leftToRight(QStringLiteral("--set-secret NAME [--plain]")))
             << '\n'
             << QStringLiteral("نام ها:");
-        for (Secret s : allSecrets()) err << ' ' << secretName(s);
-        err << '\n';
+        QStringList names;
+        for (Secret s : allSecrets()) names << secretName(s);
+        err << ' ' << leftToRight(names.join(QLatin1Char(' '))) << '\n';
         err.flush();
-        return 2;
+        return kRefusedCommandLine;
     }
     if (!QFileInfo(homeDir).isDir()) {
         err << QStringLiteral("پوشه نصب %1 نيست").arg(leftToRight(QDir::toNativeSeparators(homeDir))) << '\n';
         err.flush();
-        return 2;
+        return kRefusedCommandLine;
     }
     const auto refuse = [&](const QString &why) {
         err << why << '\n';

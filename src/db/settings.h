@@ -234,6 +234,10 @@ private:
 // streams.
 int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QTextStream &in, QTextStream &out,
                         QTextStream &err);
+// The exit code of a command line refused before anything is done (a word that is no option, an option the command
+// does not take or one without its value, a secret's name or an installation folder that is not there), in the
+// program and vartash-set-secret alike.
+inline constexpr int kRefusedCommandLine = 2;
 // runSetSecretCommand for the program's command and vartash-set-secret, to the standard output and error: each line
 // said ends with whose identity root worked with (see workedAsNote), where root runs it.
 int runSetSecretCommandTellingWhom(const QString &homeDir, const QStringList &arguments, QTextStream &in);

@@ -187,6 +187,26 @@ TEST(FirstStart, aDiskThatFillsIsToldInPersian) {
     EXPECT_GT(refused, 0);
 }
 
+// An installation folder the user cannot make, in a folder of root's, stops the start naming the folder that stood in
+// the way, its owner and the user the program runs as; nothing is made.
+TEST(FirstStart, anInstallationFolderThatCannotBeMadeNamesTheFolderAboveAndItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the folder above is made root's";
+    QTemporaryDir above;
+    ASSERT_EQ(::chmod(QFile::encodeName(above.path()).constData(), 0755), 0);
+    const QString home = QDir(above.path()).filePath(QStringLiteral("inst/deeper"));
+    QString error;
+    bool started = false;
+    {
+        AsUser user(true);
+        started = Installation::openOrCreate(home, &error) != nullptr;
+    }
+    EXPECT_FALSE(started);
+    for (const QString &named :
+         {isolated(home), isolated(above.path()), isolated(QStringLiteral("root")), isolated(userName(kUser))})
+        EXPECT_TRUE(error.contains(named)) << named.toStdString() << " in " << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(above.path()).filePath(QStringLiteral("inst"))));
+}
+
 // Under a file size limit the check write of a later start fails as on a full disk: the start stops with that
 // message instead of being ended by the system's signal, and its check file is gone.
 TEST(FileSizeLimit, aStartUnderTheLimitSaysTheDiskIsFullAndLeavesNoCheckFile) {

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -127,10 +128,12 @@ enum class Who { Root, Owner, Other };
 enum class Act { SetSecret, Start, ProgramSetSecret };
 
 // Whether a line the program said is only whose identity root works with, or the start's painted sign-in: a start
-// goes on after it.
+// goes on after it. The note is the installation's path and the identity, nothing else: a refusal that begins by
+// naming the installation and ends with the identity too is no note.
 bool goesOnAfter(const QString &line) {
-    return line.startsWith(QStringLiteral("painted ")) ||
-           (line.startsWith(QStringLiteral("نصب ")) && line.endsWith(QStringLiteral(" كار كرد)")));
+    static const QRegularExpression note(
+        QStringLiteral("^نصب \u2066[^\u2069]*\u2069 \\(برنامه با كاربر \u2066[^\u2069]*\u2069 كار كرد\\)$"));
+    return line.startsWith(QStringLiteral("painted ")) || note.match(line).hasMatch();
 }
 
 // The set-secret command or a start of the program as its own process, run as `who`: root's process works out for

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -26,6 +28,12 @@
 using namespace vartash::frame;
 
 namespace {
+
+// What Qt says while a guard looks for its folder.
+QStringList *collected = nullptr;
+void collectMessages(QtMsgType, const QMessageLogContext &, const QString &text) {
+    if (collected) *collected << text;
+}
 
 QString uniqueKey() {
     return QStringLiteral("vartash-test-") + QUuid::createUuid().toString(QUuid::Id128).left(16);
@@ -196,6 +204,77 @@ TEST(SingleInstance, aRuntimeFolderTooLongForASocketAddressIsRefusedBeforeTheLoc
         << guard.refusalReason().toStdString();
     EXPECT_FALSE(QFileInfo::exists(guard.lockFilePath()));
     EXPECT_TRUE(QDir(deep).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).isEmpty());
+}
+
+// A runtime folder Qt refuses (another user's, as one who started first can make /tmp/runtime-<user>; a file in its
+// place; the user's own but open to others) refuses the start naming the folder, its owner and why, for
+// XDG_RUNTIME_DIR and for the folder Qt makes in its place alike, and Qt's own English says nothing.
+TEST(SingleInstance, aRuntimeFolderQtRefusesIsNamedWithItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a folder of another user's is made by root";
+    const passwd *other = ::getpwnam("nobody");
+    ASSERT_NE(other, nullptr);
+    const QString me = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    const QString otherName = QString::fromLocal8Bit(other->pw_name);
+    struct Case {
+        const char *what;
+        std::function<void(const QString &path)> make;
+        QStringList words; // besides the folder's path
+    };
+    const std::vector<Case> cases = {
+        {"another user's folder",
+         [&](const QString &path) {
+             ASSERT_EQ(::mkdir(QFile::encodeName(path).constData(), 0700), 0);
+             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), other->pw_uid, other->pw_gid), 0);
+         },
+         {otherName, QStringLiteral("كاربر ديگري"), me}},
+        {"a file in the folder's place",
+         [](const QString &path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         {me, QStringLiteral("پوشه نيست")}},
+        {"the user's own folder open to others",
+         [](const QString &path) {
+             ASSERT_EQ(::mkdir(QFile::encodeName(path).constData(), 0700), 0);
+             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+         },
+         {me, QStringLiteral("0755"), QStringLiteral("chmod 700")}},
+    };
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR"), tmpBefore = qgetenv("TMPDIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"), hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    for (const bool given : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (given ? ", as XDG_RUNTIME_DIR too" : ", without XDG_RUNTIME_DIR"));
+            QTemporaryDir temporary(shortFolderTemplate());
+            // Qt's folder in place of XDG_RUNTIME_DIR is made in the temporary folder, as runtime-<user>.
+            const QString own = temporary.path() + QStringLiteral("/runtime-") + me;
+            const QString named = temporary.path() + QStringLiteral("/given");
+            c.make(own);
+            if (given) c.make(named);
+            qputenv("TMPDIR", temporary.path().toUtf8());
+            if (given)
+                qputenv("XDG_RUNTIME_DIR", named.toUtf8());
+            else
+                qunsetenv("XDG_RUNTIME_DIR");
+            QStringList said;
+            const QtMessageHandler previous = qInstallMessageHandler(collectMessages);
+            collected = &said;
+            SingleInstanceGuard guard(uniqueKey());
+            const bool acquired = guard.tryAcquire();
+            qInstallMessageHandler(previous);
+            collected = nullptr;
+            EXPECT_FALSE(acquired);
+            const QString reason = guard.refusalReason();
+            QStringList words = c.words;
+            words << own;
+            if (given) words << named;
+            for (const QString &word : std::as_const(words))
+                EXPECT_TRUE(reason.contains(word)) << "«" << word.toStdString() << "» in " << reason.toStdString();
+            EXPECT_TRUE(said.isEmpty()) << said.join(u'\n').toStdString();
+        }
+    }
+    hadRuntime ? void(qputenv("XDG_RUNTIME_DIR", runtimeBefore)) : void(qunsetenv("XDG_RUNTIME_DIR"));
+    hadTmp ? void(qputenv("TMPDIR", tmpBefore)) : void(qunsetenv("TMPDIR"));
 }
 
 // The listener reads a message sent in pieces as one, and a client that says nothing holds up no other.

@@ -56,39 +56,57 @@ const QString kTyped = QStringLiteral(" ۷۳۹۱۵ ");
 const QString kCode = QStringLiteral("73915");
 
 // The columns that hold free text though the walk's code may land in them and their rows do not show it (they are
-// empty in the sample), each with its reason. Any other column the code lands in holds codes: it is declared so.
-const QMap<QString, QString> &freeTextColumns() {
-    static const QMap<QString, QString> columns = {
-        {QStringLiteral("Message.text"), QStringLiteral("a message's text")},
-        {QStringLiteral("atbar_ablagi.tozihat"), QStringLiteral("notes")},
-        {QStringLiteral("gharardadha.adres"), QStringLiteral("a postal address")},
-        {QStringLiteral("gharardadha.modate_ajra"), QStringLiteral("a contract's duration, in words as typed")},
-        {QStringLiteral("gharardadha.minos"), QStringLiteral("a tender's terms as the register types them")},
-        {QStringLiteral("gharardadha.polos"), QStringLiteral("a tender's terms as the register types them")},
-        {QStringLiteral("gharardadha.or"), QStringLiteral("a tender's terms as the register types them")},
-        {QStringLiteral("gharardadha.rotbe"), QStringLiteral("a contractor's grade, a title")},
-        {QStringLiteral("gharardadha.onvan_nazer"), QStringLiteral("a supervisor's title")},
-        {QStringLiteral("gharardadha.onvan_vagozari"), QStringLiteral("a kind of award's title")},
-        {QStringLiteral("gharardadha.onvan_zemanatname"), QStringLiteral("a kind of guarantee's title")},
-        {QStringLiteral("rokesh_amani.onvan_bedehi"), QStringLiteral("a debt's title")},
-        {QStringLiteral("rokesh_peymani.onvan_bedehi1"), QStringLiteral("a debt's title")},
-        {QStringLiteral("rokesh_peymani.onvan_bedehi2"), QStringLiteral("a debt's title")},
-        {QStringLiteral("rokesh_peymani.onvan_bedehi3"), QStringLiteral("a debt's title")},
-        {QStringLiteral("rokesh_peymani.afzode"), QStringLiteral("«دارد» or nothing, from its list or typed")},
+// empty in the sample), each with the window that writes the code into it and the reason. Any other column the code
+// lands in holds codes: it is declared so.
+struct FreeText {
+    ui::WindowId writer;
+    QString why;
+};
+const QMap<QString, FreeText> &freeTextColumns() {
+    static const QMap<QString, FreeText> columns = {
+        {QStringLiteral("Message.text"), {ui::WindowId::SendMessage, QStringLiteral("a message's text")}},
+        {QStringLiteral("atbar_ablagi.tozihat"), {ui::WindowId::PaidProjectAgreement, QStringLiteral("notes")}},
+        {QStringLiteral("gharardadha.adres"), {ui::WindowId::ContractRegister, QStringLiteral("a postal address")}},
+        {QStringLiteral("gharardadha.modate_ajra"),
+         {ui::WindowId::ContractRegister, QStringLiteral("a contract's duration, in words as typed")}},
+        {QStringLiteral("gharardadha.minos"),
+         {ui::WindowId::ContractRegister, QStringLiteral("a tender's terms as the register types them")}},
+        {QStringLiteral("gharardadha.polos"),
+         {ui::WindowId::ContractRegister, QStringLiteral("a tender's terms as the register types them")}},
+        {QStringLiteral("gharardadha.or"),
+         {ui::WindowId::ContractRegister, QStringLiteral("a tender's terms as the register types them")}},
+        {QStringLiteral("gharardadha.rotbe"),
+         {ui::WindowId::ContractRegister, QStringLiteral("a contractor's grade, a title")}},
+        {QStringLiteral("gharardadha.onvan_nazer"),
+         {ui::WindowId::ContractRegister, QStringLiteral("a supervisor's title")}},
+        {QStringLiteral("gharardadha.onvan_vagozari"),
+         {ui::WindowId::ContractRegister, QStringLiteral("a kind of award's title")}},
+        {QStringLiteral("gharardadha.onvan_zemanatname"),
+         {ui::WindowId::ContractRegister, QStringLiteral("a kind of guarantee's title")}},
+        {QStringLiteral("rokesh_amani.onvan_bedehi"), {ui::WindowId::TrustCover, QStringLiteral("a debt's title")}},
+        {QStringLiteral("rokesh_peymani.onvan_bedehi1"),
+         {ui::WindowId::ContractualCover, QStringLiteral("a debt's title")}},
+        {QStringLiteral("rokesh_peymani.onvan_bedehi2"),
+         {ui::WindowId::ContractualCover, QStringLiteral("a debt's title")}},
+        {QStringLiteral("rokesh_peymani.onvan_bedehi3"),
+         {ui::WindowId::ContractualCover, QStringLiteral("a debt's title")}},
+        {QStringLiteral("rokesh_peymani.afzode"),
+         {ui::WindowId::ContractualCover, QStringLiteral("«دارد» or nothing, from its list or typed")}},
         {QStringLiteral("rokesh_peymani.bime_shahrstan"),
-         QStringLiteral("an insurance account as the installation's list writes it")},
+         {ui::WindowId::ContractualCover, QStringLiteral("an insurance account as the installation's list writes it")}},
         // The organisation record's officials, printed on the signature lines, and the telephone the message
         // service calls: empty in a new installation.
-        {QStringLiteral("masolin.modirkol1"), QStringLiteral("an official's name")},
-        {QStringLiteral("masolin.modirkol2"), QStringLiteral("an official's name")},
-        {QStringLiteral("masolin.masol1"), QStringLiteral("an official's name")},
-        {QStringLiteral("masolin.masol2"), QStringLiteral("an official's name")},
-        {QStringLiteral("masolin.zihsab1"), QStringLiteral("an official's name")},
-        {QStringLiteral("masolin.zihsab2"), QStringLiteral("an official's name")},
-        {QStringLiteral("masolin.error_sms_tel"), QStringLiteral("a telephone number as it is written")},
-        {QStringLiteral("shahr.tel1"), QStringLiteral("a telephone number as it is written")},
+        {QStringLiteral("masolin.modirkol1"), {ui::WindowId::OrganisationRecord, QStringLiteral("an official's name")}},
+        {QStringLiteral("masolin.modirkol2"), {ui::WindowId::OrganisationRecord, QStringLiteral("an official's name")}},
+        {QStringLiteral("masolin.masol1"), {ui::WindowId::OrganisationRecord, QStringLiteral("an official's name")}},
+        {QStringLiteral("masolin.masol2"), {ui::WindowId::OrganisationRecord, QStringLiteral("an official's name")}},
+        {QStringLiteral("masolin.zihsab1"), {ui::WindowId::OrganisationRecord, QStringLiteral("an official's name")}},
+        {QStringLiteral("masolin.zihsab2"), {ui::WindowId::OrganisationRecord, QStringLiteral("an official's name")}},
+        {QStringLiteral("masolin.error_sms_tel"),
+         {ui::WindowId::OrganisationRecord, QStringLiteral("a telephone number as it is written")}},
+        {QStringLiteral("shahr.tel1"), {ui::WindowId::Counties, QStringLiteral("a telephone number as it is written")}},
         {QStringLiteral("zir_form_sabt_hazina.kharaj_shomol"),
-         QStringLiteral("a reference searched as words (contains), not as a code")},
+         {ui::WindowId::ExpenseEntry, QStringLiteral("a reference searched as words (contains), not as a code")}},
     };
     return columns;
 }
@@ -180,7 +198,28 @@ void click(QPushButton *button) {
     QCoreApplication::processEvents();
 }
 
-class TypedCodeWalk : public ::testing::Test {
+// The windows are walked in five entries, each on a fresh copy of the sample. The first walks the windows that pick
+// what others wrote in the walk, all together in the registry's order, so that each meets the code as the whole walk
+// meets it and every column it reaches is reached; they cost about as much as a quarter of the others. Each other
+// entry walks a quarter of the rest: a window goes to the share of its place in the registry's order, and a window the
+// walk opens from another (the clearance sheet, from the contractual cover) to its opener's share.
+constexpr int kOtherShares = 4;
+
+// The base data windows whose rows the walk types the code into (chapters, sources, headings, counties, expense
+// codes, plans, projects) and the windows that then pick those rows and copy their codes and titles: the project
+// agreements, and the expense entry on the row the expense browser left it (the projects copy a renamed project into
+// its expense lines).
+const QList<ui::WindowId> &pickingWhatOthersWrote() {
+    static const QList<ui::WindowId> windows = {
+        ui::WindowId::Chapters,     ui::WindowId::CreditSources,    ui::WindowId::Headings,
+        ui::WindowId::Counties,     ui::WindowId::ExpenseCoding,    ui::WindowId::Plans,
+        ui::WindowId::Projects,     ui::WindowId::ProjectAgreement, ui::WindowId::ExpenseBrowser,
+        ui::WindowId::ExpenseEntry,
+    };
+    return windows;
+}
+
+class TypedCodeWalk : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
         answers.inputAnswer = [this](QInputDialog *prompt) -> std::optional<QString> {
@@ -451,12 +490,32 @@ protected:
         window->hide();
     }
 
-    // Opens every window the program registers and walks it, telling `each` before (false) and after (true) the
-    // walk; the number of windows walked.
+    // Whether this entry's share of the windows holds the window of that object name.
+    bool walksHere(const QString &name) {
+        for (const ui::WindowId id : pickingWhatOthersWrote())
+            if (ui::windowName(id) == name) return GetParam() == 0;
+        const QString placed = name == kClearance ? kContractualCover : name;
+        const qsizetype place = registry.registeredNames().indexOf(placed);
+        return place >= 0 && place % kOtherShares + 1 == GetParam();
+    }
+
+    // Each entry walks its share of the hundred and more windows: the first every window that picks what others
+    // wrote, each other a quarter of the rest.
+    void expectItsShareOfWindows(int windows) {
+        const int picking = int(pickingWhatOthersWrote().size());
+        if (GetParam() == 0)
+            EXPECT_EQ(windows, picking);
+        else
+            EXPECT_GT(windows, (100 - picking) / kOtherShares);
+    }
+
+    // Opens every window of this entry's share of those the program registers and walks it, telling `each` before
+    // (false) and after (true) the walk; the number of windows walked.
     int walkEveryWindow(const std::function<void(const QString &name, bool walked)> &each) {
         int windows = 0;
         for (const QString &name : registry.registeredNames()) {
             if (name == QLatin1String("TForm1")) continue; // the main window has no boxes
+            if (!walksHere(name)) continue;
             if (!env.session.user.signedIn) {
                 EXPECT_TRUE(env.signInAs(kWalkingClerk, QStringLiteral("p1")));
             }
@@ -519,7 +578,7 @@ protected:
     int typedCells = 0;
 };
 
-TEST_F(TypedCodeWalk, aCodeTypedIntoEveryBoxCellAndPromptIsStoredOnlyAsItsColumnHolds) {
+TEST_P(TypedCodeWalk, aCodeTypedIntoEveryBoxCellAndPromptIsStoredOnlyAsItsColumnHolds) {
     const QMap<QString, QStringList> before = storedTexts(*env.session.databases);
     QMap<QString, QStringList> writers; // "table.column" to the windows that wrote the typed code into it
     QMap<QString, QStringList> held;
@@ -577,18 +636,26 @@ TEST_F(TypedCodeWalk, aCodeTypedIntoEveryBoxCellAndPromptIsStoredOnlyAsItsColumn
                       << "» (" << writers.value(name).join(u", ").toStdString()
                       << "): its rows hold codes or nothing, and it is not declared a code";
     }
-    EXPECT_EQ(openedFromWalk, 1) << "the clearance sheet opened from the contractual cover";
+    EXPECT_EQ(openedFromWalk, walksHere(kContractualCover) ? 1 : 0)
+        << "the clearance sheet opened from the contractual cover, in the cover's share";
     std::cout << "walked " << windows << " windows, " << typedBoxes << " boxes, " << typedCells << " cells, " << prompts
               << " prompts; the code landed in " << arrived.join(u", ").toStdString() << "\n";
-    // A free text named above that the walk no longer reaches is struck out, so that the list stays short.
-    for (auto it = freeTextColumns().cbegin(); it != freeTextColumns().cend(); ++it)
-        EXPECT_TRUE(arrived.contains(it.key())) << it.key().toStdString() << " no longer takes the typed code";
-    EXPECT_GT(windows, 100);
+    // A free text named above that the walk no longer reaches is struck out, so that the list stays short: each is
+    // checked in the share that walks the window named as its writer.
+    for (auto it = freeTextColumns().cbegin(); it != freeTextColumns().cend(); ++it) {
+        const QString writer = ui::windowName(it->writer);
+        EXPECT_TRUE(registry.registeredNames().contains(writer)) << writer.toStdString() << " is registered";
+        if (walksHere(writer)) {
+            EXPECT_TRUE(arrived.contains(it.key()))
+                << it.key().toStdString() << " no longer takes the typed code from " << writer.toStdString();
+        }
+    }
+    expectItsShareOfWindows(windows);
 }
 
 // A number typed with the Persian decimal sign into every box, cell and prompt is a number wherever it is stored:
 // no column of numbers holds a text afterwards, whichever window wrote it.
-TEST_F(TypedCodeWalk, aNumberTypedWithThePersianDecimalSignIsStoredOnlyAsANumber) {
+TEST_P(TypedCodeWalk, aNumberTypedWithThePersianDecimalSignIsStoredOnlyAsANumber) {
     typed = QStringLiteral(" ۷٫۵ ");
     EXPECT_EQ(textsInNumberColumns(), QStringList()) << "the sample itself";
     QMap<QString, QString> writers; // "table.column: value" to the window after whose walk it was found
@@ -599,7 +666,13 @@ TEST_F(TypedCodeWalk, aNumberTypedWithThePersianDecimalSignIsStoredOnlyAsANumber
     });
     for (auto it = writers.cbegin(); it != writers.cend(); ++it)
         ADD_FAILURE() << it.key().toStdString() << ", written by " << it.value().toStdString();
-    EXPECT_GT(windows, 100);
+    expectItsShareOfWindows(windows);
 }
+
+INSTANTIATE_TEST_SUITE_P(First, TypedCodeWalk, ::testing::Values(0));
+INSTANTIATE_TEST_SUITE_P(Second, TypedCodeWalk, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(Third, TypedCodeWalk, ::testing::Values(2));
+INSTANTIATE_TEST_SUITE_P(Fourth, TypedCodeWalk, ::testing::Values(3));
+INSTANTIATE_TEST_SUITE_P(Fifth, TypedCodeWalk, ::testing::Values(4));
 
 } // namespace

@@ -1,5 +1,6 @@
 // vartash-set-secret: sets one built-in secret of an installation's settings file.
 //   echo -n 'new value' | vartash-set-secret --home /path/to/installation master_password [--plain]
+#include "common/bidi_text.h"
 #include "db/installation.h"
 #include "db/installation_owner.h"
 #include "db/settings.h"
@@ -19,8 +20,10 @@ int main(int argc, char *argv[]) {
     QTextStream in(stdin), err(stderr);
     if (at >= 0) {
         if (at + 1 >= args.size()) {
-            err << QStringLiteral("گزينه --home مقداري مي خواهد و پس از آن مقداري نيامد؛ رمزي ذخيره نشد") << '\n';
-            return 2;
+            err << QStringLiteral("گزينه %1 مقداري مي خواهد و پس از آن مقداري نيامد؛ رمزي ذخيره نشد")
+                       .arg(vartash::leftToRight(QStringLiteral("--home")))
+                << '\n';
+            return vartash::db::kRefusedCommandLine;
         }
         given = args.at(at + 1);
         args.remove(at, 2);

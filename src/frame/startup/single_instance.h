@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtGlobal>
 #include <QString>
 
 #include <memory>
@@ -53,6 +54,22 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     LocalSocketListener *m_server = nullptr;
     bool m_primary = false;
+};
+
+// Drops what Qt says in English of the user's runtime folder (QStandardPaths) for as long as it lives: the guard says
+// what is wrong with the folder in the program's words, naming it and its owner. The program holds one for its whole
+// run; one made while another lives leaves the outer one in charge.
+class RuntimeFolderNotesHeld {
+public:
+    RuntimeFolderNotesHeld();
+    ~RuntimeFolderNotesHeld();
+    RuntimeFolderNotesHeld(const RuntimeFolderNotesHeld &) = delete;
+    RuntimeFolderNotesHeld &operator=(const RuntimeFolderNotesHeld &) = delete;
+
+private:
+    static void pass(QtMsgType type, const QMessageLogContext &context, const QString &text);
+    static inline QtMessageHandler s_previous = nullptr;
+    bool m_outermost = false;
 };
 
 // Restores (if minimised), raises and activates the visible window of the run that the user works in.
