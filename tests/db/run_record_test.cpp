@@ -3,8 +3,11 @@
 // not its own (another folder's files, another user's, a link, cut short, garbage, a count past its size, a byte
 // changed) is moved aside, never replayed, and told.
 #include "db/connections.h"
+#include "db/installation.h"
 #include "db/run_journal.h"
+#include "db/settings.h"
 #include "db/transaction.h"
+#include "template_installation.h"
 #include "write_lock_holder.h"
 
 #include <QCryptographicHash>
@@ -411,4 +414,58 @@ TEST(RunRecords, AWriteKilledBetweenItsCommitsInWriteAheadLoggingIsFinishedAtThe
     EXPECT_FALSE(QFileInfo::exists(folder.record()));
     EXPECT_EQ(valuesOf(files.at(0)), QStringLiteral("1=second"));
     EXPECT_EQ(valuesOf(files.at(1)), QStringLiteral("1=first,2=second"));
+}
+
+// What the start meets in the installation's data folder reaches the user as the start's notice.
+TEST(RunRecords, TheStartTellsTheUserOfARecordItMovedAside) {
+    vartash::testing::CopiedInstallation copied;
+    QString error;
+    ASSERT_TRUE(copied.copy(&error)) << error.toStdString();
+    const QString data = db::InstallationSettings(copied.dir.path()).dataFolder();
+    const QString record = QDir(data).filePath(QStringLiteral("gharardadha.sqlite-run"));
+    writeOwnerOnly(record, QByteArray("not a record"));
+    const std::unique_ptr<db::Installation> installation = db::Installation::openOrCreate(copied.dir.path(), &error);
+    ASSERT_TRUE(installation) << error.toStdString();
+    EXPECT_TRUE(installation->notice().contains(QDir::toNativeSeparators(record))) << installation->notice().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(record));
+}
+
+// A write the record could not hold whole is refused before anything is committed, and no record is left: one over
+// files of two folders (the record names files of its own folder only), and one that changed a table without a
+// primary key (SQLite's session extension records no other).
+TEST(RunRecords, AWriteTheRecordCannotHoldIsRefusedAndLeavesNoRecord) {
+    DataFolder folder, other;
+    {
+        QSqlDatabase d = openFile(folder.file(QStringLiteral("b")));
+        QSqlQuery(d).exec(QStringLiteral("CREATE TABLE plain (v TEXT)"));
+        closeFile(d);
+    }
+    const struct {
+        const char *name;
+        QString second;
+        QString change;
+        QString said;
+    } cases[] = {
+        {"files of two folders", other.file(QStringLiteral("b")), QStringLiteral("INSERT INTO t (v) VALUES ('x')"),
+         QDir::toNativeSeparators(other.file(QStringLiteral("b")))},
+        {"a table without a primary key", folder.file(QStringLiteral("b")),
+         QStringLiteral("INSERT INTO plain (v) VALUES ('x')"), QStringLiteral("plain")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSqlDatabase one = openFile(folder.file(QStringLiteral("a"))), two = openFile(c.second);
+        for (const QSqlDatabase &d : {one, two}) QSqlQuery(d).exec(QStringLiteral("BEGIN IMMEDIATE"));
+        {
+            const db::RunRecorder recordOne(one), recordTwo(two);
+            QSqlQuery(one).exec(QStringLiteral("UPDATE t SET v = 'x' WHERE id = 1"));
+            ASSERT_TRUE(QSqlQuery(two).exec(c.change));
+            QString journal, error;
+            EXPECT_FALSE(db::writeRunJournal({&recordOne, &recordTwo}, &journal, &error));
+            EXPECT_TRUE(error.contains(c.said)) << error.toStdString();
+        }
+        for (const QSqlDatabase &d : {one, two}) QSqlQuery(d).exec(QStringLiteral("ROLLBACK"));
+        closeFile(one);
+        closeFile(two);
+        EXPECT_FALSE(QFileInfo::exists(folder.record()));
+    }
 }
