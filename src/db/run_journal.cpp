@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,14 +34,18 @@ namespace {
 // The record's layout, every number little-endian:
 //   "VRR2", version (4 bytes), when the write began (8 bytes, ms since the epoch)
 //   the changesets of the files, one after the other
-//   the list: number of files (4), for each its name's length (4), its name (UTF-8), its changeset's length (8)
+//   the list: number of files (4), for each its name's length (4), its name (UTF-8), what its part holds (1: a
+//   changeset, or the rows kept of the first file to commit) and its part's length (8)
 //   the list's length (4)
 //   SHA-256 of everything before it (32)
 constexpr char kMagic[4] = {'V', 'R', 'R', '2'};
 constexpr quint32 kVersion = 2;
 constexpr qint64 kHeaderBytes = 16;
 constexpr qint64 kChecksumBytes = 32;
-constexpr qint64 kSmallestEntry = 4 + 1 + 8;
+constexpr qint64 kSmallestEntry = 4 + 1 + 1 + 8;
+// What a file's part of the record holds: every change (a changeset), or a few rows of the first file to commit.
+constexpr char kChangeset = 0;
+constexpr char kWitnessed = 1;
 const QLatin1String kRecordSuffix("-run");
 
 void putNumber(QByteArray &out, quint64 value, int bytes) {
@@ -87,14 +92,106 @@ bool hasPrimaryKey(sqlite3 *handle, const QString &table) {
 
 } // namespace
 
+// A row the write changed in the first file to commit: its table and id, and its columns as the write found it
+// (none where it was not there).
+struct Witness {
+    QString table;
+    qint64 rowid = 0;
+    std::optional<QByteArray> before;
+};
+
 struct RunRecorder::Changes {
     sqlite3 *handle = nullptr;
-    sqlite3_session *session = nullptr;
-    QString file;       // empty for a database in memory
-    QStringList tables; // the tables the write changed, as SQLite first met them
+    sqlite3_session *session = nullptr; // every change; none where the file commits first
+    QString file;                       // empty for a database in memory
+    QStringList tables;                 // the tables the write changed, as SQLite first met them
+    bool witnessed = false;             // the file commits first: a few rows are kept, not every change
+    bool changed = false;
+    QList<Witness> witnesses;
+    QSet<QPair<QString, qint64>> seen;
 };
 
 namespace {
+
+constexpr int kWitnesses = 16;
+
+// A value as SQLite holds it: its type, then 8 bytes of a number or the length and bytes of a text or blob.
+void appendValue(QByteArray &out, sqlite3_value *value) {
+    const int type = sqlite3_value_type(value);
+    out.append(char(type));
+    if (type == SQLITE_INTEGER) {
+        putNumber(out, quint64(sqlite3_value_int64(value)), 8);
+    } else if (type == SQLITE_FLOAT) {
+        const double d = sqlite3_value_double(value);
+        quint64 bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        putNumber(out, bits, 8);
+    } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+        const void *data =
+            type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_value_text(value)) : sqlite3_value_blob(value);
+        const int bytes = sqlite3_value_bytes(value);
+        putNumber(out, quint64(bytes), 4);
+        out.append(static_cast<const char *>(data), bytes);
+    }
+}
+
+QString quoted(const QString &identifier) {
+    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// The row of the table with the id as it is now, every column in its order; nothing where there is no such row.
+// *readable false where it could not be read (a table without row ids).
+std::optional<QByteArray> rowNow(sqlite3 *handle, const QString &table, qint64 rowid, bool *readable) {
+    *readable = false;
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(quoted(table)).toUtf8();
+    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return std::nullopt;
+    }
+    sqlite3_bind_int64(statement, 1, rowid);
+    std::optional<QByteArray> row;
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        row = QByteArray();
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) appendValue(*row, sqlite3_column_value(statement, i));
+    }
+    *readable = rc == SQLITE_ROW || rc == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    return row;
+}
+
+// Called by SQLite before each row the write changes in the first file to commit: the first few rows are kept as
+// they were.
+void noteWitness(void *changes, sqlite3 *handle, int op, const char *database, const char *table,
+                 sqlite3_int64 oldRowid, sqlite3_int64 newRowid) {
+    auto *c = static_cast<RunRecorder::Changes *>(changes);
+    if (std::strcmp(database, "main") != 0 || std::strncmp(table, "sqlite_", 7) == 0) return;
+    c->changed = true;
+    if (c->witnesses.size() >= kWitnesses) return;
+    const QString name = QString::fromUtf8(table);
+    const auto note = [&](qint64 rowid, bool wasThere) {
+        if (c->seen.contains({name, rowid})) return;
+        c->seen.insert({name, rowid});
+        Witness witness{name, rowid, std::nullopt};
+        if (wasThere) {
+            QByteArray before;
+            for (int i = 0; i < sqlite3_preupdate_count(handle); ++i) {
+                sqlite3_value *value = nullptr;
+                if (sqlite3_preupdate_old(handle, i, &value) != SQLITE_OK) return;
+                appendValue(before, value);
+            }
+            witness.before = before;
+        }
+        c->witnesses << witness;
+    };
+    if (op == SQLITE_INSERT) {
+        note(newRowid, false);
+    } else {
+        note(oldRowid, true);
+        if (op == SQLITE_UPDATE && newRowid != oldRowid) note(newRowid, false);
+    }
+}
 
 // Called by the session for each table the first time the write changes it: the database's own tables (the last
 // numbers of AUTOINCREMENT) follow the rows themselves.
@@ -106,11 +203,17 @@ int noteTable(void *changes, const char *table) {
 
 } // namespace
 
-RunRecorder::RunRecorder(const QSqlDatabase &db) : m_changes(std::make_unique<Changes>()) {
+RunRecorder::RunRecorder(const QSqlDatabase &db, Commits commits) : m_changes(std::make_unique<Changes>()) {
     const QString name = db.databaseName();
     if (name.isEmpty() || name == QLatin1String(":memory:") || name.startsWith(QLatin1String("file::memory:"))) return;
     m_changes->file = QFileInfo(name).absoluteFilePath();
     sqlite3 *handle = linkedSqliteHandle(db);
+    if (handle && commits == Commits::First) {
+        m_changes->handle = handle;
+        m_changes->witnessed = true;
+        sqlite3_preupdate_hook(handle, noteWitness, m_changes.get());
+        return;
+    }
     sqlite3_session *session = nullptr;
     if (!handle || sqlite3session_create(handle, "main", &session) != SQLITE_OK) return;
     sqlite3session_table_filter(session, noteTable, m_changes.get());
@@ -124,13 +227,15 @@ RunRecorder::RunRecorder(const QSqlDatabase &db) : m_changes(std::make_unique<Ch
 
 RunRecorder::~RunRecorder() {
     if (m_changes->session) sqlite3session_delete(m_changes->session);
+    if (m_changes->witnessed) sqlite3_preupdate_hook(m_changes->handle, nullptr, nullptr);
 }
 
 bool RunRecorder::records() const {
-    return m_changes->session != nullptr;
+    return m_changes->session != nullptr || m_changes->witnessed;
 }
 
 bool RunRecorder::changedAnything() const {
+    if (m_changes->witnessed) return m_changes->changed;
     return m_changes->session && (!m_changes->tables.isEmpty() || !sqlite3session_isempty(m_changes->session));
 }
 
@@ -193,8 +298,10 @@ private:
         while (m_error == 0 && done < m_buffer.size()) {
             const ssize_t n = ::write(m_fd, m_buffer.constData() + done, size_t(m_buffer.size() - done));
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) m_error = n < 0 ? errno : ENOSPC;
-            else done += n;
+            if (n <= 0)
+                m_error = n < 0 ? errno : ENOSPC;
+            else
+                done += n;
         }
         m_buffer.clear();
     }
@@ -217,6 +324,33 @@ void syncFolder(const QString &folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// The rows kept of the first file to commit, each as the write found it and as it leaves it; a row the write left as
+// it found it tells nothing and is left out. Each: its table's name (length, UTF-8), id (8), and two images, each a
+// flag (1: the row is there) and, where there, its length (4) and columns.
+QByteArray witnessesOf(const RunRecorder::Changes &changes) {
+    QByteArray out;
+    quint32 kept = 0;
+    for (const Witness &witness : changes.witnesses) {
+        bool readable = false;
+        const std::optional<QByteArray> after = rowNow(changes.handle, witness.table, witness.rowid, &readable);
+        if (!readable || after == witness.before) continue;
+        const QByteArray table = witness.table.toUtf8();
+        putNumber(out, quint64(table.size()), 4);
+        out.append(table);
+        putNumber(out, quint64(witness.rowid), 8);
+        for (const std::optional<QByteArray> &image : {witness.before, after}) {
+            out.append(char(image ? 1 : 0));
+            if (!image) continue;
+            putNumber(out, quint64(image->size()), 4);
+            out.append(*image);
+        }
+        ++kept;
+    }
+    QByteArray counted;
+    putNumber(counted, kept, 4);
+    return counted + out;
 }
 
 QString recordInTheWayText(const QString &record) {
@@ -254,9 +388,10 @@ bool writeRunJournal(const QList<const RunRecorder *> &inCommitOrder, QString *j
     const QString path = runJournalPath(inCommitOrder.first()->file());
     RecordWriter writer;
     if (const int failure = writer.create(path); failure != 0) {
-        *error = failure == EEXIST ? recordInTheWayText(path)
-                                   : QStringLiteral("فايل %1 نوشته نشد و اطلاعات ذخيره نشد (%2)")
-                                         .arg(shown(path), systemError(failure));
+        *error =
+            failure == EEXIST
+                ? recordInTheWayText(path)
+                : QStringLiteral("فايل %1 نوشته نشد و اطلاعات ذخيره نشد (%2)").arg(shown(path), systemError(failure));
         if (failure != EEXIST) ::unlink(QFile::encodeName(path).constData());
         return false;
     }
@@ -267,8 +402,10 @@ bool writeRunJournal(const QList<const RunRecorder *> &inCommitOrder, QString *j
     QList<qint64> lengths;
     for (const RunRecorder *recorder : inCommitOrder) {
         const qint64 before = writer.written();
-        if (sqlite3session_changeset_strm(recorder->changes().session, writeChunk, &writer) != SQLITE_OK &&
-            writer.error() == 0) {
+        if (recorder->changes().witnessed) {
+            writer.add(witnessesOf(recorder->changes()));
+        } else if (sqlite3session_changeset_strm(recorder->changes().session, writeChunk, &writer) != SQLITE_OK &&
+                   writer.error() == 0) {
             *error = QStringLiteral("تغييرات فايل %1 خوانده نشد و اطلاعات ذخيره نشد (%2)")
                          .arg(shown(recorder->file()), QString::fromUtf8(sqlite3_errmsg(recorder->changes().handle)));
             ::unlink(QFile::encodeName(path).constData());
@@ -282,6 +419,7 @@ bool writeRunJournal(const QList<const RunRecorder *> &inCommitOrder, QString *j
         const QByteArray name = names.at(i).toUtf8();
         putNumber(list, quint64(name.size()), 4);
         list.append(name);
+        list.append(char(inCommitOrder.at(i)->changes().witnessed ? kWitnessed : kChangeset));
         putNumber(list, quint64(lengths.at(i)), 8);
     }
     putNumber(list, quint64(list.size()), 4);
@@ -306,7 +444,8 @@ struct Record {
     dev_t device = 0;
     ino_t inode = 0;
     QStringList names;
-    QList<QByteArray> changesets;
+    QList<QByteArray> changesets; // or, where witnessed, the rows kept
+    QList<bool> witnessed;
 };
 
 // Reads the record at `path`: "" when it is the program's own and whole, else why not (the user's words).
@@ -361,11 +500,13 @@ QString readRecord(const QString &path, Record *record) {
         if (listEnd - at < kSmallestEntry) return notARecord;
         const quint64 nameBytes = numberAt(bytes, at, 4);
         at += 4;
-        if (nameBytes == 0 || nameBytes > quint64(listEnd - at - 8)) return notARecord;
+        if (nameBytes == 0 || nameBytes > quint64(listEnd - at - 1 - 8)) return notARecord;
         const QByteArray encoded = bytes.mid(at, qsizetype(nameBytes));
         at += qint64(nameBytes);
-        const quint64 changesetBytes = numberAt(bytes, at, 8);
-        at += 8;
+        const char kind = bytes.at(at);
+        if (kind != kChangeset && kind != kWitnessed) return notARecord;
+        const quint64 changesetBytes = numberAt(bytes, at + 1, 8);
+        at += 1 + 8;
         if (changesetBytes > quint64(listAt - changesetAt)) return notARecord;
         const QString name = QString::fromUtf8(encoded);
         // Only a file of the record's own folder, by its name in it.
@@ -373,6 +514,7 @@ QString readRecord(const QString &path, Record *record) {
         if (name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String(".."))
             return QStringLiteral("فايل %1 را نام مي برد كه در پوشه خود آن نيست").arg(leftToRight(name));
         record->names << name;
+        record->witnessed << (kind == kWitnessed);
         record->changesets << bytes.mid(changesetAt, qsizetype(changesetBytes));
         changesetAt += qint64(changesetBytes);
     }
@@ -470,7 +612,50 @@ bool fitsTheFile(sqlite3 *handle, const QByteArray &changeset) {
     return fits && rc == SQLITE_DONE;
 }
 
-enum class FileState { Holds, Applied, Changed, Empty };
+enum class FileState { Holds, Applied, NotHeld, Changed, Empty };
+
+// Whether the first file to commit holds the write: every row kept is as the write left it (it holds), or every
+// one as the write found it (it does not), or neither (changed since, or nothing kept to tell by).
+FileState settleByWitnesses(sqlite3 *handle, const QByteArray &part) {
+    const auto size = qint64(part.size());
+    if (size < 4) return FileState::Changed;
+    const quint64 count = numberAt(part, 0, 4);
+    // Each row kept takes at least its table's length, one letter, its id and two flags.
+    if (count == 0 || count > quint64(size - 4) / (4 + 1 + 8 + 2)) return FileState::Changed;
+    qint64 at = 4;
+    const auto image = [&](std::optional<QByteArray> *out) {
+        if (size - at < 1) return false;
+        const bool there = part.at(at++) != 0;
+        if (!there) return true;
+        if (size - at < 4) return false;
+        const quint64 bytes = numberAt(part, at, 4);
+        at += 4;
+        if (bytes > quint64(size - at)) return false;
+        *out = part.mid(at, qsizetype(bytes));
+        at += qint64(bytes);
+        return true;
+    };
+    bool asAfter = true, asBefore = true;
+    for (quint64 i = 0; i < count; ++i) {
+        if (size - at < 4) return FileState::Changed;
+        const quint64 tableBytes = numberAt(part, at, 4);
+        at += 4;
+        if (tableBytes == 0 || tableBytes > quint64(size - at - 8)) return FileState::Changed;
+        const QString table = QString::fromUtf8(part.mid(at, qsizetype(tableBytes)));
+        at += qint64(tableBytes);
+        const auto rowid = qint64(numberAt(part, at, 8));
+        at += 8;
+        std::optional<QByteArray> before, after;
+        if (!image(&before) || !image(&after)) return FileState::Changed;
+        bool readable = false;
+        const std::optional<QByteArray> now = rowNow(handle, table, rowid, &readable);
+        if (!readable) return FileState::Changed;
+        asAfter = asAfter && now == after;
+        asBefore = asBefore && now == before;
+    }
+    if (at != size) return FileState::Changed;
+    return asAfter ? FileState::Holds : asBefore ? FileState::NotHeld : FileState::Changed;
+}
 
 // Whether the file holds the write (its inverse applies), does not (the write applies, and is applied), or neither.
 FileState settle(sqlite3 *handle, const QByteArray &changeset) {
@@ -553,7 +738,8 @@ Finished finishRecord(const Record &record) {
         }
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK) {
-            reasons << QStringLiteral("فايل %1 باز نشد (%2)").arg(leftToRight(name), QString::fromUtf8(sqlite3_errstr(rc)));
+            reasons
+                << QStringLiteral("فايل %1 باز نشد (%2)").arg(leftToRight(name), QString::fromUtf8(sqlite3_errstr(rc)));
             sqlite3_close_v2(handle);
             continue;
         }
@@ -573,10 +759,15 @@ Finished finishRecord(const Record &record) {
         return {true, {}};
     QList<FileState> states;
     for (qsizetype i = 0; i < record.changesets.size(); ++i) {
-        states << settle(files.handles().at(i), record.changesets.at(i));
+        states << (record.witnessed.at(i) ? settleByWitnesses(files.handles().at(i), record.changesets.at(i))
+                                          : settle(files.handles().at(i), record.changesets.at(i)));
         if (states.last() == FileState::Changed)
-            reasons << QStringLiteral("فايل %1 پس از آن در جاي ديگري تغيير كرده است").arg(leftToRight(record.names.at(i)));
+            reasons
+                << QStringLiteral("فايل %1 پس از آن در جاي ديگري تغيير كرده است").arg(leftToRight(record.names.at(i)));
     }
+    // The first file to commit does not hold the write while a later one does: they were changed since.
+    if (reasons.isEmpty() && states.contains(FileState::NotHeld) && states.contains(FileState::Holds))
+        reasons << QStringLiteral("فايل هاي %1 پس از آن در جاي ديگري تغيير كرده است").arg(shownList(record.names));
     if (!reasons.isEmpty()) {
         qWarning().noquote() << "a write cut between its commits finds its files changed since; kept:" << record.path;
         return {false, keptText(record, reasons)};
@@ -589,8 +780,8 @@ Finished finishRecord(const Record &record) {
             if (states.at(i) == FileState::Applied && !exec(handle, "COMMIT")) {
                 reasons << QStringLiteral("فايل %1 نوشته نشد (%2)")
                                .arg(leftToRight(record.names.at(i)), QString::fromUtf8(sqlite3_errmsg(handle)));
-                qWarning().noquote() << "a write cut between its commits could not be finished in"
-                                     << record.names.at(i) << "; kept:" << record.path;
+                qWarning().noquote() << "a write cut between its commits could not be finished in" << record.names.at(i)
+                                     << "; kept:" << record.path;
                 return {false, keptText(record, reasons)};
             }
         }
@@ -616,8 +807,8 @@ Finished finishAt(const QString &path) {
 QStringList recordsIn(const QString &folder) {
     QStringList paths;
     const QDir dir(folder);
-    for (const QString &name : dir.entryList({QStringLiteral("*") + kRecordSuffix},
-                                             QDir::Files | QDir::System | QDir::Hidden, QDir::Name))
+    for (const QString &name :
+         dir.entryList({QStringLiteral("*") + kRecordSuffix}, QDir::Files | QDir::System | QDir::Hidden, QDir::Name))
         paths << dir.filePath(name);
     return paths;
 }

@@ -28,8 +28,13 @@ namespace vartash::db {
 
 class RunRecorder {
 public:
+    // Where the file stands in the write's commit order. Of the first file to commit, which holds the write whenever
+    // any file does, the record keeps a few of the rows it changes, as they were and as the write leaves them: enough
+    // to tell whether its commit was made, with no copy of every row (a write over a year's lines that commits that
+    // file first holds no more memory than it did without a record). Of every later file it keeps every change.
+    enum class Commits { Later, First };
     // Records the rows changed through the connection from now until it is destroyed.
-    explicit RunRecorder(const QSqlDatabase &db);
+    explicit RunRecorder(const QSqlDatabase &db, Commits commits = Commits::Later);
     ~RunRecorder();
     RunRecorder(const RunRecorder &) = delete;
     RunRecorder &operator=(const RunRecorder &) = delete;

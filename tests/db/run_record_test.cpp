@@ -32,8 +32,8 @@ namespace {
 int connectionCounter = 0;
 
 QSqlDatabase openFile(const QString &file) {
-    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                               QStringLiteral("run_record_%1").arg(++connectionCounter));
+    QSqlDatabase d =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("run_record_%1").arg(++connectionCounter));
     d.setDatabaseName(file);
     d.open();
     return d;
@@ -85,7 +85,7 @@ struct DataFolder {
         QSqlDatabase one = openFile(file(first)), two = openFile(file(second));
         for (const QSqlDatabase &d : {one, two}) QSqlQuery(d).exec(QStringLiteral("BEGIN IMMEDIATE"));
         {
-            const db::RunRecorder recordOne(one), recordTwo(two);
+            const db::RunRecorder recordOne(one, db::RunRecorder::Commits::First), recordTwo(two);
             QSqlQuery change(one);
             change.prepare(QStringLiteral("UPDATE t SET v = ? WHERE id = 1"));
             change.addBindValue(value);
@@ -121,8 +121,13 @@ struct DataFolder {
 // The record's parts as its layout has them, to build records the program did not write.
 struct RecordParts {
     QByteArray header;
-    QList<QPair<QByteArray, QByteArray>> files; // name, changeset
-    quint32 count = 0;                          // as written; the number of files unless set otherwise
+    struct File {
+        QByteArray name;
+        char kind = 0;
+        QByteArray part;
+    };
+    QList<File> files;
+    quint32 count = 0; // as written; the number of files unless set otherwise
 };
 
 quint64 numberAt(const QByteArray &bytes, qsizetype at, int width) {
@@ -145,9 +150,10 @@ RecordParts partsOf(const QByteArray &record) {
     for (quint32 i = 0; i < parts.count; ++i) {
         const auto nameBytes = qsizetype(numberAt(record, at, 4));
         const QByteArray name = record.mid(at + 4, nameBytes);
-        const auto changesetBytes = qsizetype(numberAt(record, at + 4 + nameBytes, 8));
-        parts.files.append({name, record.mid(changesetAt, changesetBytes)});
-        at += 4 + nameBytes + 8;
+        const char kind = record.at(at + 4 + nameBytes);
+        const auto changesetBytes = qsizetype(numberAt(record, at + 4 + nameBytes + 1, 8));
+        parts.files.append({name, kind, record.mid(changesetAt, changesetBytes)});
+        at += 4 + nameBytes + 1 + 8;
         changesetAt += changesetBytes;
     }
     return parts;
@@ -155,13 +161,14 @@ RecordParts partsOf(const QByteArray &record) {
 
 QByteArray recordOf(const RecordParts &parts) {
     QByteArray out = parts.header;
-    for (const auto &file : parts.files) out += file.second;
+    for (const RecordParts::File &file : parts.files) out += file.part;
     QByteArray list;
     putNumber(list, parts.count, 4);
-    for (const auto &[name, changeset] : parts.files) {
-        putNumber(list, quint64(name.size()), 4);
-        list += name;
-        putNumber(list, quint64(changeset.size()), 8);
+    for (const RecordParts::File &file : parts.files) {
+        putNumber(list, quint64(file.name.size()), 4);
+        list += file.name;
+        list += file.kind;
+        putNumber(list, quint64(file.part.size()), 8);
     }
     putNumber(list, quint64(list.size()), 4);
     out += list;
@@ -179,7 +186,8 @@ void writeOwnerOnly(const QString &path, const QByteArray &bytes) {
 
 QStringList setAsideBeside(const QString &record) {
     const QFileInfo info(record);
-    return QDir(info.absolutePath()).entryList({info.fileName() + QStringLiteral(".unread-*")}, QDir::Files | QDir::System);
+    return QDir(info.absolutePath())
+        .entryList({info.fileName() + QStringLiteral(".unread-*")}, QDir::Files | QDir::System);
 }
 
 // Writes a row of each of the two files in one write over both, the program killed between the two commits.
@@ -216,19 +224,21 @@ TEST(RunRecords, TheNextStartFinishesOnlyTheProgramsOwnRecordAndTellsOfEveryOthe
         {"naming the files of another folder",
          [](const DataFolder &folder, const DataFolder &elsewhere) {
              RecordParts parts = partsOf(bytesOf(folder.record()));
-             parts.files[1].first = QFileInfo(elsewhere.file(QStringLiteral("b"))).absoluteFilePath().toUtf8();
+             parts.files[1].name = QFileInfo(elsewhere.file(QStringLiteral("b"))).absoluteFilePath().toUtf8();
              writeOwnerOnly(folder.record(), recordOf(parts));
          },
          Next::MovesAside},
         {"naming a file up the folder",
          [](const DataFolder &folder, const DataFolder &) {
              RecordParts parts = partsOf(bytesOf(folder.record()));
-             parts.files[1].first = "../b.sqlite";
+             parts.files[1].name = "../b.sqlite";
              writeOwnerOnly(folder.record(), recordOf(parts));
          },
          Next::MovesAside},
-        {"readable by others", [](const DataFolder &folder,
-                                  const DataFolder &) { ::chmod(QFile::encodeName(folder.record()).constData(), 0644); },
+        {"readable by others",
+         [](const DataFolder &folder, const DataFolder &) {
+             ::chmod(QFile::encodeName(folder.record()).constData(), 0644);
+         },
          Next::MovesAside},
         {"a link at its name",
          [](const DataFolder &folder, const DataFolder &elsewhere) {
@@ -239,7 +249,8 @@ TEST(RunRecords, TheNextStartFinishesOnlyTheProgramsOwnRecordAndTellsOfEveryOthe
          Next::MovesAside},
         {"cut short",
          [](const DataFolder &folder, const DataFolder &) {
-             ASSERT_EQ(::truncate(QFile::encodeName(folder.record()).constData(), QFileInfo(folder.record()).size() / 2), 0);
+             ASSERT_EQ(
+                 ::truncate(QFile::encodeName(folder.record()).constData(), QFileInfo(folder.record()).size() / 2), 0);
          },
          Next::MovesAside},
         {"garbage",
@@ -314,7 +325,8 @@ TEST(RunRecords, TheNextStartFinishesOnlyTheProgramsOwnRecordAndTellsOfEveryOthe
             break;
         case Next::Keeps:
             ASSERT_EQ(told.size(), 1);
-            EXPECT_TRUE(told.first().contains(QStringLiteral("a.sqlite")) && told.first().contains(QStringLiteral("b.sqlite")))
+            EXPECT_TRUE(told.first().contains(QStringLiteral("a.sqlite")) &&
+                        told.first().contains(QStringLiteral("b.sqlite")))
                 << told.first().toStdString();
             EXPECT_EQ(bytesOf(folder.record()), spoilt);
             EXPECT_EQ(valuesOf(folder.file(QStringLiteral("b"))), notWritten);
@@ -426,7 +438,8 @@ TEST(RunRecords, TheStartTellsTheUserOfARecordItMovedAside) {
     writeOwnerOnly(record, QByteArray("not a record"));
     const std::unique_ptr<db::Installation> installation = db::Installation::openOrCreate(copied.dir.path(), &error);
     ASSERT_TRUE(installation) << error.toStdString();
-    EXPECT_TRUE(installation->notice().contains(QDir::toNativeSeparators(record))) << installation->notice().toStdString();
+    EXPECT_TRUE(installation->notice().contains(QDir::toNativeSeparators(record)))
+        << installation->notice().toStdString();
     EXPECT_FALSE(QFileInfo::exists(record));
 }
 

@@ -772,14 +772,14 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
          rootsDataIn(kUser, 0755), "اجازه باز كردن", Outcome::Unchanged, int(kUser)},
         {"root's installation with its data in a folder anyone may write: root starts", false, Who::Root, Act::Start,
          rootsDataIn(0, 0777), "chmod go-w", Outcome::Unchanged, 0},
-        {"the user's installation with its data in a folder anyone may write: root starts", true, Who::Root,
-         Act::Start, usersFolderInAnOpenFolder("data"), "chmod go-w"},
+        {"the user's installation with its data in a folder anyone may write: root starts", true, Who::Root, Act::Start,
+         usersFolderInAnOpenFolder("data"), "chmod go-w"},
         {"the user's installation with a shared folder in a folder anyone may write: root starts", true, Who::Root,
          Act::Start, usersFolderInAnOpenFolder("shared_kelmut"), "chmod go-w"},
         {"the user's installation with its data in a folder anyone may write: the user starts", true, Who::Owner,
          Act::Start, usersFolderInAnOpenFolder("data"), "chmod go-w"},
-        {"the user's installation with its data in a folder anyone may write: the user sets a secret", true,
-         Who::Owner, Act::SetSecret, usersFolderInAnOpenFolder("data"), "chmod go-w"},
+        {"the user's installation with its data in a folder anyone may write: the user sets a secret", true, Who::Owner,
+         Act::SetSecret, usersFolderInAnOpenFolder("data"), "chmod go-w"},
         {"root's first write in the user's new folder", true, Who::Root, Act::SetSecret,
          [&](Paths &p) {
              return QDir(p.home).removeRecursively() && QDir().mkdir(p.home) && mode(p.home, 0700) &&
