@@ -705,16 +705,22 @@ private:
     QList<sqlite3 *> m_handles;
 };
 
+// How long a look at a record waits for files another program writes: at the start hardly at all (the start is
+// not held up; the record is kept and told, and tried again before the next write over its files), before a write
+// over its files a little longer.
+enum class Patience { Start, BeforeAWrite };
+
 // Begins a write on every file, in the record's order: the first waits a little for another program's write, the
-// later ones not at all (no lock is held while waiting for another); when one is busy every lock goes and all are
-// tried again after a pause. False when a file stayed busy.
-bool beginAll(const QList<sqlite3 *> &handles) {
-    constexpr int kTries = 4;
-    for (int attempt = 0; attempt < kTries; ++attempt) {
+// later ones not at all (no lock is held while waiting for another); when one is busy every lock goes and, before a
+// write, all are tried again after a pause. False when a file stayed busy.
+bool beginAll(const QList<sqlite3 *> &handles, Patience patience) {
+    const int tries = patience == Patience::Start ? 1 : 4;
+    const int firstWaitMs = patience == Patience::Start ? 50 : 200;
+    for (int attempt = 0; attempt < tries; ++attempt) {
         if (attempt > 0) QThread::msleep(100);
         qsizetype begun = 0;
         for (sqlite3 *handle : handles) {
-            sqlite3_busy_timeout(handle, begun == 0 ? 200 : 0);
+            sqlite3_busy_timeout(handle, begun == 0 ? firstWaitMs : 0);
             if (!exec(handle, "BEGIN IMMEDIATE")) break;
             ++begun;
         }
@@ -725,7 +731,7 @@ bool beginAll(const QList<sqlite3 *> &handles) {
 }
 
 // Finishes the write of a record read whole.
-Finished finishRecord(const Record &record) {
+Finished finishRecord(const Record &record, Patience patience) {
     OpenFiles files;
     QStringList reasons;
     for (const QString &name : record.names) {
@@ -745,7 +751,7 @@ Finished finishRecord(const Record &record) {
         }
         files.handles() << handle;
     }
-    if (reasons.isEmpty() && !beginAll(files.handles()))
+    if (reasons.isEmpty() && !beginAll(files.handles(), patience))
         reasons << QStringLiteral("فايل هاي آن در دست برنامه ديگري است");
     if (!reasons.isEmpty()) {
         qWarning().noquote() << "a write cut between its commits cannot be finished now (its files missing or held);"
@@ -797,10 +803,10 @@ Finished finishRecord(const Record &record) {
 }
 
 // Reads and finishes the record at `path`, or moves it aside.
-Finished finishAt(const QString &path) {
+Finished finishAt(const QString &path, Patience patience) {
     Record record;
     if (const QString why = readRecord(path, &record); !why.isEmpty()) return {false, setAside(path, why)};
-    return finishRecord(record);
+    return finishRecord(record, patience);
 }
 
 // The records in a folder, by their names (a link at such a name too, so that it is moved aside).
@@ -816,7 +822,7 @@ QStringList recordsIn(const QString &folder) {
 } // namespace
 
 bool finishCutRun(const QString &journal) {
-    return finishAt(journal).done;
+    return finishAt(journal, Patience::BeforeAWrite).done;
 }
 
 int finishCutRuns(const QString &sqliteFile) {
@@ -831,7 +837,7 @@ int finishCutRuns(const QString &sqliteFile) {
     }
     int done = 0;
     for (const QString &path : recordsIn(folder)) {
-        const Finished finished = finishAt(path);
+        const Finished finished = finishAt(path, Patience::Start);
         if (finished.done) ++done;
         if (!finished.told.isEmpty()) tell(finished.told);
     }
@@ -863,7 +869,7 @@ QString unfinishedRunOver(const QStringList &sqliteFiles) {
             bool over = false;
             for (const QString &name : std::as_const(record.names)) over = over || names.contains(name);
             if (!over) continue;
-            const Finished finished = finishRecord(record);
+            const Finished finished = finishRecord(record, Patience::BeforeAWrite);
             if (!finished.done) words << finished.told;
         }
     }

@@ -201,7 +201,7 @@ void writeBothKilledBetweenCommits(const QStringList &files) {
     run.commit();
 }
 
-enum class Next { Finishes, MovesAside, Keeps };
+enum class Next { Finishes, Drops, MovesAside, Keeps };
 
 struct RecordCase {
     const char *name;
@@ -213,9 +213,10 @@ struct RecordCase {
 } // namespace
 
 // Each record the next start may meet beside a write cut between its commits ("a" holds the write, "b" not), and
-// what the start does with it: the program's own finishes the write and goes, without a word; one that is not its
-// own is moved aside, its write not made anywhere (not in "b", not in another folder's files), and told naming it;
-// one whose files another program holds, or changed since, is kept as it is and told naming the files.
+// what the start does with it: the program's own finishes the write and goes, without a word (where the first commit
+// was never made, it goes and nothing is written); one that is not its own is moved aside, its write not made
+// anywhere (not in "b", not in another folder's files), and told naming it; one whose first file was changed since
+// is kept as it is and told naming the files.
 TEST(RunRecords, TheNextStartFinishesOnlyTheProgramsOwnRecordAndTellsOfEveryOther) {
     const QString written = QStringLiteral("1=first,2=second");
     const QString notWritten = QStringLiteral("1=first");
@@ -279,6 +280,13 @@ TEST(RunRecords, TheNextStartFinishesOnlyTheProgramsOwnRecordAndTellsOfEveryOthe
              writeOwnerOnly(folder.record(), bytes);
          },
          Next::MovesAside},
+        {"cut before its first commit",
+         [](const DataFolder &folder, const DataFolder &) {
+             QSqlDatabase d = openFile(folder.file(QStringLiteral("a")));
+             QSqlQuery(d).exec(QStringLiteral("UPDATE t SET v = 'first' WHERE id = 1"));
+             closeFile(d);
+         },
+         Next::Drops},
         {"its first file changed since by another workstation",
          [](const DataFolder &folder, const DataFolder &) {
              QSqlDatabase d = openFile(folder.file(QStringLiteral("a")));
@@ -315,6 +323,12 @@ TEST(RunRecords, TheNextStartFinishesOnlyTheProgramsOwnRecordAndTellsOfEveryOthe
             EXPECT_FALSE(QFileInfo::exists(folder.record()));
             EXPECT_EQ(valuesOf(folder.file(QStringLiteral("b"))), written);
             EXPECT_EQ(valuesOf(folder.file(QStringLiteral("a"))), QStringLiteral("1=second"));
+            break;
+        case Next::Drops:
+            EXPECT_EQ(told, QStringList());
+            EXPECT_FALSE(QFileInfo::exists(folder.record()));
+            EXPECT_EQ(valuesOf(folder.file(QStringLiteral("b"))), notWritten);
+            EXPECT_EQ(valuesOf(folder.file(QStringLiteral("a"))), notWritten);
             break;
         case Next::MovesAside:
             ASSERT_EQ(told.size(), 1);
