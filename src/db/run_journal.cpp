@@ -37,7 +37,7 @@ namespace {
 //   the list: number of files (4), for each its name's length (4), its name (UTF-8), what its part holds (1: a
 //   changeset, or the rows kept of the first file to commit) and its part's length (8)
 //   the list's length (4)
-//   SHA-256 of everything before it (32)
+//   BLAKE2b-256 of everything before it (32)
 constexpr char kMagic[4] = {'V', 'R', 'R', '2'};
 constexpr quint32 kVersion = 2;
 constexpr qint64 kHeaderBytes = 16;
@@ -310,7 +310,7 @@ private:
     int m_error = 0;
     qint64 m_written = 0;
     QByteArray m_buffer;
-    QCryptographicHash m_sum{QCryptographicHash::Sha256};
+    QCryptographicHash m_sum{QCryptographicHash::Blake2b_256};
 };
 
 int writeChunk(void *writer, const void *data, int size) {
@@ -480,7 +480,7 @@ QString readRecord(const QString &path, Record *record) {
         read += n;
     }
     const qint64 body = size - kChecksumBytes;
-    if (QCryptographicHash::hash(QByteArrayView(bytes.constData(), body), QCryptographicHash::Sha256) !=
+    if (QCryptographicHash::hash(QByteArrayView(bytes.constData(), body), QCryptographicHash::Blake2b_256) !=
         QByteArrayView(bytes.constData() + body, kChecksumBytes))
         return QStringLiteral("محتواي آن با رقم كنترل آن نمي خواند");
     const QString notARecord = QStringLiteral("ساختار آن ساختار ثبت اين برنامه نيست");

@@ -172,7 +172,7 @@ QByteArray recordOf(const RecordParts &parts) {
     }
     putNumber(list, quint64(list.size()), 4);
     out += list;
-    return out + QCryptographicHash::hash(out, QCryptographicHash::Sha256);
+    return out + QCryptographicHash::hash(out, QCryptographicHash::Blake2b_256);
 }
 
 void writeOwnerOnly(const QString &path, const QByteArray &bytes) {
