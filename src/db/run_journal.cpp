@@ -640,7 +640,7 @@ FileState settleByWitnesses(sqlite3 *handle, const QByteArray &part) {
         if (size - at < 4) return FileState::Changed;
         const quint64 tableBytes = numberAt(part, at, 4);
         at += 4;
-        if (tableBytes == 0 || tableBytes > quint64(size - at - 8)) return FileState::Changed;
+        if (tableBytes == 0 || size - at < 8 || tableBytes > quint64(size - at - 8)) return FileState::Changed;
         const QString table = QString::fromUtf8(part.mid(at, qsizetype(tableBytes)));
         at += qint64(tableBytes);
         const auto rowid = qint64(numberAt(part, at, 8));
