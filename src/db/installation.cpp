@@ -3,6 +3,7 @@
 #include "common/bidi_text.h"
 #include "db/condition.h"
 #include "db/owner_only_files.h"
+#include "db/run_journal.h"
 #include "db/schema.h"
 #include "db/settings_file.h"
 
@@ -817,6 +818,10 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
         if (target && target->engine == Engine::Sqlite && !QFileInfo(target->sqliteFile).isFile()) continue;
         if (!prepareEmbeddedDatabase(setup, DatabaseRole::EarlierYear, year, settings, false, error)) return nullptr;
     }
+    // The data files opened above looked at the records of writes cut between their commits: one kept, or moved
+    // aside, is told.
+    const QStringList cut = takeCutRunNotices();
+    if (!cut.isEmpty()) inst->m_notice = cut.join(QLatin1Char('\n'));
     return inst;
 }
 

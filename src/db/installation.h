@@ -43,7 +43,8 @@ public:
     // Why a start file could not be read ("" when all is well).
     QString startFileError() const { return m_startFileError; }
     // What the start did that the user should hear of: that it finished or made again a first start left
-    // unfinished ("" for none).
+    // unfinished, or that a write over several data files cut between its commits is still unfinished or its record
+    // was moved aside ("" for none).
     QString notice() const { return m_notice; }
 
     // The session's connections for this installation (created on first call).

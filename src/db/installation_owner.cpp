@@ -199,7 +199,7 @@ struct Found {
 };
 
 // The folders outside the installation folder that its settings name (the data folder, the editions' shared
-// folders), read from a settings file root's all the way.
+// folders), read from a settings file of the user the program works as (or of root's all the way).
 QStringList foldersTheSettingsName(const QString &home) {
     const InstallationSettings settings(home);
     if (!settings.readError().isEmpty()) return {};
@@ -209,19 +209,32 @@ QStringList foldersTheSettingsName(const QString &home) {
     return folders;
 }
 
-// Why root works the installation at `shownHome` in no one's name, where others may write a name on its path.
-QString othersWriteRefusal(const Found &found) {
+// Why the program works the installation as user `as` in no one's name, where others may write a name on its path.
+QString othersWriteRefusal(const Found &found, uid_t as = 0) {
     if (!found.othersWriteLink.isEmpty())
         return QStringLiteral("مسير از پيوند %1 مي گذرد كه كاربر %2 ساخته است، و كاربران ديگر مي توانند در جايي كه آن "
                               "پيوند مي برد بنويسند و چيزي از خود در آن بگذارند؛ برنامه با كاربر %3 در چنين جايي كار "
                               "نمي كند. پيوند را برداريد (%4)")
             .arg(leftToRight(QDir::toNativeSeparators(found.othersWriteLink)),
-                 leftToRight(userName(found.othersWriteLinkOwner)), leftToRight(userName(0)),
+                 leftToRight(userName(found.othersWriteLinkOwner)), leftToRight(userName(as)),
                  leftToRight(QStringLiteral("rm ") + quotedForShell(QDir::toNativeSeparators(found.othersWriteLink))));
     return QStringLiteral("كاربران ديگر مي توانند %1 را بنويسند و چيزي از خود به جاي آن يا درون آن بگذارند، و "
                           "برنامه با كاربر %2 در چنين جايي كار نمي كند؛ اجازه نوشتن ديگران را از آن برداريد (%3)")
-        .arg(leftToRight(QDir::toNativeSeparators(found.othersWrite)), leftToRight(userName(0)),
+        .arg(leftToRight(QDir::toNativeSeparators(found.othersWrite)), leftToRight(userName(as)),
              leftToRight(QStringLiteral("chmod go-w ") + quotedForShell(QDir::toNativeSeparators(found.othersWrite))));
+}
+
+// Why the program, working as the user it now is, refuses the folders outside the installation folder that its
+// settings name (the data folder, the editions' shared folders): one of them, or a folder on its way, others may
+// write, by the rule root's own installation is walked with; "" when none.
+QString settingsFoldersRefusal(const QString &home) {
+    Found found;
+    for (const QString &folder : foldersTheSettingsName(home)) {
+        OwnerWalk walk(false);
+        walk.walk(folder, true);
+        found.add(walk);
+    }
+    return found.othersWrite.isEmpty() ? QString() : othersWriteRefusal(found, ::geteuid()) + kNothingChanged;
 }
 
 } // namespace
@@ -260,7 +273,8 @@ InstallationOwner ownerOfInstallation(const QString &home, bool makeMissing) {
     if (reached) walk.walk(InstallationSettings::fileName(), false);
     found.add(walk);
     // An installation root's all the way so far may keep its data, or an edition's start files, elsewhere: each such
-    // folder is walked by the same rule (a missing one is made later, by root, in root's folders).
+    // folder is walked by the same rule (a missing one is made later, by root, in root's folders). A user's
+    // installation has its folders walked once the program works as the user (settingsFoldersRefusal).
     if (reached && found.owners.isEmpty() && found.othersWrite.isEmpty()) {
         for (const QString &folder : foldersTheSettingsName(home)) {
             OwnerWalk elsewhere(false);
@@ -300,7 +314,7 @@ InstallationOwner ownerOfInstallation(const QString &home, bool makeMissing) {
 }
 
 QString workAsInstallationOwner(const QString &home, const QStringList &commandLine, bool makeMissing) {
-    if (::geteuid() != 0) return {};
+    if (::geteuid() != 0) return settingsFoldersRefusal(home);
     const InstallationOwner owner = ownerOfInstallation(home, makeMissing);
     workedAs() = userName(0);
     if (owner.rootsOwn) return {};
@@ -323,7 +337,7 @@ QString workAsInstallationOwner(const QString &home, const QStringList &commandL
                    .arg(leftToRight(QDir::toNativeSeparators(home)), leftToRight(userName(owner.user)),
                         leftToRight(failed)) +
                kNothingChanged;
-    return {};
+    return settingsFoldersRefusal(home);
 }
 
 } // namespace vartash::db

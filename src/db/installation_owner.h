@@ -30,8 +30,10 @@ InstallationOwner ownerOfInstallation(const QString &home, bool makeMissing);
 
 // Run as root, works the installation at `home` (an absolute path) as its owner: root's own as root, another user's
 // as that user, taking his groups, group and user for good (HOME, USER, LOGNAME and XDG_RUNTIME_DIR his too). Not run
-// as root, changes nothing. "" when the program goes on; else why not, naming the command that runs `commandLine` (the
-// program's own arguments, first its name) as the owner.
+// as root, changes nothing. Then, whoever runs it, the folders outside the installation folder its settings name (the
+// data folder, the editions' shared folders) are refused where others may write one of them or a folder on its way,
+// by the rule of the walk above. "" when the program goes on; else why not, naming the command that runs
+// `commandLine` (the program's own arguments, first its name) as the owner.
 QString workAsInstallationOwner(const QString &home, const QStringList &commandLine, bool makeMissing);
 
 // The installation's path as the user named it: an absolute one as given; a relative one (the default ".") from the

@@ -1,20 +1,29 @@
 #include "db/run_journal.h"
 
+#include "common/bidi_text.h"
+#include "common/persian_date.h"
 #include "db/row_reader.h"
+#include "db/settings_file.h"
 
-#include <QDataStream>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSaveFile>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariantList>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QSet>
+#include <QThread>
 #include <QtDebug>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 #include <sqlite3.h>
 
@@ -22,93 +31,212 @@ namespace vartash::db {
 
 namespace {
 
-constexpr quint32 kJournalMagic = 0x56525231; // "VRR1"
-constexpr qint32 kJournalVersion = 1;
-const QLatin1String kJournalSuffix("-run");
+// The record's layout, every number little-endian:
+//   "VRR2", version (4 bytes), when the write began (8 bytes, ms since the epoch)
+//   the changesets of the files, one after the other
+//   the list: number of files (4), for each its name's length (4), its name (UTF-8), what its part holds (1: a
+//   changeset, or the rows kept of the first file to commit) and its part's length (8)
+//   the list's length (4)
+//   BLAKE2b-256 of everything before it (32)
+constexpr char kMagic[4] = {'V', 'R', 'R', '2'};
+constexpr quint32 kVersion = 2;
+constexpr qint64 kHeaderBytes = 16;
+constexpr qint64 kChecksumBytes = 32;
+constexpr qint64 kSmallestEntry = 4 + 1 + 1 + 8;
+// What a file's part of the record holds: every change (a changeset), or a few rows of the first file to commit.
+constexpr char kChangeset = 0;
+constexpr char kWitnessed = 1;
+const QLatin1String kRecordSuffix("-run");
 
-// A value as the driver reads and binds it: a whole number, a double, text, bytes or null. An empty text stays a
-// text, so that it is bound as one.
-QVariant valueOf(sqlite3_value *v) {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_value_double(v));
-    case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
-        const QString s = QString::fromUtf8(text, sqlite3_value_bytes(v));
-        return QVariant(s.isEmpty() ? QStringLiteral("") : s);
-    }
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
-    default:
-        return QVariant();
-    }
+void putNumber(QByteArray &out, quint64 value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.append(char((value >> (8 * i)) & 0xff));
+}
+
+quint64 numberAt(const QByteArray &bytes, qint64 at, int width) {
+    quint64 value = 0;
+    for (int i = width - 1; i >= 0; --i) value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
+QString shown(const QString &path) {
+    return leftToRight(QDir::toNativeSeparators(path));
+}
+
+QString shownList(const QStringList &names) {
+    QStringList out;
+    for (const QString &name : names) out << leftToRight(name);
+    return out.join(QStringLiteral("، "));
+}
+
+QString whenShown(qint64 msSinceEpoch) {
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(msSinceEpoch);
+    return leftToRight(printNormal(when.date()) + QLatin1Char(' ') + when.time().toString(QStringLiteral("HH:mm")));
+}
+
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Whether a table of the file has a primary key; SQLite's session extension records no other.
+bool hasPrimaryKey(sqlite3 *handle, const QString &table) {
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT count(*) FROM pragma_table_info(?1, 'main') WHERE pk > 0", -1, &statement,
+                           nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const bool keyed = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) > 0;
+    sqlite3_finalize(statement);
+    return keyed;
 }
 
 } // namespace
 
-// One row the write inserted, changed or deleted.
-struct RunRowChange {
+// A row the write changed in the first file to commit: its table and id, and its columns as the write found it
+// (none where it was not there).
+struct Witness {
     QString table;
-    qint32 op = 0; // SQLITE_INSERT, SQLITE_UPDATE or SQLITE_DELETE
-    qint64 oldRowid = 0, newRowid = 0;
-    QVariantList before, after; // the row's columns in their order; empty where there is no row
+    qint64 rowid = 0;
+    std::optional<QByteArray> before;
 };
-
-QDataStream &operator<<(QDataStream &out, const RunRowChange &c) {
-    return out << c.table << c.op << c.oldRowid << c.newRowid << c.before << c.after;
-}
-QDataStream &operator>>(QDataStream &in, RunRowChange &c) {
-    return in >> c.table >> c.op >> c.oldRowid >> c.newRowid >> c.before >> c.after;
-}
 
 struct RunRecorder::Changes {
     sqlite3 *handle = nullptr;
-    QString file; // empty for a database in memory
-    QList<RunRowChange> rows;
+    sqlite3_session *session = nullptr; // every change; none where the file commits first
+    QString file;                       // empty for a database in memory
+    QStringList tables;                 // the tables the write changed, as SQLite first met them
+    bool witnessed = false;             // the file commits first: a few rows are kept, not every change
+    bool changed = false;
+    QList<Witness> witnesses;
+    QSet<QPair<QString, qint64>> seen;
 };
 
 namespace {
 
-void recordRow(void *changes, sqlite3 *handle, int op, const char *database, const char *table, sqlite3_int64 oldRowid,
-               sqlite3_int64 newRowid) {
-    // The database's own tables (the last numbers of AUTOINCREMENT) follow the rows themselves.
-    if (std::strcmp(database, "main") != 0 || std::strncmp(table, "sqlite_", 7) == 0) return;
-    RunRowChange row;
-    row.table = QString::fromUtf8(table);
-    row.op = op;
-    row.oldRowid = oldRowid;
-    row.newRowid = newRowid;
-    const int columns = sqlite3_preupdate_count(handle);
-    for (int i = 0; i < columns; ++i) {
-        sqlite3_value *v = nullptr;
-        if (op != SQLITE_INSERT && sqlite3_preupdate_old(handle, i, &v) == SQLITE_OK) row.before << valueOf(v);
-        if (op != SQLITE_DELETE && sqlite3_preupdate_new(handle, i, &v) == SQLITE_OK) row.after << valueOf(v);
+constexpr int kWitnesses = 16;
+
+// A value as SQLite holds it: its type, then 8 bytes of a number or the length and bytes of a text or blob.
+void appendValue(QByteArray &out, sqlite3_value *value) {
+    const int type = sqlite3_value_type(value);
+    out.append(char(type));
+    if (type == SQLITE_INTEGER) {
+        putNumber(out, quint64(sqlite3_value_int64(value)), 8);
+    } else if (type == SQLITE_FLOAT) {
+        const double d = sqlite3_value_double(value);
+        quint64 bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        putNumber(out, bits, 8);
+    } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+        const void *data =
+            type == SQLITE_TEXT ? static_cast<const void *>(sqlite3_value_text(value)) : sqlite3_value_blob(value);
+        const int bytes = sqlite3_value_bytes(value);
+        putNumber(out, quint64(bytes), 4);
+        out.append(static_cast<const char *>(data), bytes);
     }
-    static_cast<RunRecorder::Changes *>(changes)->rows << row;
+}
+
+QString quoted(const QString &identifier) {
+    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// The row of the table with the id as it is now, every column in its order; nothing where there is no such row.
+// *readable false where it could not be read (a table without row ids).
+std::optional<QByteArray> rowNow(sqlite3 *handle, const QString &table, qint64 rowid, bool *readable) {
+    *readable = false;
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray sql = QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(quoted(table)).toUtf8();
+    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return std::nullopt;
+    }
+    sqlite3_bind_int64(statement, 1, rowid);
+    std::optional<QByteArray> row;
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        row = QByteArray();
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) appendValue(*row, sqlite3_column_value(statement, i));
+    }
+    *readable = rc == SQLITE_ROW || rc == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    return row;
+}
+
+// Called by SQLite before each row the write changes in the first file to commit: the first few rows are kept as
+// they were.
+void noteWitness(void *changes, sqlite3 *handle, int op, const char *database, const char *table,
+                 sqlite3_int64 oldRowid, sqlite3_int64 newRowid) {
+    auto *c = static_cast<RunRecorder::Changes *>(changes);
+    if (std::strcmp(database, "main") != 0 || std::strncmp(table, "sqlite_", 7) == 0) return;
+    c->changed = true;
+    if (c->witnesses.size() >= kWitnesses) return;
+    const QString name = QString::fromUtf8(table);
+    const auto note = [&](qint64 rowid, bool wasThere) {
+        if (c->seen.contains({name, rowid})) return;
+        c->seen.insert({name, rowid});
+        Witness witness{name, rowid, std::nullopt};
+        if (wasThere) {
+            QByteArray before;
+            for (int i = 0; i < sqlite3_preupdate_count(handle); ++i) {
+                sqlite3_value *value = nullptr;
+                if (sqlite3_preupdate_old(handle, i, &value) != SQLITE_OK) return;
+                appendValue(before, value);
+            }
+            witness.before = before;
+        }
+        c->witnesses << witness;
+    };
+    if (op == SQLITE_INSERT) {
+        note(newRowid, false);
+    } else {
+        note(oldRowid, true);
+        if (op == SQLITE_UPDATE && newRowid != oldRowid) note(newRowid, false);
+    }
+}
+
+// Called by the session for each table the first time the write changes it: the database's own tables (the last
+// numbers of AUTOINCREMENT) follow the rows themselves.
+int noteTable(void *changes, const char *table) {
+    if (std::strncmp(table, "sqlite_", 7) == 0) return 0;
+    static_cast<RunRecorder::Changes *>(changes)->tables << QString::fromUtf8(table);
+    return 1;
 }
 
 } // namespace
 
-RunRecorder::RunRecorder(const QSqlDatabase &db) : m_changes(std::make_unique<Changes>()) {
+RunRecorder::RunRecorder(const QSqlDatabase &db, Commits commits) : m_changes(std::make_unique<Changes>()) {
     const QString name = db.databaseName();
     if (name.isEmpty() || name == QLatin1String(":memory:") || name.startsWith(QLatin1String("file::memory:"))) return;
-    m_changes->handle = linkedSqliteHandle(db);
     m_changes->file = QFileInfo(name).absoluteFilePath();
-    if (m_changes->handle) sqlite3_preupdate_hook(m_changes->handle, recordRow, m_changes.get());
+    sqlite3 *handle = linkedSqliteHandle(db);
+    if (handle && commits == Commits::First) {
+        m_changes->handle = handle;
+        m_changes->witnessed = true;
+        sqlite3_preupdate_hook(handle, noteWitness, m_changes.get());
+        return;
+    }
+    sqlite3_session *session = nullptr;
+    if (!handle || sqlite3session_create(handle, "main", &session) != SQLITE_OK) return;
+    sqlite3session_table_filter(session, noteTable, m_changes.get());
+    if (sqlite3session_attach(session, nullptr) != SQLITE_OK) {
+        sqlite3session_delete(session);
+        return;
+    }
+    m_changes->handle = handle;
+    m_changes->session = session;
 }
 
 RunRecorder::~RunRecorder() {
-    if (m_changes->handle) sqlite3_preupdate_hook(m_changes->handle, nullptr, nullptr);
+    if (m_changes->session) sqlite3session_delete(m_changes->session);
+    if (m_changes->witnessed) sqlite3_preupdate_hook(m_changes->handle, nullptr, nullptr);
 }
 
 bool RunRecorder::records() const {
-    return m_changes->handle != nullptr;
+    return m_changes->session != nullptr || m_changes->witnessed;
 }
 
 bool RunRecorder::changedAnything() const {
-    return !m_changes->rows.isEmpty();
+    if (m_changes->witnessed) return m_changes->changed;
+    return m_changes->session && (!m_changes->tables.isEmpty() || !sqlite3session_isempty(m_changes->session));
 }
 
 const RunRecorder::Changes &RunRecorder::changes() const {
@@ -124,260 +252,628 @@ QString RunRecorder::file() const {
 }
 
 QString runJournalPath(const QString &firstFile) {
-    return QFileInfo(firstFile).absoluteFilePath() + kJournalSuffix;
+    return QFileInfo(firstFile).absoluteFilePath() + kRecordSuffix;
 }
 
+namespace {
+
+// A record being written: made anew (never over a file or through a link at its name), its owner's only, its bytes
+// buffered and summed as they go.
+class RecordWriter {
+public:
+    ~RecordWriter() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    // 0 when made, else the system's error (EEXIST: something is at the name).
+    int create(const QString &path) {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_fd < 0) return errno;
+        if (::fchmod(m_fd, 0600) != 0) return errno;
+        return 0;
+    }
+    void add(const char *data, qint64 size) {
+        if (m_error != 0) return;
+        m_sum.addData(QByteArrayView(data, size));
+        m_buffer.append(data, size);
+        m_written += size;
+        if (m_buffer.size() >= (1 << 16)) flush();
+    }
+    void add(const QByteArray &bytes) { add(bytes.constData(), bytes.size()); }
+    qint64 written() const { return m_written; }
+    // Puts the checksum after what was added and the whole on the disk; 0 when done, else the system's error.
+    int finish() {
+        const QByteArray sum = m_sum.result();
+        m_buffer.append(sum);
+        flush();
+        if (m_error == 0 && ::fsync(m_fd) != 0) m_error = errno;
+        if (::close(m_fd) != 0 && m_error == 0) m_error = errno;
+        m_fd = -1;
+        return m_error;
+    }
+    int error() const { return m_error; }
+
+private:
+    void flush() {
+        qint64 done = 0;
+        while (m_error == 0 && done < m_buffer.size()) {
+            const ssize_t n = ::write(m_fd, m_buffer.constData() + done, size_t(m_buffer.size() - done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0)
+                m_error = n < 0 ? errno : ENOSPC;
+            else
+                done += n;
+        }
+        m_buffer.clear();
+    }
+
+    int m_fd = -1;
+    int m_error = 0;
+    qint64 m_written = 0;
+    QByteArray m_buffer;
+    QCryptographicHash m_sum{QCryptographicHash::Blake2b_256};
+};
+
+int writeChunk(void *writer, const void *data, int size) {
+    auto *w = static_cast<RecordWriter *>(writer);
+    w->add(static_cast<const char *>(data), size);
+    return w->error() == 0 ? SQLITE_OK : SQLITE_IOERR;
+}
+
+void syncFolder(const QString &folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The rows kept of the first file to commit, each as the write found it and as it leaves it; a row the write left as
+// it found it tells nothing and is left out. Each: its table's name (length, UTF-8), id (8), and two images, each a
+// flag (1: the row is there) and, where there, its length (4) and columns.
+QByteArray witnessesOf(const RunRecorder::Changes &changes) {
+    QByteArray out;
+    quint32 kept = 0;
+    for (const Witness &witness : changes.witnesses) {
+        bool readable = false;
+        const std::optional<QByteArray> after = rowNow(changes.handle, witness.table, witness.rowid, &readable);
+        if (!readable || after == witness.before) continue;
+        const QByteArray table = witness.table.toUtf8();
+        putNumber(out, quint64(table.size()), 4);
+        out.append(table);
+        putNumber(out, quint64(witness.rowid), 8);
+        for (const std::optional<QByteArray> &image : {witness.before, after}) {
+            out.append(char(image ? 1 : 0));
+            if (!image) continue;
+            putNumber(out, quint64(image->size()), 4);
+            out.append(*image);
+        }
+        ++kept;
+    }
+    QByteArray counted;
+    putNumber(counted, kept, 4);
+    return counted + out;
+}
+
+QString recordInTheWayText(const QString &record) {
+    return QStringLiteral("فايل %1 از كار نيمه تمام پيشيني در همين فايل ها به جا مانده است و اطلاعات ذخيره نشد؛ "
+                          "برنامه را ببنديد و دوباره اجرا كنيد تا آن كار كامل شود")
+        .arg(shown(record));
+}
+
+} // namespace
+
 bool writeRunJournal(const QList<const RunRecorder *> &inCommitOrder, QString *journal, QString *error) {
-    *journal = runJournalPath(inCommitOrder.first()->file());
-    QSaveFile file(*journal);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
+    journal->clear();
+    const QString folder = QFileInfo(inCommitOrder.first()->file()).absolutePath();
+    QStringList names;
+    for (const RunRecorder *recorder : inCommitOrder) {
+        const QFileInfo file(recorder->file());
+        if (file.absolutePath() != folder) {
+            QStringList files;
+            for (const RunRecorder *r : inCommitOrder) files << QDir::toNativeSeparators(r->file());
+            *error = QStringLiteral("فايل هاي پايگاه داده اين كار در يك پوشه نيستند (%1) و اطلاعات ذخيره نشد؛ همه "
+                                    "فايل هاي داده ها را در يك پوشه بگذاريد")
+                         .arg(shownList(files));
+            return false;
+        }
+        for (const QString &table : std::as_const(recorder->changes().tables)) {
+            if (!hasPrimaryKey(recorder->changes().handle, table)) {
+                *error = QStringLiteral("جدول %1 در فايل %2 كليد اصلي ندارد و تغييرات آن براي كامل كردن كار پس از "
+                                        "قطع برنامه نگه داشته نمي شود؛ اطلاعات ذخيره نشد")
+                             .arg(leftToRight(table), shown(recorder->file()));
+                return false;
+            }
+        }
+        names << file.fileName();
+    }
+    const QString path = runJournalPath(inCommitOrder.first()->file());
+    RecordWriter writer;
+    if (const int failure = writer.create(path); failure != 0) {
+        *error =
+            failure == EEXIST
+                ? recordInTheWayText(path)
+                : QStringLiteral("فايل %1 نوشته نشد و اطلاعات ذخيره نشد (%2)").arg(shown(path), systemError(failure));
+        if (failure != EEXIST) ::unlink(QFile::encodeName(path).constData());
         return false;
     }
-    QDataStream out(&file);
-    out << kJournalMagic << kJournalVersion << qint32(inCommitOrder.size());
-    for (const RunRecorder *recorder : inCommitOrder) out << recorder->file() << recorder->changes().rows;
-    // QSaveFile writes to disk before it puts the journal in place.
-    if (out.status() != QDataStream::Ok || !file.commit()) {
-        *error = file.errorString();
+    QByteArray header(kMagic, sizeof kMagic);
+    putNumber(header, kVersion, 4);
+    putNumber(header, quint64(QDateTime::currentMSecsSinceEpoch()), 8);
+    writer.add(header);
+    QList<qint64> lengths;
+    for (const RunRecorder *recorder : inCommitOrder) {
+        const qint64 before = writer.written();
+        if (recorder->changes().witnessed) {
+            writer.add(witnessesOf(recorder->changes()));
+        } else if (sqlite3session_changeset_strm(recorder->changes().session, writeChunk, &writer) != SQLITE_OK &&
+                   writer.error() == 0) {
+            *error = QStringLiteral("تغييرات فايل %1 خوانده نشد و اطلاعات ذخيره نشد (%2)")
+                         .arg(shown(recorder->file()), QString::fromUtf8(sqlite3_errmsg(recorder->changes().handle)));
+            ::unlink(QFile::encodeName(path).constData());
+            return false;
+        }
+        lengths << writer.written() - before;
+    }
+    QByteArray list;
+    putNumber(list, quint64(names.size()), 4);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QByteArray name = names.at(i).toUtf8();
+        putNumber(list, quint64(name.size()), 4);
+        list.append(name);
+        list.append(char(inCommitOrder.at(i)->changes().witnessed ? kWitnessed : kChangeset));
+        putNumber(list, quint64(lengths.at(i)), 8);
+    }
+    putNumber(list, quint64(list.size()), 4);
+    writer.add(list);
+    if (const int failure = writer.finish(); failure != 0) {
+        *error = QStringLiteral("فايل %1 نوشته نشد و اطلاعات ذخيره نشد (%2)").arg(shown(path), systemError(failure));
+        ::unlink(QFile::encodeName(path).constData());
         return false;
     }
+    syncFolder(folder);
+    *journal = path;
     return true;
 }
 
 namespace {
 
-struct FileRun {
-    QString file;
-    QList<RunRowChange> rows;
+// A record as read: its folder, when the write began, and each file's name and changeset, in commit order.
+struct Record {
+    QString path;
+    QString folder;
+    qint64 began = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+    QStringList names;
+    QList<QByteArray> changesets; // or, where witnessed, the rows kept
+    QList<bool> witnessed;
 };
 
-std::optional<QList<FileRun>> readJournal(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QDataStream in(&file);
-    quint32 magic = 0;
-    qint32 version = 0, files = 0;
-    in >> magic >> version >> files;
-    if (magic != kJournalMagic || version != kJournalVersion || files < 0) return std::nullopt;
-    QList<FileRun> runs(files);
-    for (FileRun &run : runs) in >> run.file >> run.rows;
-    if (in.status() != QDataStream::Ok) return std::nullopt;
-    return runs;
-}
-
-QString quoted(const QString &identifier) {
-    return QLatin1Char('"') + QString(identifier).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
-struct TableShape {
-    QStringList columns;
-    int rowidColumn = -1; // the column that is the row id (INTEGER PRIMARY KEY), -1 for none
-};
-
-// A row as the write found it or left it: its table, id, and columns; no columns when there was no row.
-struct RowImage {
-    QString table;
-    qint64 rowid = 0;
-    std::optional<QVariantList> values;
-};
-
-class Finisher {
-public:
-    explicit Finisher(QSqlDatabase db) : m_db(std::move(db)) {}
-
-    // Whether every row the write changed is as `after` (true) or as `before` (false) says; nullopt when neither.
-    std::optional<bool> written(const QList<RunRowChange> &rows) {
-        // Each row's first and last image, in the order of their first change.
-        QList<QPair<RowImage, RowImage>> images;
-        QHash<QPair<QString, qint64>, qsizetype> at;
-        const auto touch = [&](const QString &table, qint64 rowid, const std::optional<QVariantList> &before,
-                               const std::optional<QVariantList> &after) {
-            const auto key = qMakePair(table, rowid);
-            if (const auto it = at.constFind(key); it != at.cend()) {
-                images[*it].second.values = after;
-                return;
-            }
-            at.insert(key, images.size());
-            images.append({RowImage{table, rowid, before}, RowImage{table, rowid, after}});
-        };
-        for (const RunRowChange &c : rows) {
-            if (c.op == SQLITE_INSERT) {
-                touch(c.table, c.newRowid, std::nullopt, c.after);
-            } else if (c.op == SQLITE_DELETE) {
-                touch(c.table, c.oldRowid, c.before, std::nullopt);
-            } else if (c.oldRowid == c.newRowid) {
-                touch(c.table, c.oldRowid, c.before, c.after);
-            } else {
-                touch(c.table, c.oldRowid, c.before, std::nullopt);
-                touch(c.table, c.newRowid, std::nullopt, c.after);
-            }
-        }
-        bool asAfter = true, asBefore = true;
-        for (const auto &[before, after] : std::as_const(images)) {
-            if (before.values == after.values) continue;
-            asAfter = asAfter && holds(after);
-            asBefore = asBefore && holds(before);
-            if (!asAfter && !asBefore) return std::nullopt;
-        }
-        return asAfter ? std::optional<bool>(true) : std::optional<bool>(false);
+// Reads the record at `path`: "" when it is the program's own and whole, else why not (the user's words).
+QString readRecord(const QString &path, Record *record) {
+    record->path = path;
+    record->folder = QFileInfo(path).absolutePath();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP) return QStringLiteral("پيوندي است به جاي ديگر");
+        return QStringLiteral("باز نشد (%1)").arg(systemError(errno));
     }
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return QStringLiteral("باز نشد (%1)").arg(systemError(errno));
+    if (!S_ISREG(st.st_mode)) return QStringLiteral("فايل عادي نيست");
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("از آن كاربر %1 است، نه كاربري كه برنامه را اجرا مي كند (%2)")
+            .arg(leftToRight(userName(st.st_uid)), leftToRight(userName(::geteuid())));
+    if ((st.st_mode & 077) != 0) return QStringLiteral("كاربران ديگر مي توانند آن را بخوانند يا بنويسند");
+    record->device = st.st_dev;
+    record->inode = st.st_ino;
+    const qint64 size = st.st_size;
+    const QString tooShort = QStringLiteral("كوتاه تر از يك ثبت كامل است");
+    if (size < kHeaderBytes + 4 + kSmallestEntry + 4 + kChecksumBytes) return tooShort;
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 read = 0;
+    while (read < size) {
+        const ssize_t n = ::read(fd, bytes.data() + read, size_t(size - read));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return QStringLiteral("خوانده نشد (%1)").arg(systemError(errno));
+        if (n == 0) return tooShort;
+        read += n;
+    }
+    const qint64 body = size - kChecksumBytes;
+    if (QCryptographicHash::hash(QByteArrayView(bytes.constData(), body), QCryptographicHash::Blake2b_256) !=
+        QByteArrayView(bytes.constData() + body, kChecksumBytes))
+        return QStringLiteral("محتواي آن با رقم كنترل آن نمي خواند");
+    const QString notARecord = QStringLiteral("ساختار آن ساختار ثبت اين برنامه نيست");
+    if (std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0 || numberAt(bytes, 4, 4) != kVersion)
+        return notARecord;
+    record->began = qint64(numberAt(bytes, 8, 8));
+    // Every length is held against the bytes it must lie in before anything is taken by it.
+    const quint64 listBytes = numberAt(bytes, body - 4, 4);
+    if (listBytes > quint64(body - 4 - kHeaderBytes) || listBytes < 4) return notARecord;
+    const qint64 listAt = body - 4 - qint64(listBytes);
+    const qint64 listEnd = body - 4;
+    const quint64 files = numberAt(bytes, listAt, 4);
+    if (files == 0 || files > quint64(listBytes - 4) / quint64(kSmallestEntry)) return notARecord;
+    qint64 at = listAt + 4;
+    qint64 changesetAt = kHeaderBytes;
+    for (quint64 i = 0; i < files; ++i) {
+        if (listEnd - at < kSmallestEntry) return notARecord;
+        const quint64 nameBytes = numberAt(bytes, at, 4);
+        at += 4;
+        if (nameBytes == 0 || nameBytes > quint64(listEnd - at - 1 - 8)) return notARecord;
+        const QByteArray encoded = bytes.mid(at, qsizetype(nameBytes));
+        at += qint64(nameBytes);
+        const char kind = bytes.at(at);
+        if (kind != kChangeset && kind != kWitnessed) return notARecord;
+        const quint64 changesetBytes = numberAt(bytes, at + 1, 8);
+        at += 1 + 8;
+        if (changesetBytes > quint64(listAt - changesetAt)) return notARecord;
+        const QString name = QString::fromUtf8(encoded);
+        // Only a file of the record's own folder, by its name in it.
+        if (encoded.contains('\0') || name.toUtf8() != encoded) return notARecord;
+        if (name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String(".."))
+            return QStringLiteral("فايل %1 را نام مي برد كه در پوشه خود آن نيست").arg(leftToRight(name));
+        record->names << name;
+        record->witnessed << (kind == kWitnessed);
+        record->changesets << bytes.mid(changesetAt, qsizetype(changesetBytes));
+        changesetAt += qint64(changesetBytes);
+    }
+    if (at != listEnd || changesetAt != listAt) return notARecord;
+    return {};
+}
 
-    // Makes every change again, in order, on the rows as the write found them.
-    bool redo(const QList<RunRowChange> &rows) {
-        for (const RunRowChange &c : rows) {
-            const TableShape *table = shape(c.table);
-            if (!table) return false;
-            QSqlQuery q(m_db);
-            QVariantList binds;
-            QStringList names;
-            const bool explicitRowid = table->rowidColumn < 0;
-            if (c.op == SQLITE_DELETE) {
-                q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(c.table)));
-                binds << c.oldRowid;
-            } else {
-                if (explicitRowid) {
-                    names << QStringLiteral("rowid");
-                    binds << c.newRowid;
-                }
-                for (qsizetype i = 0; i < c.after.size() && i < table->columns.size(); ++i) {
-                    names << quoted(table->columns.at(i));
-                    binds << c.after.at(i);
-                }
-                if (c.op == SQLITE_INSERT) {
-                    q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(quoted(c.table), names.join(QLatin1Char(',')),
-                                       QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','))));
-                } else {
-                    q.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                                  .arg(quoted(c.table), names.join(QStringLiteral(" = ?, "))));
-                    binds << c.oldRowid;
-                }
-            }
-            for (const QVariant &v : std::as_const(binds)) q.addBindValue(v);
-            if (!q.exec()) {
-                qWarning() << "finishing a cut write:" << q.lastError().text();
-                return false;
-            }
+QStringList &notices() {
+    static QStringList told;
+    return told;
+}
+
+QMutex &noticesMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+void tell(const QString &text) {
+    const QMutexLocker lock(&noticesMutex());
+    notices() << text;
+}
+
+// Moves a record that is not the program's own out of the way (never over another file) and says so.
+QString setAside(const QString &path, const QString &why) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside;
+    int failure = EEXIST;
+    for (int n = 0; n < 100 && failure == EEXIST; ++n) {
+        aside = path + QStringLiteral(".unread-") + stamp + (n > 0 ? QStringLiteral("-%1").arg(n) : QString());
+        failure = ::renameat2(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
+                              QFile::encodeName(aside).constData(), RENAME_NOREPLACE) == 0
+                      ? 0
+                      : errno;
+    }
+    const QString head = QStringLiteral("فايل %1 ثبت كار نيمه تمامي از اين برنامه نيست يا آسيب ديده است (%2)؛ از روي "
+                                        "آن چيزي نوشته نشد")
+                             .arg(shown(path), why);
+    const QString check = QStringLiteral(". اگر برنامه در ميان ذخيره اي بسته شده بود، اطلاعات فايل هاي پوشه %1 را "
+                                         "بررسي كنيد")
+                              .arg(shown(QFileInfo(path).absolutePath()));
+    if (failure == 0) {
+        qWarning().noquote() << "run record" << path << "is not the program's own or cannot be read; moved aside to"
+                             << aside;
+        return head + QStringLiteral(" و به نام %1 كنار گذاشته شد").arg(shown(aside)) + check;
+    }
+    qWarning().noquote() << "run record" << path << "is not the program's own or cannot be read; not moved aside:"
+                         << QString::fromLocal8Bit(std::strerror(failure));
+    return head + QStringLiteral("، ولي كنار گذاشته نشد (%1)؛ آن را برداريد").arg(systemError(failure)) + check;
+}
+
+// SQLite takes a changeset it only reads through a pointer that is not const.
+void *bytesOf(const QByteArray &changeset) {
+    return const_cast<char *>(changeset.constData());
+}
+
+int abortOnConflict(void *, int, sqlite3_changeset_iter *) {
+    return SQLITE_CHANGESET_ABORT;
+}
+
+bool exec(sqlite3 *handle, const char *sql) {
+    return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Whether every table the changeset names is in the file with as many columns and the same primary key: SQLite
+// skips the changes of a table that is not, where a file of another shape must count as changed.
+bool fitsTheFile(sqlite3 *handle, const QByteArray &changeset) {
+    sqlite3_changeset_iter *it = nullptr;
+    if (sqlite3changeset_start(&it, int(changeset.size()), bytesOf(changeset)) != SQLITE_OK) return false;
+    QSet<QString> seen;
+    bool fits = true;
+    int rc = SQLITE_OK;
+    while (fits && (rc = sqlite3changeset_next(it)) == SQLITE_ROW) {
+        const char *table = nullptr;
+        int columns = 0, op = 0, indirect = 0;
+        unsigned char *keys = nullptr;
+        int keyColumns = 0;
+        sqlite3changeset_op(it, &table, &columns, &op, &indirect);
+        sqlite3changeset_pk(it, &keys, &keyColumns);
+        const QString name = QString::fromUtf8(table);
+        if (seen.contains(name)) continue;
+        seen.insert(name);
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(handle, "SELECT pk FROM pragma_table_info(?1, 'main') ORDER BY cid", -1, &statement,
+                           nullptr);
+        sqlite3_bind_text(statement, 1, table, -1, SQLITE_TRANSIENT);
+        int column = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            if (column >= columns || (sqlite3_column_int(statement, 0) > 0) != (keys[column] != 0)) fits = false;
+            ++column;
         }
+        sqlite3_finalize(statement);
+        fits = fits && column == columns;
+    }
+    sqlite3changeset_finalize(it);
+    return fits && rc == SQLITE_DONE;
+}
+
+enum class FileState { Holds, Applied, NotHeld, Changed, Empty };
+
+// Whether the first file to commit holds the write: every row kept is as the write left it (it holds), or every
+// one as the write found it (it does not), or neither (changed since, or nothing kept to tell by).
+FileState settleByWitnesses(sqlite3 *handle, const QByteArray &part) {
+    const auto size = qint64(part.size());
+    if (size < 4) return FileState::Changed;
+    const quint64 count = numberAt(part, 0, 4);
+    // Each row kept takes at least its table's length, one letter, its id and two flags.
+    if (count == 0 || count > quint64(size - 4) / (4 + 1 + 8 + 2)) return FileState::Changed;
+    qint64 at = 4;
+    const auto image = [&](std::optional<QByteArray> *out) {
+        if (size - at < 1) return false;
+        const bool there = part.at(at++) != 0;
+        if (!there) return true;
+        if (size - at < 4) return false;
+        const quint64 bytes = numberAt(part, at, 4);
+        at += 4;
+        if (bytes > quint64(size - at)) return false;
+        *out = part.mid(at, qsizetype(bytes));
+        at += qint64(bytes);
         return true;
+    };
+    bool asAfter = true, asBefore = true;
+    for (quint64 i = 0; i < count; ++i) {
+        if (size - at < 4) return FileState::Changed;
+        const quint64 tableBytes = numberAt(part, at, 4);
+        at += 4;
+        if (tableBytes == 0 || size - at < 8 || tableBytes > quint64(size - at - 8)) return FileState::Changed;
+        const QString table = QString::fromUtf8(part.mid(at, qsizetype(tableBytes)));
+        at += qint64(tableBytes);
+        const auto rowid = qint64(numberAt(part, at, 8));
+        at += 8;
+        std::optional<QByteArray> before, after;
+        if (!image(&before) || !image(&after)) return FileState::Changed;
+        bool readable = false;
+        const std::optional<QByteArray> now = rowNow(handle, table, rowid, &readable);
+        if (!readable) return FileState::Changed;
+        asAfter = asAfter && now == after;
+        asBefore = asBefore && now == before;
     }
+    if (at != size) return FileState::Changed;
+    return asAfter ? FileState::Holds : asBefore ? FileState::NotHeld : FileState::Changed;
+}
+
+// Whether the file holds the write (its inverse applies), does not (the write applies, and is applied), or neither.
+FileState settle(sqlite3 *handle, const QByteArray &changeset) {
+    if (changeset.isEmpty()) return FileState::Empty;
+    if (!fitsTheFile(handle, changeset)) return FileState::Changed;
+    int invertedSize = 0;
+    void *inverted = nullptr;
+    if (sqlite3changeset_invert(int(changeset.size()), bytesOf(changeset), &invertedSize, &inverted) != SQLITE_OK)
+        return FileState::Changed;
+    exec(handle, "SAVEPOINT vartash_probe");
+    const int undone = sqlite3changeset_apply(handle, invertedSize, inverted, nullptr, abortOnConflict, nullptr);
+    exec(handle, "ROLLBACK TO vartash_probe");
+    exec(handle, "RELEASE vartash_probe");
+    sqlite3_free(inverted);
+    if (undone == SQLITE_OK) return FileState::Holds;
+    return sqlite3changeset_apply(handle, int(changeset.size()), bytesOf(changeset), nullptr, abortOnConflict,
+                                  nullptr) == SQLITE_OK
+               ? FileState::Applied
+               : FileState::Changed;
+}
+
+struct Finished {
+    bool done = false; // the record is gone: finished, or nothing was left to finish
+    QString told;      // for the user, when not
+};
+
+QString keptText(const Record &record, const QStringList &reasons) {
+    return QStringLiteral("كاري كه برنامه از %1 در فايل هاي %2 ذخيره مي كرد در ميانه بريده شد و هنوز كامل نشده است: "
+                          "%3.\nتا كامل نشود، كار تازه اي در اين فايل ها ذخيره نمي شود؛ برنامه پيش از هر چنين كاري و "
+                          "در اجراي بعدي دوباره آن را كامل مي كند. اگر اين پيام ماند، برنامه را در رايانه هاي ديگر "
+                          "ببنديد و دوباره اجرا كنيد، يا فايل %4 را با فايل هاي پوشه داده ها به پشتيبان برسانيد")
+        .arg(whenShown(record.began), shownList(record.names), reasons.join(QStringLiteral("؛ ")), shown(record.path));
+}
+
+// The files of a record, open; each closed with it.
+class OpenFiles {
+public:
+    ~OpenFiles() {
+        for (sqlite3 *handle : m_handles) {
+            exec(handle, "ROLLBACK");
+            sqlite3_close_v2(handle);
+        }
+    }
+    QList<sqlite3 *> &handles() { return m_handles; }
 
 private:
-    const TableShape *shape(const QString &table) {
-        if (const auto it = m_shapes.constFind(table); it != m_shapes.cend()) return &*it;
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"));
-        q.addBindValue(table);
-        if (!q.exec()) return nullptr;
-        TableShape s;
-        int keys = 0, integerKey = -1;
-        while (q.next()) {
-            if (q.value(2).toInt() > 0) {
-                ++keys;
-                if (q.value(1).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
-                    integerKey = int(s.columns.size());
-            }
-            s.columns << q.value(0).toString();
-        }
-        if (s.columns.isEmpty()) return nullptr;
-        s.rowidColumn = keys == 1 ? integerKey : -1;
-        return &*m_shapes.insert(table, s);
-    }
-
-    // Whether the row is as the image says.
-    bool holds(const RowImage &image) {
-        const TableShape *table = shape(image.table);
-        if (!table) return false;
-        QString sql = QStringLiteral("SELECT count(*) FROM %1 WHERE rowid = ?").arg(quoted(image.table));
-        QVariantList binds{image.rowid};
-        if (image.values) {
-            for (qsizetype i = 0; i < image.values->size() && i < table->columns.size(); ++i) {
-                sql += QStringLiteral(" AND %1 IS ?").arg(quoted(table->columns.at(i)));
-                binds << image.values->at(i);
-            }
-        }
-        QSqlQuery q(m_db);
-        q.prepare(sql);
-        for (const QVariant &v : std::as_const(binds)) q.addBindValue(v);
-        if (!q.exec() || !q.next()) return false;
-        return q.value(0).toInt() == (image.values ? 1 : 0);
-    }
-
-    QSqlDatabase m_db;
-    QHash<QString, TableShape> m_shapes;
+    QList<sqlite3 *> m_handles;
 };
+
+// How long a look at a record waits for files another program writes: at the start hardly at all (the start is
+// not held up; the record is kept and told, and tried again before the next write over its files), before a write
+// over its files a little longer.
+enum class Patience { Start, BeforeAWrite };
+
+// Begins a write on every file, in the record's order: the first waits a little for another program's write, the
+// later ones not at all (no lock is held while waiting for another); when one is busy every lock goes and, before a
+// write, all are tried again after a pause. False when a file stayed busy.
+bool beginAll(const QList<sqlite3 *> &handles, Patience patience) {
+    const int tries = patience == Patience::Start ? 1 : 4;
+    const int firstWaitMs = patience == Patience::Start ? 50 : 200;
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (attempt > 0) QThread::msleep(100);
+        qsizetype begun = 0;
+        for (sqlite3 *handle : handles) {
+            sqlite3_busy_timeout(handle, begun == 0 ? firstWaitMs : 0);
+            if (!exec(handle, "BEGIN IMMEDIATE")) break;
+            ++begun;
+        }
+        if (begun == handles.size()) return true;
+        for (qsizetype i = 0; i < begun; ++i) exec(handles.at(i), "ROLLBACK");
+    }
+    return false;
+}
+
+// Finishes the write of a record read whole.
+Finished finishRecord(const Record &record, Patience patience) {
+    OpenFiles files;
+    QStringList reasons;
+    for (const QString &name : record.names) {
+        const QString path = QDir(record.folder).filePath(name);
+        sqlite3 *handle = nullptr;
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            reasons << QStringLiteral("فايل %1 در پوشه نيست").arg(leftToRight(name));
+            continue;
+        }
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK) {
+            reasons
+                << QStringLiteral("فايل %1 باز نشد (%2)").arg(leftToRight(name), QString::fromUtf8(sqlite3_errstr(rc)));
+            sqlite3_close_v2(handle);
+            continue;
+        }
+        files.handles() << handle;
+    }
+    if (reasons.isEmpty() && !beginAll(files.handles(), patience))
+        reasons << QStringLiteral("فايل هاي آن در دست برنامه ديگري است");
+    if (!reasons.isEmpty()) {
+        qWarning().noquote() << "a write cut between its commits cannot be finished now (its files missing or held);"
+                             << "kept:" << record.path;
+        return {false, keptText(record, reasons)};
+    }
+    // Another program may have finished it while this one waited.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(record.path).constData(), &st) != 0 || st.st_dev != record.device ||
+        st.st_ino != record.inode)
+        return {true, {}};
+    QList<FileState> states;
+    for (qsizetype i = 0; i < record.changesets.size(); ++i) {
+        states << (record.witnessed.at(i) ? settleByWitnesses(files.handles().at(i), record.changesets.at(i))
+                                          : settle(files.handles().at(i), record.changesets.at(i)));
+        if (states.last() == FileState::Changed)
+            reasons
+                << QStringLiteral("فايل %1 پس از آن در جاي ديگري تغيير كرده است").arg(leftToRight(record.names.at(i)));
+    }
+    // The first file to commit does not hold the write while a later one does: they were changed since.
+    if (reasons.isEmpty() && states.contains(FileState::NotHeld) && states.contains(FileState::Holds))
+        reasons << QStringLiteral("فايل هاي %1 پس از آن در جاي ديگري تغيير كرده است").arg(shownList(record.names));
+    if (!reasons.isEmpty()) {
+        qWarning().noquote() << "a write cut between its commits finds its files changed since; kept:" << record.path;
+        return {false, keptText(record, reasons)};
+    }
+    // Where no file holds the write, its first commit was never made: nothing of it is written.
+    if (states.contains(FileState::Holds)) {
+        for (qsizetype i = 0; i < files.handles().size(); ++i) {
+            sqlite3 *handle = files.handles().at(i);
+            sqlite3_busy_timeout(handle, 1000);
+            if (states.at(i) == FileState::Applied && !exec(handle, "COMMIT")) {
+                reasons << QStringLiteral("فايل %1 نوشته نشد (%2)")
+                               .arg(leftToRight(record.names.at(i)), QString::fromUtf8(sqlite3_errmsg(handle)));
+                qWarning().noquote() << "a write cut between its commits could not be finished in" << record.names.at(i)
+                                     << "; kept:" << record.path;
+                return {false, keptText(record, reasons)};
+            }
+        }
+        qInfo().noquote() << "finished a write cut between its commits over" << record.names.join(QStringLiteral(", "))
+                          << "from" << record.path;
+    }
+    if (::unlink(QFile::encodeName(record.path).constData()) != 0 && errno != ENOENT) {
+        qWarning().noquote() << "run record" << record.path << "could not be removed:" << systemError(errno);
+        return {true, {}};
+    }
+    syncFolder(record.folder);
+    return {true, {}};
+}
+
+// Reads and finishes the record at `path`, or moves it aside.
+Finished finishAt(const QString &path, Patience patience) {
+    Record record;
+    if (const QString why = readRecord(path, &record); !why.isEmpty()) return {false, setAside(path, why)};
+    return finishRecord(record, patience);
+}
+
+// The records in a folder, by their names (a link at such a name too, so that it is moved aside).
+QStringList recordsIn(const QString &folder) {
+    QStringList paths;
+    const QDir dir(folder);
+    for (const QString &name :
+         dir.entryList({QStringLiteral("*") + kRecordSuffix}, QDir::Files | QDir::System | QDir::Hidden, QDir::Name))
+        paths << dir.filePath(name);
+    return paths;
+}
 
 } // namespace
 
 bool finishCutRun(const QString &journal) {
-    const std::optional<QList<FileRun>> runs = readJournal(journal);
-    if (!runs) return false;
-    static int counter = 0;
-    QStringList names;
-    QList<QSqlDatabase> databases;
-    const auto closeAll = [&] {
-        for (QSqlDatabase &d : databases) d.close();
-        databases.clear();
-        for (const QString &name : std::as_const(names)) QSqlDatabase::removeDatabase(name);
-    };
-    bool finished = false;
-    {
-        bool begun = true;
-        for (const FileRun &run : *runs) {
-            const QString name = QStringLiteral("vartash_run_finish_%1").arg(++counter);
-            names << name;
-            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            d.setDatabaseName(run.file);
-            d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
-            databases << d;
-            // A workstation still writing holds a file: its journal is its own until it is done.
-            if (!QFileInfo(run.file).isFile() || !d.open() || !QSqlQuery(d).exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-                begun = false;
-                break;
-            }
-        }
-        if (begun && QFile::exists(journal)) {
-            QList<bool> written;
-            bool known = true;
-            for (qsizetype i = 0; i < runs->size() && known; ++i) {
-                const std::optional<bool> w = Finisher(databases.at(i)).written(runs->at(i).rows);
-                if (!w) {
-                    qWarning() << "a write cut between its commits finds" << runs->at(i).file
-                               << "changed since; left as it is, with" << journal;
-                    known = false;
-                } else {
-                    written << *w;
-                }
-            }
-            bool done = known;
-            if (known && written.contains(true) && written.contains(false))
-                for (qsizetype i = 0; i < runs->size() && done; ++i)
-                    if (!written.at(i)) done = Finisher(databases.at(i)).redo(runs->at(i).rows);
-            for (qsizetype i = 0; i < databases.size() && done; ++i)
-                done = QSqlQuery(databases.at(i)).exec(QStringLiteral("COMMIT"));
-            finished = done;
-        }
-        for (const QSqlDatabase &d : std::as_const(databases))
-            if (d.isOpen()) QSqlQuery(d).exec(QStringLiteral("ROLLBACK"));
-    }
-    closeAll();
-    if (finished) QFile::remove(journal);
-    return finished;
+    return finishAt(journal, Patience::BeforeAWrite).done;
 }
 
 int finishCutRuns(const QString &sqliteFile) {
-    const QDir folder = QFileInfo(sqliteFile).absoluteDir();
-    int finished = 0;
-    for (const QString &name : folder.entryList({QStringLiteral("*") + kJournalSuffix}, QDir::Files)) {
-        if (finishCutRun(folder.filePath(name))) ++finished;
+    const QString folder = QFileInfo(sqliteFile).absolutePath();
+    {
+        static QMutex mutex;
+        static QSet<QString> lookedAt;
+        const QMutexLocker lock(&mutex);
+        const QString key = QFileInfo(folder).canonicalFilePath();
+        if (lookedAt.contains(key.isEmpty() ? folder : key)) return 0;
+        lookedAt.insert(key.isEmpty() ? folder : key);
     }
-    return finished;
+    int done = 0;
+    for (const QString &path : recordsIn(folder)) {
+        const Finished finished = finishAt(path, Patience::Start);
+        if (finished.done) ++done;
+        if (!finished.told.isEmpty()) tell(finished.told);
+    }
+    return done;
+}
+
+QStringList takeCutRunNotices() {
+    const QMutexLocker lock(&noticesMutex());
+    return std::exchange(notices(), {});
 }
 
 QString unfinishedRunOver(const QStringList &sqliteFiles) {
-    Q_UNUSED(sqliteFiles);
-    return {};
+    QStringList folders;
+    for (const QString &file : sqliteFiles) {
+        const QString folder = QFileInfo(file).absolutePath();
+        if (!folders.contains(folder)) folders << folder;
+    }
+    QStringList words;
+    for (const QString &folder : std::as_const(folders)) {
+        QStringList names;
+        for (const QString &file : sqliteFiles)
+            if (QFileInfo(file).absolutePath() == folder) names << QFileInfo(file).fileName();
+        for (const QString &path : recordsIn(folder)) {
+            Record record;
+            if (const QString why = readRecord(path, &record); !why.isEmpty()) {
+                setAside(path, why);
+                continue;
+            }
+            bool over = false;
+            for (const QString &name : std::as_const(record.names)) over = over || names.contains(name);
+            if (!over) continue;
+            const Finished finished = finishRecord(record, Patience::BeforeAWrite);
+            if (!finished.done) words << finished.told;
+        }
+    }
+    return words.join(QLatin1Char('\n'));
 }
 
 } // namespace vartash::db

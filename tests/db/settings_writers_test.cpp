@@ -696,6 +696,18 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
                    QDir().mkpath(data) && mode(above, aboveMode) && mode(data, 0700) && own(data, owner);
         };
     };
+    // The user's installation keeps its data folder, or an edition's shared folder (the settings key `key`), in an
+    // empty folder of his own, in a folder of root's anyone may write.
+    const auto usersFolderInAnOpenFolder = [&](const char *key) {
+        return [&, key](Paths &p) {
+            const QString above = QDir(p.shared).filePath(QStringLiteral("elsewhere"));
+            const QString folder = QDir(above).filePath(QStringLiteral("data"));
+            return QDir(p.home).removeRecursively() && QDir().mkdir(p.home) && mode(p.home, 0700) &&
+                   writeFile(p.ini, "[Folders]\n" + QByteArray(key) + "=" + QFile::encodeName(folder) + "\n") &&
+                   mode(p.ini, 0600) && QDir().mkpath(folder) && mode(above, 0777) && mode(folder, 0700) &&
+                   own(folder, kUser) && own(p.home, kUser) && own(p.ini, kUser);
+        };
+    };
     const auto throughTheLink = [&](Paths &p) {
         const bool made = userLinkToRootFolder(p);
         p.cwd = p.home;
@@ -763,6 +775,14 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
          rootsDataIn(kUser, 0755), "اجازه باز كردن", Outcome::Unchanged, int(kUser)},
         {"root's installation with its data in a folder anyone may write: root starts", false, Who::Root, Act::Start,
          rootsDataIn(0, 0777), "chmod go-w", Outcome::Unchanged, 0},
+        {"the user's installation with its data in a folder anyone may write: root starts", true, Who::Root, Act::Start,
+         usersFolderInAnOpenFolder("data"), "chmod go-w"},
+        {"the user's installation with a shared folder in a folder anyone may write: root starts", true, Who::Root,
+         Act::Start, usersFolderInAnOpenFolder("shared_kelmut"), "chmod go-w"},
+        {"the user's installation with its data in a folder anyone may write: the user starts", true, Who::Owner,
+         Act::Start, usersFolderInAnOpenFolder("data"), "chmod go-w"},
+        {"the user's installation with its data in a folder anyone may write: the user sets a secret", true, Who::Owner,
+         Act::SetSecret, usersFolderInAnOpenFolder("data"), "chmod go-w"},
         {"root's first write in the user's new folder", true, Who::Root, Act::SetSecret,
          [&](Paths &p) {
              return QDir(p.home).removeRecursively() && QDir().mkdir(p.home) && mode(p.home, 0700) &&
