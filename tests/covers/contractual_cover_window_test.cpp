@@ -1156,7 +1156,9 @@ TEST_F(CoverWindowTest, AScopeWithoutLinesGivesNoPreviousWorkAndTheFiguresFollow
 
 // Every input a computed figure reads besides the figure's own parts (the line scope, the statement type, the value
 // added tax mark) makes the figures again when it changes, by a tick, a pick or a key: the save that follows stores
-// what the window now shows, and no figure made under an input the window no longer shows.
+// what the window now shows, and no figure made under an input the window no longer shows. An input that moves the
+// gross carries on through every figure made from it (the employer insurance, the tax, the retentions, the insurance
+// and the totals), at once where its change is complete and otherwise before the save.
 TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
     const QString temporaryWork = u"صورت وضعيت موقت"_s, temporaryAdjustment = u"تعديل موقت"_s;
     const int workAt = int(statementTypeList().indexOf(temporaryWork));
@@ -1179,40 +1181,78 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         std::function<void()> change;
         qint64 previousWork; // work of the project's lines: 400,000 (code 1); adjustment 150,000 (code 3)
         bool valueAddedTax;
-        // The retentions of 10 % and 5 % of the gross amount, which the project status decides.
+        bool atOnce; // the change is complete (a tick, a pick, Enter): the boxes show the new figures before the save
+        // The retentions of 10 % and 5 % of the gross amount, which the project status decides (none: 10 %).
         std::optional<qint64> retention10 = std::nullopt, retention5 = std::nullopt;
         Saved saved = ByF2;
     } cases[] = {
-        {"scope ticked", [this] { w<QRadioButton>(u"contractScope"_s)->click(); }, 0, false},
+        {"scope ticked", [this] { w<QRadioButton>(u"contractScope"_s)->click(); }, 0, false, true},
         {"scope by key",
          [this] {
              w<QRadioButton>(u"projectScope"_s)->setFocus();
              QTest::keyClick(w<QRadioButton>(u"projectScope"_s), Qt::Key_Left);
              ASSERT_TRUE(w<QRadioButton>(u"contractScope"_s)->isChecked());
          },
-         0, false},
-        {"type picked", [&, this] { pick(w<QComboBox>(u"sorat_vazyat"_s), adjustmentAt); }, 150000, false},
-        {"type typed", [&, this] { typeInto(w<QComboBox>(u"sorat_vazyat"_s), temporaryAdjustment); }, 150000, false},
+         0, false, true},
+        {"scope ticked, the mark set",
+         [&, this] {
+             pick(w<QComboBox>(u"afzode"_s), 0);
+             w<QRadioButton>(u"contractScope"_s)->click();
+         },
+         0, true, true},
+        {"type picked", [&, this] { pick(w<QComboBox>(u"sorat_vazyat"_s), adjustmentAt); }, 150000, false, true},
+        {"type picked, the mark set",
+         [&, this] {
+             pick(w<QComboBox>(u"afzode"_s), 0);
+             pick(w<QComboBox>(u"sorat_vazyat"_s), adjustmentAt);
+         },
+         150000, true, true},
+        {"type picked, the status set",
+         [&, this] {
+             retype(u"vaziat_proje"_s, u"تحويل موقت"_s);
+             enter(w(u"vaziat_proje"_s));
+             pick(w<QComboBox>(u"sorat_vazyat"_s), adjustmentAt);
+         },
+         150000, false, true, 0, 42500},
+        {"type typed", [&, this] { typeInto(w<QComboBox>(u"sorat_vazyat"_s), temporaryAdjustment); }, 150000, false,
+         false},
+        {"status copied from the contract entered",
+         [this] {
+             db::insertRow(contracts, u"gharardadha"_s,
+                           {{u"garardad"_s, u"G-2"_s},
+                            {u"k_g"_s, u"1"_s},
+                            {u"proje"_s, u"P1"_s},
+                            {u"barname"_s, u"T1"_s},
+                            {u"onvan_vazeyat_proje"_s, u"تحويل موقت"_s}});
+             window->hide(); // shown again, the window reads the contracts afresh
+             window->show();
+             QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+             w(u"garardad"_s)->setFocus();
+             enter(w(u"garardad"_s));
+             ASSERT_EQ(w(u"vaziat_proje"_s)->text(), u"تحويل موقت"_s);
+         },
+         400000, false, true, 0, 30000},
         {"type typed and entered",
          [&, this] {
              typeInto(w<QComboBox>(u"sorat_vazyat"_s), temporaryAdjustment);
              enter(w<QComboBox>(u"sorat_vazyat"_s));
          },
-         150000, false},
-        {"mark picked", [&, this] { pick(w<QComboBox>(u"afzode"_s), 0); }, 400000, true},
-        {"mark typed", [&, this] { typeInto(w<QComboBox>(u"afzode"_s), texts::kTaxApplies); }, 400000, true},
-        {"status typed", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, 0, 30000},
+         150000, false, true},
+        {"mark picked", [&, this] { pick(w<QComboBox>(u"afzode"_s), 0); }, 400000, true, true},
+        {"mark typed", [&, this] { typeInto(w<QComboBox>(u"afzode"_s), texts::kTaxApplies); }, 400000, true, false},
+        {"status typed", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, false, 0, 30000},
         {"type typed, closed with save",
          [&, this] { typeInto(w<QComboBox>(u"sorat_vazyat"_s), temporaryAdjustment); },
          150000,
          false,
+         false,
          {},
          {},
          ByClosing},
-        {"status typed, closed with save", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, 0,
-         30000, ByClosing},
-        {"status typed, stored by a move", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, 0,
-         30000, ByMove},
+        {"status typed, closed with save", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, false,
+         0, 30000, ByClosing},
+        {"status typed, stored by a move", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, false,
+         0, 30000, ByMove},
     };
     line(1, 400'000);
     line(3, 150'000);
@@ -1220,6 +1260,7 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         SCOPED_TRACE(c.input);
         window.reset();
         QSqlQuery(u"DELETE FROM rokesh_peymani"_s, year);
+        QSqlQuery(u"DELETE FROM gharardadha WHERE garardad = 'G-2'"_s, contracts);
         const qint64 id = sheet(u"P1"_s, u"G-2"_s); // a contract of project P1 with no line of its own
         sheet(u"P1"_s, u"G-3"_s);                   // the sheet a move goes on to
         open();
@@ -1232,6 +1273,23 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         ASSERT_EQ(stored(id, u"afzode2"_s).toLongLong(), 0);
 
         c.change();
+        // The figures made from the gross: the employer insurance 5 %, the tax of the six rates (35 %) when marked, the
+        // retentions, the insurance 6.6 %; the deductions are those of this fixture, which has no other.
+        const qint64 gross = 1'000'000 - c.previousWork;
+        const qint64 retention10 = c.retention10.value_or(gross / 10), retention5 = c.retention5.value_or(0);
+        const qint64 insurance = gross * 66 / 1000;
+        const qint64 total = gross + gross / 20 + (c.valueAddedTax ? gross * 35 / 100 : 0);
+        const qint64 deductions = retention10 + retention5 + insurance;
+        const QList<QPair<QString, qint64>> figures = {
+            {u"mablag_navije"_s, gross},     {u"5beme_karfarma"_s, gross / 20},
+            {u"10vaj_zaman"_s, retention10}, {u"5vaj_zaman"_s, retention5},
+            {u"6beme"_s, insurance},         {u"jam_kol_sorat_vazyat"_s, total},
+            {u"jam_kosorat"_s, deductions},  {u"mablag_gabel_pardakht"_s, total - deductions}};
+        if (c.atOnce) {
+            for (const auto &[column, figure] : figures)
+                EXPECT_EQ(w(column)->text().toStdString(), formatAmount(figure, u"#,##0").toStdString())
+                    << "shown at once: " << column.toStdString();
+        }
         if (c.saved == ByClosing) {
             whenModalShown([](QWidget *modal) { qobject_cast<QMessageBox *>(modal)->done(QMessageBox::Save); });
             key(Qt::Key_Escape);
@@ -1242,27 +1300,23 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         } else {
             key(Qt::Key_F2);
         }
-        const qint64 gross = 1'000'000 - c.previousWork;
+        for (const auto &[column, figure] : figures)
+            EXPECT_EQ(stored(id, column).toLongLong(), figure) << "stored: " << column.toStdString();
         EXPECT_EQ(stored(id, u"kol_karkard_gabli"_s).toLongLong(), c.previousWork);
         EXPECT_EQ(stored(id, u"mablag_navije"_s).toLongLong(), gross);
         EXPECT_EQ(stored(id, u"afzode2"_s).toLongLong(), c.valueAddedTax ? gross * 5 / 100 : 0);
-        if (c.retention10) {
-            EXPECT_EQ(stored(id, u"10vaj_zaman"_s).toLongLong(), *c.retention10);
-        }
-        if (c.retention5) {
-            EXPECT_EQ(stored(id, u"5vaj_zaman"_s).toLongLong(), *c.retention5);
-        }
         // The total and the payable are what the stored parts make, and the boxes show what the row holds.
-        qint64 total = 0;
+        qint64 parts = 0;
         for (const QString &part : {u"afzode2"_s, u"afzode_3"_s, u"afzode_4"_s, u"afzode_6"_s, u"afzode_8"_s,
                                     u"afzode_9"_s, u"sod"_s, u"mablag_navije"_s, u"5beme_karfarma"_s})
-            total += stored(id, part).toLongLong();
-        total -= stored(id, u"kasr_p_sanavati"_s).toLongLong();
-        EXPECT_EQ(stored(id, u"jam_kol_sorat_vazyat"_s).toLongLong(), total);
+            parts += stored(id, part).toLongLong();
+        parts -= stored(id, u"kasr_p_sanavati"_s).toLongLong();
+        EXPECT_EQ(stored(id, u"jam_kol_sorat_vazyat"_s).toLongLong(), parts);
         EXPECT_EQ(stored(id, u"mablag_gabel_pardakht"_s).toLongLong(),
-                  total - stored(id, u"jam_kosorat"_s).toLongLong());
+                  parts - stored(id, u"jam_kosorat"_s).toLongLong());
         if (c.saved == ByMove) continue; // the window shows the next sheet
-        for (const QString &column : {u"kol_karkard_gabli"_s, u"mablag_navije"_s, u"jam_kol_sorat_vazyat"_s})
+        for (const QString &column : {u"kol_karkard_gabli"_s, u"mablag_navije"_s, u"jam_kol_sorat_vazyat"_s,
+                                      u"10vaj_zaman"_s, u"jam_kosorat"_s, u"mablag_gabel_pardakht"_s})
             EXPECT_EQ(w(column)->text(), formatAmount(stored(id, column).toLongLong(), u"#,##0"))
                 << column.toStdString();
     }

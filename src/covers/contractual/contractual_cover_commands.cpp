@@ -261,7 +261,9 @@ ContractFacts ContractualCoverWindow::contractOf(const QString &contract, const 
 }
 
 void ContractualCoverWindow::headerContractEntered() {
-    runSequence(sequences::contractNumberEnter());
+    // The contract's Enter writes nothing: what its copies moved (the project status the retentions read) is made
+    // again at once and left, with the copies, to the sheet's next write.
+    if (runSequence(sequences::contractNumberEnter())) remakeFigures(true);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -514,7 +516,7 @@ void ContractualCoverWindow::refreshCommand() {
 
 void ContractualCoverWindow::statementTypeChosen() {
     setColumn(u"sorat_vazyat"_s, m_statementType->currentText());
-    runSequence(sequences::statementTypeChosen());
+    runSequence(sequences::carriedOn(sequences::statementTypeChosen()));
 }
 
 void ContractualCoverWindow::lineScopeChosen() {
@@ -527,13 +529,13 @@ bool ContractualCoverWindow::remakeFigures(bool intoTheWrite) {
     const QScopedValueRollback into(m_intoTheWrite, intoTheWrite);
     // Every figure read from the expense lines follows a new scope, as the refresh makes them; a new type moves the
     // previous work, as choosing it does; a new mark the value added tax, a new status the retentions, and what is
-    // made of them.
+    // made of them. A moved gross carries on through every figure made from it.
     if (m_staleInputs & StaleScope) {
         selectLines();
         setColumn(sheetcol::statementType, m_statementType->currentText());
-        if (!runSequence(sequences::recomputationChain())) return false;
+        if (!runSequence(sequences::carriedOn(sequences::recomputationChain()))) return false;
     } else if (m_staleInputs & StaleType) {
-        if (!runSequence(sequences::statementTypeChosen())) return false;
+        if (!runSequence(sequences::carriedOn(sequences::statementTypeChosen()))) return false;
     }
     if ((m_staleInputs & StaleValueAddedTax) && !runSequence(sequences::employerInsurance())) return false;
     if ((m_staleInputs & StaleStatus) && !runSequence(sequences::projectStatus())) return false;

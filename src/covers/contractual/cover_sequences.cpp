@@ -2,6 +2,8 @@
 
 #include "covers/contractual/sheet_formulas.h"
 
+#include <algorithm>
+
 namespace vartash::covers {
 
 namespace sequences {
@@ -68,6 +70,31 @@ QList<Step> statementTypeChosen() {
 
 QList<Step> projectStatus() {
     return {Step::Retention10, Step::Retention5, Step::TotalDeductions, Step::NetPayable, Step::PostAndReturn};
+}
+
+QList<Step> grossFigures() {
+    // What the cumulative work's Enter runs besides the window's steps, leaving out the copies and the payments that
+    // read no gross; the prepayment analysis stays, for the percentage the settlement reads.
+    static const QList<Step> readNoGross = {Step::Save,          Step::LineScopeSelection,     Step::Notice,
+                                            Step::PostAndReturn, Step::FocusEmployerInsurance, Step::EditState,
+                                            Step::TaxStep,       Step::ContractStatusCopy,     Step::PaymentSourceCopy,
+                                            Step::PaidSoFar,     Step::RemainingBefore};
+    QList<Step> s = cumulativeWork();
+    s.removeIf([](Step step) { return readNoGross.contains(step); });
+    return s;
+}
+
+QList<Step> carriedOn(const QList<Step> &steps) {
+    const auto moves =
+        std::find_if(steps.cbegin(), steps.cend(), [](Step s) { return s == Step::PreviousWork || s == Step::Gross; });
+    if (moves == steps.cend()) return steps;
+    // The figures of the gross made after it moved, in their order, need nothing more.
+    const QList<Step> figures = grossFigures();
+    auto next = figures.cbegin();
+    for (auto it = moves; it != steps.cend() && next != figures.cend(); ++it)
+        if (*it == *next) ++next;
+    if (next == figures.cend()) return steps;
+    return steps + figures;
 }
 
 } // namespace sequences
