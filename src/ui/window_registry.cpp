@@ -240,8 +240,13 @@ void takeBackLayer(const QWidget *closed) {
 void openAboveOpener(QWidget *window, QWidget *opener) {
     if (window->isModal()) {
         // Shown last in the layer of the windows that stay on top while one is shown, it is above every window;
-        // whoever shows it ties it and hands it the keyboard (the registry, or openAboveEveryWindow for a box).
+        // whoever shows it ties it and hands it the keyboard (the registry, or openAboveEveryWindow for a box). A
+        // window of the program shown as it is, modal since an earlier opening and tied to nothing since it closed,
+        // is tied to the window it is opened from.
         setOnTopLayer(window, onTopWindowShown(window));
+        if (!window->parentWidget() && !tiedTo().value(window) && !transientOwner(window) && opener &&
+            opener->window() != window)
+            keepAbove(window, opener->window());
         return;
     }
     QWidget *owner = opener && opener->window() != window ? opener->window() : nullptr;
@@ -454,6 +459,11 @@ void handBackToOpener(QWidget *closed) {
         }
         keepAbove(window, opener);
     }
+    // A closed window is tied to nothing (it is tied anew as it shows again): the toolkit counts a window active while
+    // a window tied to it holds the keys, and a closed window the window system hands the keys late would leave its
+    // opener looking active while every key went to a window nobody sees. Untied, the window manager is also asked,
+    // not bypassed, to hand the keys back below.
+    if (QWindow *handle = closed->windowHandle()) handle->setTransientParent(nullptr);
     QWidget *active = QApplication::activeWindow();
     if (active && active != closed) {
         oweKeys(active, closed);
@@ -461,10 +471,9 @@ void handBackToOpener(QWidget *closed) {
     }
     // At once, as the window system learns of the closing: the window manager takes the request in that order, so a
     // click after the closing, or the window manager's own pick, comes after it and wins, and nothing of the program
-    // takes the keys back later; a window that shows again, or one opened meanwhile, takes them in turn. The closed
-    // window is untied first: for a window the one holding the keys is kept above, the toolkit would set the keys
-    // itself, past the window manager, at a time the X server may find stale and ignore.
-    if (QWindow *handle = closed->windowHandle()) handle->setTransientParent(nullptr);
+    // takes the keys back later; a window that shows again, or one opened meanwhile, takes them in turn. (For a window
+    // the one holding the keys is still tied to, the toolkit would set the keys itself, past the window manager, at a
+    // time the X server may find stale and ignore.)
     QWidget *main = shownMainWindow();
     QWidget *target = QApplication::activeModalWidget(); // the user can work nowhere else
     if (target == closed) target = nullptr;
