@@ -836,7 +836,8 @@ QSize sizeOnTheScreen(const QWidget *window) {
 // view shows it by scrolling, and only the view itself must be inside the window.
 bool scrolledInto(const QWidget *child, const QWidget *window) {
     for (const QWidget *w = child->parentWidget(); w && w != window; w = w->parentWidget())
-        if (const auto *view = qobject_cast<const QAbstractScrollArea *>(w->parentWidget()); view && view->viewport() == w)
+        if (const auto *view = qobject_cast<const QAbstractScrollArea *>(w->parentWidget());
+            view && view->viewport() == w)
             return true;
     return false;
 }
@@ -955,8 +956,8 @@ QStringList searchFaults(QWidget *search, QWidget *opener) {
 }
 
 // Walks the windows of the program as a user meets them, from the main window down: every control of a window that
-// opens another window is pressed; the window it opens must come up above every window of the program and take the
-// keys, and once closed (Esc, or its own control) give the keys back to the window it was opened from. Each window's
+// opens another window is pressed; the window it opens must come up above every window of the program, whole, and take
+// the keys, and once closed (Esc, or its own control) give the keys back to the window it was opened from. Each window's
 // controls are walked once, to `depth` windows from the main window.
 class OpenerWalk {
 public:
@@ -1117,8 +1118,8 @@ private:
 };
 
 // Every window reached from the main window's remittance covers and its signed-in users list, down to three windows
-// away from a cover (cover > register > search > what the search opens), comes up in front holding the keys and gives
-// them back to its opener as it closes.
+// away from a cover (cover > register > search > what the search opens), comes up in front and whole, holding the keys,
+// and gives them back to its opener as it closes.
 TEST_F(StackingUnderAWindowManager, everyWindowGivesTheKeysBackToItsOpener) {
     OpenerWalk walk(main, env.session.edition.id, 4, [this] { return sendWarningToSelf(); });
     walk.walk(main, 0);
