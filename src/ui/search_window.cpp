@@ -11,6 +11,7 @@
 #include "ui/date_range.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
+#include "ui/screen_placement.h"
 #include "ui/window_timer.h"
 
 #include <QAction>
@@ -626,6 +627,16 @@ void SearchWindow::applyOpenOptions(const OpenOptions &options) {
     }
     followCaller(m_mode.caller);
     modeChosen(m_mode);
+    sizeToWhatItPlaces();
+}
+
+void SearchWindow::sizeToWhatItPlaces() {
+    // A shown window keeps the size the user sees; it is sized again as it opens next.
+    if (isVisible()) return;
+    // Measured in the look it shows with (its style and font), as the toolkit lays it out when it shows.
+    ensurePolished();
+    if (QLayout *placed = layout()) placed->activate();
+    resize(sizeHint().expandedTo(minimumSizeHint()).boundedTo(roomOnScreen(this)).expandedTo(minimumSize()));
 }
 
 QPushButton *SearchWindow::addButton(const QString &objectName, const QString &caption, std::function<void()> action) {

@@ -194,7 +194,12 @@ public:
     };
     bool deleteChosenRow(const DeleteSteps &steps);
 
+    // Hands the options over, then sizes the window to what it places (see sizeToWhatItPlaces).
     void applyOpenOptions(const OpenOptions &options) override;
+    // Sizes the hidden window to what it places as its mode shows it (every criterion, the grid, the totals and the
+    // buttons at the size they ask), within its room on the screen, so that the window manager maps it at that size
+    // and no later resize has to undo a size set before; a shown window is left as it is.
+    void sizeToWhatItPlaces();
 
 signals:
     // The grid shows the rows of the current filter (read at once or handed over by the worker).

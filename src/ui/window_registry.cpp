@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QList>
@@ -241,8 +240,13 @@ void takeBackLayer(const QWidget *closed) {
 void openAboveOpener(QWidget *window, QWidget *opener) {
     if (window->isModal()) {
         // Shown last in the layer of the windows that stay on top while one is shown, it is above every window;
-        // whoever shows it ties it and hands it the keyboard (the registry, or openAboveEveryWindow for a box).
+        // whoever shows it ties it and hands it the keyboard (the registry, or openAboveEveryWindow for a box). A
+        // window of the program shown as it is, modal since an earlier opening and tied to nothing since it closed,
+        // is tied to the window it is opened from.
         setOnTopLayer(window, onTopWindowShown(window));
+        if (!window->parentWidget() && !tiedTo().value(window) && !transientOwner(window) && opener &&
+            opener->window() != window)
+            keepAbove(window, opener->window());
         return;
     }
     QWidget *owner = opener && opener->window() != window ? opener->window() : nullptr;
@@ -345,55 +349,48 @@ QWidget *lastUsedWindow(const QWidget *except, const QWidget *main) {
     return nullptr;
 }
 
-// A window closed: a window manager slower than the program may still be mapping it, hand it the keys, find it gone
-// and leave them to no window (a notice that shows without the keys and closes by itself a moment later); or, the
-// window closed holding the keys, pick a window of its own choosing after the program has handed them to the window it
-// was opened from. Until the window system has settled, keys that leave the window owed them for no window of the
-// program or for the closed one go back to it, once; so do keys the program handed back that go to another window
-// neither the user (no click or key since) nor the program (no window shown since) chose. The time a window manager
-// takes at most to answer ends the wait.
+// A window closed while another held the keys: a window manager slower than the program may still be mapping the
+// closed one, hand it the keys, find it gone and leave them to no window (a notice that shows without the keys and
+// closes by itself a moment later). The keys are owed to the window that held them until the window system has
+// answered with a window the user or the window manager chose: keys it hands the closed window, or no window of the
+// program, go back there, once; keys another shown window takes stay there, and so do those of a window the program
+// shows meanwhile. Only the window system's events decide, however late they come.
 struct OwedKeys {
     QPointer<QWidget> holder;
     QPointer<QWidget> closed;
     int opened = 0;
-    int inputs = 0;
-    bool handedBack = false; // by the program, as the window holding them closed
-    QElapsedTimer since;
 };
-constexpr int kWindowSystemSettlesMs = 1000;
 
 std::optional<OwedKeys> &owedKeys() {
     static std::optional<OwedKeys> owed;
     return owed;
 }
 
-// How many clicks and keys the user gave the program in this run.
-int &userInputsCount() {
-    static int count = 0;
-    return count;
+void oweKeys(QWidget *holder, QWidget *closed) {
+    owedKeys() = OwedKeys{holder, closed, windowsShown()};
 }
 
-void oweKeys(QWidget *holder, QWidget *closed, bool handedBack) {
-    OwedKeys owed{holder, closed, windowsShown(), userInputsCount(), handedBack, {}};
-    owed.since.start();
-    owedKeys() = owed;
-}
-
-// Whether the keys are still owed: nothing the user or the program did since chose another window.
+// Whether the keys are still owed: no window was shown since, and the window owed them is still there.
 bool stillOwed(const OwedKeys &owed) {
-    return !owed.since.hasExpired(kWindowSystemSettlesMs) && windowsShown() == owed.opened &&
-           userInputsCount() == owed.inputs && owed.holder && owed.holder->isVisible() && !owed.holder->isMinimized();
+    return windowsShown() == owed.opened && owed.holder && owed.holder->isVisible() && !owed.holder->isMinimized();
+}
+
+// Whether a window the user or the window manager chose holds the keys: a shown window of the program other than
+// `closed`.
+bool keysChosen(const QWidget *closed) {
+    const QWidget *active = QApplication::activeWindow();
+    return active && active != closed && active->isVisible();
 }
 
 // Once the window system's answer is in: the keys back to the window owed them, unless they came back meanwhile or
-// the user or the program chose another window.
+// another window was chosen.
 void giveOwedKeysBack() {
     QTimer::singleShot(0, qApp, [] {
         std::optional<OwedKeys> &owed = owedKeys();
         if (!owed) return;
         const OwedKeys keys = *owed;
         owed.reset();
-        if (!stillOwed(keys) || QApplication::activeWindow() == keys.holder) return;
+        if (!stillOwed(keys) || keysChosen(keys.closed)) return;
         if (keys.closed && keys.closed->isVisible()) return;
         keys.holder->activateWindow();
     });
@@ -409,11 +406,8 @@ void keysLeft(QWidget *window) {
     }
     QTimer::singleShot(0, qApp, [] {
         std::optional<OwedKeys> &owed = owedKeys();
-        if (!owed) return;
-        QWidget *active = QApplication::activeWindow();
         // Another window of the program took them: that window's activation decides.
-        if (active && active != owed->closed) return;
-        giveOwedKeysBack();
+        if (owed && !keysChosen(owed->closed)) giveOwedKeysBack();
     });
 }
 
@@ -439,20 +433,14 @@ void keysTakenByAClosedWindow(QWidget *closed) {
     });
 }
 
-// Another window took the keys: they stay there, but for keys the program handed back that the window manager alone
-// gave another window.
+// Another window took the keys: the user's click or the window manager's pick; they stay there.
 void keysTaken(QWidget *window) {
     if (!window->isVisible()) {
         keysTakenByAClosedWindow(window);
         return;
     }
     std::optional<OwedKeys> &owed = owedKeys();
-    if (!owed || window == owed->holder) return;
-    if (window != owed->closed && (!owed->handedBack || !stillOwed(*owed))) {
-        owed.reset();
-        return;
-    }
-    giveOwedKeysBack();
+    if (owed && window != owed->holder) owed.reset();
 }
 
 // A window closed: the windows tied to it are tied to the window it was opened from (the window system would keep them
@@ -471,27 +459,28 @@ void handBackToOpener(QWidget *closed) {
         }
         keepAbove(window, opener);
     }
+    // A closed window is tied to nothing (it is tied anew as it shows again): the toolkit counts a window active while
+    // a window tied to it holds the keys, and a closed window the window system hands the keys late would leave its
+    // opener looking active while every key went to a window nobody sees. Untied, the window manager is also asked,
+    // not bypassed, to hand the keys back below.
+    if (QWindow *handle = closed->windowHandle()) handle->setTransientParent(nullptr);
     QWidget *active = QApplication::activeWindow();
     if (active && active != closed) {
-        oweKeys(active, closed, false);
+        oweKeys(active, closed);
         return;
     }
-    QPointer<QWidget> guarded(closed);
-    QPointer<QWidget> back(opener);
-    // Once the hiding is over: a window may hide only to show again (as modal), and then keeps the keys, as does a
-    // window opened meanwhile.
-    const int opened = windowsShown();
-    QTimer::singleShot(0, qApp, [guarded, back, opened] {
-        if ((guarded && guarded->isVisible()) || windowsShown() != opened) return;
-        QWidget *main = shownMainWindow();
-        QWidget *target = QApplication::activeModalWidget(); // the user can work nowhere else
-        if (!target && back && back != main) target = back;
-        if (!target) target = lastUsedWindow(guarded, main);
-        if (!target) target = main;
-        if (!target) return;
-        if (QApplication::activeWindow() != target) target->activateWindow();
-        oweKeys(target, guarded, true);
-    });
+    // At once, as the window system learns of the closing: the window manager takes the request in that order, so a
+    // click after the closing, or the window manager's own pick, comes after it and wins, and nothing of the program
+    // takes the keys back later; a window that shows again, or one opened meanwhile, takes them in turn. (For a window
+    // the one holding the keys is still tied to, the toolkit would set the keys itself, past the window manager, at a
+    // time the X server may find stale and ignore.)
+    QWidget *main = shownMainWindow();
+    QWidget *target = QApplication::activeModalWidget(); // the user can work nowhere else
+    if (target == closed) target = nullptr;
+    if (!target && opener && opener != main) target = opener;
+    if (!target) target = lastUsedWindow(closed, main);
+    if (!target) target = main;
+    if (target) target->activateWindow();
 }
 
 // Every window of the program as it opens: above the window that opened it (see openAboveOpener), a modal one
@@ -503,9 +492,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         const QEvent::Type type = event->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress ||
-            type == QEvent::NonClientAreaMouseButtonPress || type == QEvent::TouchBegin)
-            ++userInputsCount();
         if (type == QEvent::WindowActivate && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
             noteActivated(static_cast<QWidget *>(watched));
             keysTaken(static_cast<QWidget *>(watched));

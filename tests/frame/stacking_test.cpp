@@ -16,10 +16,17 @@
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QToolBar>
 #include <QMessageBox>
 #include <QDir>
 #include <QHash>
@@ -34,6 +41,9 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <algorithm>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -808,14 +818,63 @@ WId tiedByTheWindowManager(const QWidget *window) {
     return hash < 0 ? 0 : said.mid(hash + 12).trimmed().toULongLong(nullptr, 16);
 }
 
-// The width the window manager shows the window at, as it reads it.
-int widthOnTheScreen(const QWidget *window) {
+// The size the window system shows the window at, as it reads it; invalid when it cannot be read.
+QSize sizeOnTheScreen(const QWidget *window) {
     QProcess xwininfo;
     xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(xid(window))});
     xwininfo.waitForFinished();
-    for (const QString &line : QString::fromLatin1(xwininfo.readAllStandardOutput()).split(u'\n'))
-        if (line.trimmed().startsWith(QStringLiteral("Width:"))) return line.section(u':', 1).trimmed().toInt();
-    return -1;
+    QSize size(-1, -1);
+    for (const QString &line : QString::fromLatin1(xwininfo.readAllStandardOutput()).split(u'\n')) {
+        const QString said = line.trimmed();
+        if (said.startsWith(QStringLiteral("Width:"))) size.setWidth(said.section(u':', 1).trimmed().toInt());
+        if (said.startsWith(QStringLiteral("Height:"))) size.setHeight(said.section(u':', 1).trimmed().toInt());
+    }
+    return size;
+}
+
+// Whether `child` is shown through a scrolled view inside `window` (a grid's cells, a scrolled body's fields): the
+// view shows it by scrolling, and only the view itself must be inside the window.
+bool scrolledInto(const QWidget *child, const QWidget *window) {
+    for (const QWidget *w = child->parentWidget(); w && w != window; w = w->parentWidget())
+        if (const auto *view = qobject_cast<const QAbstractScrollArea *>(w->parentWidget());
+            view && view->viewport() == w)
+            return true;
+    return false;
+}
+
+// What of `window` the window system does not show: once the window system has settled on a size, and the window's
+// own has followed it, every control the window places must be inside it, whole. The sizes read back, in each fault,
+// are the window system's.
+QStringList wholeFaults(QWidget *window) {
+    QSize shown;
+    if (!QTest::qWaitFor(
+            [&] {
+                shown = sizeOnTheScreen(window);
+                return !window->isVisible() || shown == window->size();
+            },
+            2000))
+        return {QStringLiteral("shown %1x%2, laid out for %3x%4")
+                    .arg(shown.width())
+                    .arg(shown.height())
+                    .arg(window->width())
+                    .arg(window->height())};
+    if (!window->isVisible()) return {}; // a notice gone by itself
+    QStringList faults;
+    const QRect visible(QPoint(0, 0), shown);
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        if (child->isWindow() || !child->isVisibleTo(window) || scrolledInto(child, window)) continue;
+        const QRect at(child->mapTo(window, QPoint(0, 0)), child->size());
+        if (visible.contains(at)) continue;
+        faults << QStringLiteral("%1 at %2..%3 x %4..%5, shown %6x%7")
+                      .arg(nameOf(child))
+                      .arg(at.left())
+                      .arg(at.right())
+                      .arg(at.top())
+                      .arg(at.bottom())
+                      .arg(shown.width())
+                      .arg(shown.height());
+    }
+    return faults;
 }
 
 // A warning to leave the program received while the user is in `window` (sent by `send`, read by the main window's
@@ -877,16 +936,12 @@ bool isSearchWindow(const QWidget *window) {
 }
 
 // A search window opened from `opener`: the window manager keeps it above its opener (a click on the opener does not
-// cover it), and it shows whole.
+// cover it).
 QStringList searchFaults(QWidget *search, QWidget *opener) {
     QStringList faults;
     if (search->isModal() || !opener->isVisible()) return faults;
     if (tiedByTheWindowManager(search) != xid(opener))
         faults << QStringLiteral("the window manager keeps it above no window of its opener");
-    if (const int shown = widthOnTheScreen(search);
-        shown < search->width() || search->width() < search->minimumSizeHint().width())
-        faults
-            << QStringLiteral("shown %1 px wide of the %2 it needs").arg(shown).arg(search->minimumSizeHint().width());
     // As a click on the opener's title bar.
     opener->raise();
     opener->activateWindow();
@@ -901,8 +956,8 @@ QStringList searchFaults(QWidget *search, QWidget *opener) {
 }
 
 // Walks the windows of the program as a user meets them, from the main window down: every control of a window that
-// opens another window is pressed; the window it opens must come up above every window of the program and take the
-// keys, and once closed (Esc, or its own control) give the keys back to the window it was opened from. Each window's
+// opens another window is pressed; the window it opens must come up above every window of the program, whole, and take
+// the keys, and once closed (Esc, or its own control) give the keys back to the window it was opened from. Each window's
 // controls are walked once, to `depth` windows from the main window.
 class OpenerWalk {
 public:
@@ -1008,6 +1063,8 @@ private:
         if (window->isVisible() && opener->isVisible() && !keptAboveWindow(window, opener))
             faults << pair + QStringLiteral(": not kept above ") + nameOf(opener) + QStringLiteral(" but above ") +
                           nameOf(transientOf(window));
+        if (window->isVisible())
+            for (const QString &fault : wholeFaults(window)) faults << pair + QStringLiteral(": not whole: ") + fault;
         if (window->isVisible() && isSearchWindow(window))
             for (const QString &fault : searchFaults(window, opener)) faults << pair + QStringLiteral(": ") + fault;
         if (const std::optional<ui::WindowId> id = ui::windowIdNamed(window->objectName())) {
@@ -1061,8 +1118,8 @@ private:
 };
 
 // Every window reached from the main window's remittance covers and its signed-in users list, down to three windows
-// away from a cover (cover > register > search > what the search opens), comes up in front holding the keys and gives
-// them back to its opener as it closes.
+// away from a cover (cover > register > search > what the search opens), comes up in front and whole, holding the keys,
+// and gives them back to its opener as it closes.
 TEST_F(StackingUnderAWindowManager, everyWindowGivesTheKeysBackToItsOpener) {
     OpenerWalk walk(main, env.session.edition.id, 4, [this] { return sendWarningToSelf(); });
     walk.walk(main, 0);
@@ -1177,6 +1234,152 @@ TEST_F(StackingUnderAWindowManager, aSearchClosesWithTheWindowItSearchesFor) {
         fromMain(entry);
         QWidget *opener = registry.window(id);
         closeAndCheck(opener, searchFrom(opener, "searchButton", searchId), main);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The user's own mouse, as the X server takes it through its test extension: the window manager sees the click first,
+// as it sees a real one, and acts on a title bar the program never hears of. Loaded from the system's X libraries as
+// the test runs; without them it clicks nothing (ready() false).
+class ServerMouse {
+public:
+    ServerMouse() {
+        m_x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        m_xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!m_x11 || !m_xtst) return;
+        m_open = reinterpret_cast<OpenDisplay>(dlsym(m_x11, "XOpenDisplay"));
+        m_close = reinterpret_cast<CloseDisplay>(dlsym(m_x11, "XCloseDisplay"));
+        m_sync = reinterpret_cast<Sync>(dlsym(m_x11, "XSync"));
+        m_motion = reinterpret_cast<Motion>(dlsym(m_xtst, "XTestFakeMotionEvent"));
+        m_button = reinterpret_cast<Button>(dlsym(m_xtst, "XTestFakeButtonEvent"));
+        if (m_open && m_close && m_sync && m_motion && m_button) m_display = m_open(nullptr);
+    }
+    ~ServerMouse() {
+        if (m_display) m_close(m_display);
+        for (void *library : {m_xtst, m_x11})
+            if (library) dlclose(library);
+    }
+    ServerMouse(const ServerMouse &) = delete;
+    ServerMouse &operator=(const ServerMouse &) = delete;
+
+    bool ready() const { return m_display; }
+    // A left click at a point of the screen; returns once the server has it.
+    void click(const QPoint &at) {
+        m_motion(m_display, -1, at.x(), at.y(), 0);
+        m_button(m_display, 1, 1, 0);
+        m_button(m_display, 1, 0, 0);
+        m_sync(m_display, 0);
+    }
+
+private:
+    using OpenDisplay = void *(*)(const char *);
+    using CloseDisplay = int (*)(void *);
+    using Sync = int (*)(void *, int);
+    using Motion = int (*)(void *, int, int, int, unsigned long);
+    using Button = int (*)(void *, unsigned int, int, unsigned long);
+    void *m_x11 = nullptr;
+    void *m_xtst = nullptr;
+    void *m_display = nullptr;
+    OpenDisplay m_open = nullptr;
+    CloseDisplay m_close = nullptr;
+    Sync m_sync = nullptr;
+    Motion m_motion = nullptr;
+    Button m_button = nullptr;
+};
+
+// Whether a click on `widget` would do something of its own (press a button, open a menu, move the cursor into a field
+// or a grid) beyond bringing its window forward.
+bool actsOnAClick(const QWidget *widget, const QWidget *window) {
+    for (const QWidget *w = widget; w && w != window; w = w->parentWidget())
+        if (qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QMenuBar *>(w) ||
+            qobject_cast<const QToolBar *>(w) || qobject_cast<const QAbstractScrollArea *>(w) ||
+            qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+            qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QTabBar *>(w))
+            return true;
+    return false;
+}
+
+// A point of the screen on `window` that no other shown window covers: on its title bar (clear of its buttons at
+// either end), or in its body on nothing that acts on a click. Null when there is none.
+QPoint clearPoint(QWidget *window, bool titleBar) {
+    const QRect frame = window->frameGeometry();
+    const int titleHeight = window->geometry().top() - frame.top();
+    const QRect area = titleBar ? QRect(frame.left() + 120, frame.top() + titleHeight / 4, frame.width() - 240,
+                                        std::max(1, titleHeight / 2))
+                                : window->geometry();
+    for (int y = area.top(); y <= area.bottom(); y += 8)
+        for (int x = area.left(); x <= area.right(); x += 16) {
+            const QPoint at(x, y);
+            const QList<QWidget *> shown = shownWindows();
+            if (std::any_of(shown.cbegin(), shown.cend(),
+                            [&](const QWidget *w) { return w != window && w->frameGeometry().contains(at); }))
+                continue;
+            if (!titleBar) {
+                QWidget *under = QApplication::widgetAt(at);
+                if (!under || under->window() != window || actsOnAClick(under, window)) continue;
+            }
+            return at;
+        }
+    return {};
+}
+
+// The trust cover's search closed with Esc, then a click on the main window (its title bar, which the window manager
+// alone hears of, or its body) before the window manager hands the keys back to the cover, as it does, or long after:
+// the click wins every time, and the keys stay in the main window.
+TEST_F(StackingUnderAWindowManager, aClickAfterAWindowClosesAlwaysKeepsTheKeys) {
+    ServerMouse mouse;
+    if (!mouse.ready()) GTEST_SKIP() << "clicks through the X server's test extension (libXtst)";
+    enum class When { BeforeThePick, AfterThePick, LongAfterThePick };
+    struct Case {
+        const char *name;
+        bool titleBar;
+        When when;
+    };
+    const Case cases[] = {
+        {"title bar, before the window manager's pick", true, When::BeforeThePick},
+        {"body, before the window manager's pick", false, When::BeforeThePick},
+        {"title bar, as the window manager's pick comes", true, When::AfterThePick},
+        {"body, as the window manager's pick comes", false, When::AfterThePick},
+        {"title bar, long after the window manager's pick", true, When::LongAfterThePick},
+        {"body, long after the window manager's pick", false, When::LongAfterThePick},
+    };
+    // Title bar and body take turns: two clicks on the title bar in quick succession would be a double click, which
+    // the window manager answers by restoring the maximised main window.
+    ModalWatch boxes([](QWidget *modal) {
+        if (qobject_cast<QMessageBox *>(modal)) closeModal(modal);
+    });
+    fromMain(QStringLiteral("v_rokesh_amani"));
+    QWidget *cover = registry.window(ui::WindowId::TrustCover);
+    QWidget *search = registry.window(ui::WindowId::TrustCoverSearch);
+    ASSERT_TRUE(cover->isVisible());
+    QStringList faults;
+    for (const Case &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        cover->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == cover; }, 1500)) << c.name;
+        QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("searchButton")), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == search; }, 1500))
+            << c.name << ": the search holds no keys, " << nameOf(QApplication::activeWindow()).toStdString();
+        const QPoint at = clearPoint(main, c.titleBar);
+        ASSERT_FALSE(at.isNull()) << c.name << ": no clear point on the main window";
+        QTest::keyClick(search->focusWidget() ? search->focusWidget() : search, Qt::Key_Escape);
+        ASSERT_FALSE(search->isVisible()) << c.name;
+        if (c.when != When::BeforeThePick &&
+            !QTest::qWaitFor([&] { return QApplication::activeWindow() == cover; }, 1500))
+            faults << name + QStringLiteral(": the search closed, the keys go to ") +
+                          nameOf(QApplication::activeWindow());
+        if (c.when == When::LongAfterThePick) QTest::qWait(400);
+        mouse.click(at);
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 1500)) {
+            faults << name + QStringLiteral(": the click gave the main window no keys, they go to ") +
+                          nameOf(QApplication::activeWindow());
+            continue;
+        }
+        // Whatever the program or the window manager still had to do about the closed search is done by now.
+        QTest::qWait(300);
+        if (QApplication::activeWindow() != main)
+            faults << name + QStringLiteral(": the click was undone, the keys go to ") +
+                          nameOf(QApplication::activeWindow());
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }

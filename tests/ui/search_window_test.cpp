@@ -3,6 +3,7 @@
 #include "db/connections.h"
 #include "db/record_cursor.h"
 #include "ui/kit_texts.h"
+#include "ui/screen_placement.h"
 #include "ui/search_window.h"
 #include "ui_test_support.h"
 
@@ -309,6 +310,28 @@ TEST_F(SearchWindowKit, totalsPastTheRangeShowTheirExactDigits) {
     search.findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
     EXPECT_EQ(search.findChild<QLineEdit *>(QStringLiteral("Edit24"))->text(),
               QStringLiteral("15,000,000,000,000,000,000"));
+}
+
+// A search opens at the size of what it places (its criteria, grid and buttons at the size they ask), within the
+// screen, whatever size it was given before it opens: by its own code, or at an earlier opening.
+TEST_F(SearchWindowKit, aSearchOpensAtTheSizeOfWhatItPlaces) {
+    SearchDefinition d;
+    d.windowName = QStringLiteral("TFormSearchSized");
+    d.table = QStringLiteral("rows");
+    d.columns = {{QStringLiteral("cod"), QStringLiteral("كد")}, {QStringLiteral("num"), QStringLiteral("شماره")}};
+    d.groups = {{{},
+                 {},
+                 {{QStringLiteral("Edit1"), QStringLiteral("cod"), QStringLiteral("كد :")},
+                  {QStringLiteral("Edit2"), QStringLiteral("num"), QStringLiteral("شماره :")}}}};
+    SearchWindow search(d, context, [this] { return db; });
+    search.resize(200, 150);
+    // As the registry opens it: the opener's options, then the showing.
+    search.applyOpenOptions({});
+    search.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&search));
+    const QSize wanted = search.sizeHint().boundedTo(roomOnScreen(&search));
+    EXPECT_GE(search.width(), wanted.width());
+    EXPECT_GE(search.height(), wanted.height());
 }
 
 // A criterion on a name column, whatever its match, finds the stored name typed in any digits or with a joiner,

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 using namespace vartash::ui;
 
@@ -199,24 +200,28 @@ TEST_F(WindowOpening, keysHandedLateToAWindowAlreadyClosedGoBackToTheWindowThatH
     }
 }
 
-// A window closed holding the keys: they go to the window it was opened from. A window manager that then picks a
-// window of its own choosing (the main window, the first in its order) has them go back; a window the user clicks in
-// meanwhile, or one he turns to once the window system has settled, keeps them.
-TEST_F(WindowOpening, keysAWindowManagerHandsAnotherWindowAsAWindowClosesGoBackToTheWindowItWasOpenedFrom) {
+// A window closed holding the keys: they go to the window it was opened from. Another window that takes them, by the
+// window manager's pick or the user's click, keeps them, whether it takes them before the program hands them back, as
+// they come back, or a moment later.
+TEST_F(WindowOpening, keysAnotherWindowTakesAsAWindowClosesStayThere) {
     struct Case {
         const char *name;
-        bool click;    // the user clicks in the other window first
-        int waitMs;    // after the keys came back, before the other window takes them
-        bool keptBack; // the keys end in the window the closed one was opened from
+        bool beforeHandBack; // taken before the program had a turn to hand the keys back
+        bool click;          // the user clicks in the other window first
+        int waitMs;          // after the keys came back, before the other window takes them
     };
     const Case cases[] = {
-        {"the window manager's choice, at once", false, 0, true},
-        {"the window manager's choice, a moment later", false, 150, true},
-        {"the user's click", true, 0, false},
-        {"the user's choice once the window system settled", false, 1100, false},
+        {"taken before the hand-back", true, false, 0},
+        {"taken as the keys come back", false, false, 0},
+        {"taken a moment later", false, false, 150},
+        {"the user's click", false, true, 0},
     };
     const auto holdsTheKeys = [](QWidget *window) {
         return QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1000);
+    };
+    const auto activeName = [] {
+        return QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()
+                                            : std::string("none");
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,17 +239,16 @@ TEST_F(WindowOpening, keysAWindowManagerHandsAnotherWindowAsAWindowClosesGoBackT
         ASSERT_TRUE(holdsTheKeys(closing));
         ASSERT_EQ(keptAbove(closing), opener->windowHandle());
         closing->hide();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == opener; }, 1000))
-            << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
-        if (c.waitMs) QTest::qWait(c.waitMs);
+        if (!c.beforeHandBack) {
+            ASSERT_TRUE(holdsTheKeys(opener)) << "the keys go to " << activeName();
+            if (c.waitMs) QTest::qWait(c.waitMs);
+        }
         if (c.click) QTest::mouseClick(other->findChild<QLineEdit *>(), Qt::LeftButton);
         other->activateWindow();
-        QWidget *expected = c.keptBack ? opener : other;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == expected; }, 500));
+        EXPECT_TRUE(holdsTheKeys(other)) << "the keys go to " << activeName();
+        // Whatever the program still had to do about the closed window is done by now.
         QTest::qWait(100);
-        EXPECT_EQ(QApplication::activeWindow(), expected)
-            << "the keys go to "
-            << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
+        EXPECT_EQ(QApplication::activeWindow(), other) << "the keys go to " << activeName();
         for (QWidget *window : {other, opener}) window->hide();
     }
 }

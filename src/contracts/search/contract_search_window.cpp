@@ -112,7 +112,6 @@ ContractSearchWindow::ContractSearchWindow(ContractsContext context, QWidget *pa
     criteriaLayout()->addWidget(handoverPick, criteriaLayout()->rowCount() - 1, criteriaLayout()->columnCount());
 
     addButton(u"BitBtn1"_s, texts::kPrintButton, [this] { print(); });
-    resize(900, 526);
 }
 
 ContractSearchWindow::~ContractSearchWindow() {
@@ -135,7 +134,6 @@ void ContractSearchWindow::modeChosen(const ui::SearchMode &mode) {
     findButton()->setVisible(!expenses);
     findButton()->setDefault(!expenses);
     handBackButton()->setDefault(expenses);
-    resize(width(), expenses ? 352 : 526);
 }
 
 void ContractSearchWindow::showEvent(QShowEvent *event) {

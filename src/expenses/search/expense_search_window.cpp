@@ -207,7 +207,6 @@ ExpenseSearchWindow::ExpenseSearchWindow(ExpensesContext context, QWidget *paren
         if (!rightsAllow(ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common})) return false;
         return lines.post();
     });
-    resize(1000, 700);
 }
 
 ExpenseSearchWindow::~ExpenseSearchWindow() {
