@@ -222,10 +222,12 @@ int childRun(Run which, const QString &year, const QString &contracts) {
 
 void BM_Run(benchmark::State &state, Run which, int lines, const char *journal) {
     const auto [year, contracts] = generatedFiles(lines);
-    // The work copies stay in this build's own folder, so that two builds may measure at once.
+    // The work copies stay in this build's own folder, so that two builds may measure at once. They are named as an
+    // installation names its files, so that the run takes and commits them in an installation's order (the per-year
+    // file first).
     const QDir folder(QStringLiteral(VARTASH_BENCH_DATA_DIR));
-    const QString workYear = folder.filePath(u"runs_work_year.sqlite"_s),
-                  workContracts = folder.filePath(u"runs_work_contracts.sqlite"_s);
+    const QString workYear = folder.filePath(u"etebarat_work.sqlite"_s),
+                  workContracts = folder.filePath(u"gharardadha_work.sqlite"_s);
     double peak = 0, longest = 0, reads = 0;
     for (auto _ : state) {
         for (const QString &file : {workYear, workContracts})
