@@ -346,8 +346,8 @@ TransactionOverDatabases::TransactionOverDatabases(const QList<QSqlDatabase> &da
         for (const QSqlDatabase &db : std::as_const(m_databases))
             // The first file to commit keeps only what tells whether its commit was made; the later ones keep
             // what they change, to be written in after a cut.
-            m_recorders.push_back(std::make_unique<RunRecorder>(
-                db, m_recorders.empty() ? RunRecorder::Commits::First : RunRecorder::Commits::Later));
+            m_recorders.push_back(std::make_unique<RunRecorder>(db, m_recorders.empty() ? RunRecorder::Commits::First
+                                                                                        : RunRecorder::Commits::Later));
     if (m_active) openWrites << this;
 }
 
