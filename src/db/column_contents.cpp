@@ -127,7 +127,7 @@ const CopyDeclaration kCopies[] = {
     {"zir_form_sabt_hazina", "sarfasl", "Sarfasl", "Sarfasl"},
     // The payment tracking row: the source title of the line it follows, or the one picked.
     {"monitor", "t2", "Manb", "Manb"},
-    // The inquiry-letter register: the county, the unit type and the criterion picked.
+    // The inquiry-letter register: the unit type and the criterion picked.
     {"main_information", "noe_vahed", "noe_vahed", "vahed"},
     {"main_information", "cod_zabte", "cod_zabt", "zabt"},
     // The contractual cover: the two remittances' source titles picked.
@@ -140,7 +140,6 @@ const CopyDeclaration kCopies[] = {
 struct Declared {
     QList<DeclaredColumn> list;
     QHash<QString, ColumnContents> byKey; // "table\ncolumn"
-    QList<NameCopy> copies;
 };
 
 QString key(const QString &table, const QString &column) {
@@ -174,23 +173,22 @@ Declared buildDeclared() {
     if (!byTable.isEmpty()) qFatal("column contents: unknown table %s", qPrintable(byTable.begin().key()));
     // A copy of a name is a name; one declared otherwise, or a copy of a column that is no name, is a slip here.
     for (const CopyDeclaration &copy : kCopies) {
-        const NameCopy read{QString::fromLatin1(copy.table), QString::fromLatin1(copy.column),
-                            QString::fromLatin1(copy.fromTable), QString::fromLatin1(copy.fromColumn)};
-        if (d.byKey.value(key(read.fromTable, read.fromColumn), ColumnContents::Free) != ColumnContents::Name)
+        const QString table = QString::fromLatin1(copy.table), column = QString::fromLatin1(copy.column);
+        if (d.byKey.value(key(QString::fromLatin1(copy.fromTable), QString::fromLatin1(copy.fromColumn)),
+                          ColumnContents::Free) != ColumnContents::Name)
             qFatal("column contents: %s.%s copies %s.%s, which is no name", copy.table, copy.column, copy.fromTable,
                    copy.fromColumn);
-        const Table *table = findTable(read.table);
-        const Column *column = table ? table->column(read.column) : nullptr;
-        if (!column || (column->type != ColumnType::Text && column->type != ColumnType::FixedText))
+        const Table *t = findTable(table);
+        const Column *c = t ? t->column(column) : nullptr;
+        if (!c || (c->type != ColumnType::Text && c->type != ColumnType::FixedText))
             qFatal("column contents: %s.%s is no text column", copy.table, copy.column);
-        const auto declared = d.byKey.constFind(key(read.table, read.column));
+        const auto declared = d.byKey.constFind(key(table, column));
         if (declared != d.byKey.cend() && *declared != ColumnContents::Name)
             qFatal("column contents: %s.%s copies a name but is declared otherwise", copy.table, copy.column);
         if (declared == d.byKey.cend()) {
-            d.list.append({read.table, read.column, ColumnContents::Name});
-            d.byKey.insert(key(read.table, read.column), ColumnContents::Name);
+            d.list.append({table, column, ColumnContents::Name});
+            d.byKey.insert(key(table, column), ColumnContents::Name);
         }
-        d.copies.append(read);
     }
     return d;
 }
@@ -208,10 +206,6 @@ ColumnContents columnContents(const QString &table, const QString &column) {
 
 const QList<DeclaredColumn> &declaredColumns() {
     return declared().list;
-}
-
-const QList<NameCopy> &nameCopies() {
-    return declared().copies;
 }
 
 QString codeAsStored(QStringView typed) {

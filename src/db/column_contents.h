@@ -42,20 +42,9 @@ struct DeclaredColumn {
     QString column;
     ColumnContents contents;
 };
-// Every declared code, date and name column, table by table in the schema's order, then the copies of names
-// (nameCopies) declared by their copy alone.
+// Every declared code, date and name column, table by table in the schema's order, then the columns declared names
+// as copies of a name alone (a column the program fills from a declared name column is a name too).
 const QList<DeclaredColumn> &declaredColumns();
-
-// A column the program fills from a declared name column (a pick list's title written into a row, a title copied as
-// its code is looked up or refreshed), with the column it copies. A copy of a name is a name: each is declared one.
-struct NameCopy {
-    QString table;
-    QString column;
-    QString fromTable;
-    QString fromColumn;
-};
-// Every such copy, in the order they are listed.
-const QList<NameCopy> &nameCopies();
 
 // A typed code as it is stored: Persian (۰-۹) and Arabic-Indic (٠-٩) digits as Latin digits, the invisible direction
 // and joining marks that copied Persian text carries (U+200C-U+200F, U+202A-U+202E, U+2066-U+2069, U+061C, U+FEFF)
