@@ -35,7 +35,7 @@ std::optional<qint64> groupOf(const QString &text) {
 
 // One UPDATE per table and batch of counties: the county's group where the row names the county and has none, the
 // row's name and the county's each in its matched form (`counties` holds the matched forms, each once). The name is
-// folded once per row, in the database.
+// folded once per row, in the database, and compared under the column's binary collation, which the fold keeps.
 bool stampTable(const QSqlDatabase &db, const QString &table, const QString &countyColumn,
                 const QList<QPair<QString, qint64>> &counties, QString *error) {
     const db::Dialect dialect = db::dialectOf(db);
@@ -56,7 +56,7 @@ bool stampTable(const QSqlDatabase &db, const QString &table, const QString &cou
         const QString sql =
             QStringLiteral("UPDATE %1 SET %2 = CASE %3%4 END WHERE %2 IS NULL AND %3 IN (%5)")
                 .arg(db::quoteIdentifier(dialect, table), db::quoteIdentifier(dialect, QStringLiteral("goroh")),
-                     matched + db::binaryCollation(dialect), cases, names.join(QLatin1Char(',')));
+                     matched, cases, names.join(QLatin1Char(',')));
         QSqlQuery query(db);
         if (!db::execBound(query, sql, binds, error)) return false;
     }
