@@ -2,6 +2,7 @@
 
 #include "absorption/absorption.h"
 #include "common/amount.h"
+#include "common/name_fold.h"
 #include "covers/cover_figure_check.h"
 #include "db/condition.h"
 
@@ -108,10 +109,13 @@ void addPrepayment(CoverCreditFigures &f, const absorption::MeasureFigures &pre,
     check.add(f.inKindSettled, u"تسويه موجودي جنسي ميل گرد"_s, pre.category(P::InKindSettled));
 }
 
-// The paid figure of one source title into the slots of that title.
+// The paid figure of one source title into the slots of that title, the two matched as names: the lines' copy of a
+// title and the credit row's may hold other letter forms.
 void addSlotsPaid(CoverCreditFigures &f, const QString &title, qint64 paid, FigureCheck &check) {
+    const QString matched = nameAsMatched(title);
     for (size_t i = 0; i < f.sourceSlots.size(); ++i)
-        if (f.sourceSlots[i].title == title) check.add(f.sourceSlots[i].paid, slotFigure(u"پرداختي", int(i)), paid);
+        if (nameAsMatched(f.sourceSlots[i].title) == matched)
+            check.add(f.sourceSlots[i].paid, slotFigure(u"پرداختي", int(i)), paid);
 }
 
 } // namespace

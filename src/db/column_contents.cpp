@@ -111,6 +111,32 @@ const Declaration kDeclarations[] = {
     {"main_information", "shomare_name", "", "", "moteghazi|organ|shahrstan2|karshenas"},
 };
 
+// The copies of names: each column the program fills from a declared name column, found by what its writes do (the
+// pick lists' modes, the lookups of a code that bring its title along, the title refresh), with the column copied.
+struct CopyDeclaration {
+    const char *table;
+    const char *column;
+    const char *fromTable;
+    const char *fromColumn;
+};
+
+const CopyDeclaration kCopies[] = {
+    // The expense line: its heading's title as the heading code is looked up or picked. (Its payment kind, picked
+    // from the treasury document titles, is a kind the covers and reports compare exactly, "اسناد خزانه" or not: no
+    // name.)
+    {"zir_form_sabt_hazina", "sarfasl", "Sarfasl", "Sarfasl"},
+    // The payment tracking row: the source title of the line it follows, or the one picked.
+    {"monitor", "t2", "Manb", "Manb"},
+    // The inquiry-letter register: the unit type and the criterion picked.
+    {"main_information", "noe_vahed", "noe_vahed", "vahed"},
+    {"main_information", "cod_zabte", "cod_zabt", "zabt"},
+    // The contractual cover: the two remittances' source titles picked.
+    {"rokesh_peymani", "manb_1_havale", "Manb", "Manb"},
+    {"rokesh_peymani", "manb_2_havale", "Manb", "Manb"},
+    // The raw remittance register: the state title of the contract picked.
+    {"havale_kham", "noe_vaziyat", "gharardadha", "onvan_vazeyat_proje"},
+};
+
 struct Declared {
     QList<DeclaredColumn> list;
     QHash<QString, ColumnContents> byKey; // "table\ncolumn"
@@ -145,6 +171,25 @@ Declared buildDeclared() {
         }
     }
     if (!byTable.isEmpty()) qFatal("column contents: unknown table %s", qPrintable(byTable.begin().key()));
+    // A copy of a name is a name; one declared otherwise, or a copy of a column that is no name, is a slip here.
+    for (const CopyDeclaration &copy : kCopies) {
+        const QString table = QString::fromLatin1(copy.table), column = QString::fromLatin1(copy.column);
+        if (d.byKey.value(key(QString::fromLatin1(copy.fromTable), QString::fromLatin1(copy.fromColumn)),
+                          ColumnContents::Free) != ColumnContents::Name)
+            qFatal("column contents: %s.%s copies %s.%s, which is no name", copy.table, copy.column, copy.fromTable,
+                   copy.fromColumn);
+        const Table *t = findTable(table);
+        const Column *c = t ? t->column(column) : nullptr;
+        if (!c || (c->type != ColumnType::Text && c->type != ColumnType::FixedText))
+            qFatal("column contents: %s.%s is no text column", copy.table, copy.column);
+        const auto declared = d.byKey.constFind(key(table, column));
+        if (declared != d.byKey.cend() && *declared != ColumnContents::Name)
+            qFatal("column contents: %s.%s copies a name but is declared otherwise", copy.table, copy.column);
+        if (declared == d.byKey.cend()) {
+            d.list.append({table, column, ColumnContents::Name});
+            d.byKey.insert(key(table, column), ColumnContents::Name);
+        }
+    }
     return d;
 }
 
@@ -165,14 +210,6 @@ const QList<DeclaredColumn> &declaredColumns() {
 
 QString codeAsStored(QStringView typed) {
     return latinDigits(QStringView(withoutInvisibleMarks(typed)).trimmed());
-}
-
-QString nameAsMatched(QStringView name) {
-    QString matched = latinDigits(withoutInvisibleMarks(name));
-    matched.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0649), QChar(0x06CC));
-    matched.replace(QChar(0x0643), QChar(0x06A9));
-    matched.remove(QLatin1Char(' '));
-    return matched;
 }
 
 TypedValue readTyped(ColumnContents contents, QStringView typed) {

@@ -4,6 +4,7 @@
 // Stored values are never rewritten: only what a user types is read.
 #pragma once
 
+#include "common/name_fold.h"
 #include "common/persian_date.h"
 
 #include <QList>
@@ -41,7 +42,8 @@ struct DeclaredColumn {
     QString column;
     ColumnContents contents;
 };
-// Every declared code, date and name column, table by table in the schema's order.
+// Every declared code, date and name column, table by table in the schema's order, then the columns declared names
+// as copies of a name alone (a column the program fills from a declared name column is a name too).
 const QList<DeclaredColumn> &declaredColumns();
 
 // A typed code as it is stored: Persian (۰-۹) and Arabic-Indic (٠-٩) digits as Latin digits, the invisible direction
@@ -50,13 +52,8 @@ const QList<DeclaredColumn> &declaredColumns();
 // zero-width non-joiner belongs in a Persian word, never in a code.
 QString codeAsStored(QStringView typed);
 
-// A name as it is matched: its Persian and Arabic-Indic digits as Latin digits, Arabic yeh and alef maksura (ي ى) as
-// Persian yeh (ی), Arabic kaf (ك) as Persian kaf (ک), and its invisible marks (the set codeAsStored drops) and its
-// blanks dropped: a zero-width non-joiner shows a word's parts apart just as a blank does, and users type either, so
-// neither decides whether a name is found. Everything else stays. Each character folds on its own, to one character
-// or none (the SQL forms of the fold rely on it). Both a typed name and a stored one are matched in this form;
-// neither is stored in it.
-QString nameAsMatched(QStringView name);
+// A name as it is matched (common/name_fold.h): the one fold every comparison, grouping and join by a name uses.
+using vartash::nameAsMatched;
 
 // What a user typed into a column, read by the column's contents.
 struct TypedValue {

@@ -433,6 +433,8 @@ const QList<QPair<char16_t, QString>> &nameFolds() {
     return folds;
 }
 
+} // namespace
+
 // The SQL of a text in its matched form: a REPLACE of each folded code unit, the characters written by number
 // (char() on SQLite, NCHAR() on SQL Server) so that the statement holds no text of its own and binds nothing. The
 // replacements nest a dozen deep at most (SQLite's parser refuses a deeper nesting): each dozen works on the text the
@@ -461,6 +463,8 @@ QString nameAsMatchedSql(Dialect d, const QString &operand) {
     }
     return folds.size() > kPerStage ? QLatin1Char('(') + sql + QLatin1Char(')') : sql;
 }
+
+namespace {
 
 // Whether `column` of `table` is the first column of one of its indexes over every row: its distinct values are
 // then found by one seek each.

@@ -116,6 +116,10 @@ private:
     explicit Condition(std::shared_ptr<const Node> node);
 };
 
+// The SQL of `operand` (an expression) in its matched form as a name (nameAsMatched), for a statement that groups,
+// joins or sets rows by a name: the program's own function on SQLite, the fold spelt out in REPLACEs elsewhere.
+QString nameAsMatchedSql(Dialect dialect, const QString &operand);
+
 // A SELECT built with quoted names and a Condition; run() prepares, binds and executes it.
 struct Select {
     QString table;

@@ -1,6 +1,6 @@
 #include "db/name_function.h"
 
-#include "db/column_contents.h"
+#include "common/name_fold.h"
 #include "db/row_reader.h"
 
 #include <QSqlDriver>
@@ -16,12 +16,8 @@ namespace vartash::db {
 
 namespace {
 
-constexpr char32_t kKept = 0xFFFFFFFF;
-constexpr char32_t kDropped = 0xFFFFFFFE;
-
-// What nameAsMatched makes of each code unit of the basic plane, read from the rule itself: kKept, kDropped, or the
-// one character it becomes. The rule folds character by character, which the table relies on.
-using FoldTable = std::array<char32_t, 0x10000>;
+constexpr char32_t kKept = kNameFoldKept;
+constexpr char32_t kDropped = kNameFoldDropped;
 
 int utf8Length(char32_t u) {
     return u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
@@ -41,25 +37,17 @@ char *writeUtf8(char *out, char32_t u) {
     return out;
 }
 
-std::unique_ptr<FoldTable> buildFoldTable() {
-    auto table = std::make_unique<FoldTable>();
-    table->fill(kKept);
-    for (char32_t u = 0; u <= 0xFFFF; ++u) {
-        if (u >= 0xD800 && u <= 0xDFFF) continue;
-        const QChar c{char16_t(u)};
-        const QString matched = nameAsMatched(QStringView(&c, 1));
-        if (matched == QString(c)) continue;
-        if (matched.size() > 1) qFatal("name matching: U+%04X folds to more than one character", unsigned(u));
-        (*table)[u] = matched.isEmpty() ? kDropped : char32_t(matched.at(0).unicode());
-        if (!matched.isEmpty() && utf8Length(char32_t(matched.at(0).unicode())) > utf8Length(u))
-            qFatal("name matching: U+%04X folds to a longer character", unsigned(u));
-    }
+// The fold of the one rule (common/name_fold.h), checked once for what the walk below relies on: no character
+// folds into one whose UTF-8 is longer.
+const NameFoldTable &foldTable() {
+    static const NameFoldTable &table = []() -> const NameFoldTable & {
+        const NameFoldTable &t = nameFoldTable();
+        for (char32_t u = 0; u <= 0xFFFF; ++u)
+            if (t[u] != kKept && t[u] != kDropped && utf8Length(t[u]) > utf8Length(u))
+                qFatal("name matching: U+%04X folds to a longer character", unsigned(u));
+        return t;
+    }();
     return table;
-}
-
-const FoldTable &foldTable() {
-    static const std::unique_ptr<FoldTable> table = buildFoldTable();
-    return *table;
 }
 
 // What nameAsMatched makes of each byte below 0x80, as the fold table says: the byte itself, or nothing.
@@ -69,7 +57,7 @@ struct AsciiFolds {
 
 AsciiFolds buildAsciiFolds() {
     AsciiFolds folds;
-    const FoldTable &table = foldTable();
+    const NameFoldTable &table = foldTable();
     for (char32_t u = 0; u < 0x80; ++u) {
         if (table[u] == kKept) continue;
         // An ASCII character folded into another one would need the whole walk: the rule drops some, changes none.
@@ -89,7 +77,7 @@ const AsciiFolds &asciiFolds() {
 // written, or -1 when nothing in the text folds (`out` is then left as it was, and the text is its own matched
 // form).
 int foldText(const unsigned char *text, int size, char *out) {
-    const FoldTable &folds = foldTable();
+    const NameFoldTable &folds = foldTable();
     const AsciiFolds &ascii = asciiFolds();
     char *written = nullptr; // where the matched form goes on, once something folded
     int kept = 0;            // the start of the run of characters not yet copied

@@ -1,5 +1,6 @@
-// The matched form of a name (db/column_contents.h, nameAsMatched) as a function of SQLite's own SQL, so that a
-// statement folds each stored name once, in the engine, instead of through a chain of REPLACEs per row.
+// The matched form of a name (common/name_fold.h, nameAsMatched) as a function of SQLite's own SQL, walking the same
+// table as the rule, so that a statement folds each stored name once, in the engine, instead of through a chain of
+// REPLACEs per row.
 #pragma once
 
 #include <QSqlDatabase>

@@ -1,6 +1,7 @@
 #include "report/report_preview.h"
 
 #include "common/bidi_text.h"
+#include "common/name_fold.h"
 #include "common/typed_date.h"
 #include "report/page_painter.h"
 #include "report/print_request.h"
@@ -63,27 +64,10 @@ bool isLatinDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-// Arabic and Persian forms of yeh and kaf count as one letter when searching, as users type either.
-QString foldForFind(QString text) {
-    for (QChar &c : text) {
-        switch (c.unicode()) {
-        case 0x064A:
-        case 0x0649:
-            c = QChar(0x06CC);
-            break;
-        case 0x0643:
-            c = QChar(0x06A9);
-            break;
-        default:
-            break;
-        }
-    }
-    return text.toCaseFolded();
-}
-
 // A text as the find compares it: digits read as the code boxes read them (Persian and Arabic-Indic digits as Latin
 // ones) and no thousands separator between two digits, so a figure is found by its digits however it was typed
-// ("۱۳۴۴۰۰۰۰۰۰۰" or "13440000000" finds "13,440,000,000"); yeh and kaf folded as above.
+// ("۱۳۴۴۰۰۰۰۰۰۰" or "13440000000" finds "13,440,000,000"); then folded as a name is (nameAsMatched: letter forms,
+// blanks and invisible characters decide nothing, as in every filter), and Latin letters in either case.
 QString comparedForFind(const QString &text) {
     const QString latin = latinDigits(text);
     QString out;
@@ -96,7 +80,7 @@ QString comparedForFind(const QString &text) {
             continue;
         out += c;
     }
-    return foldForFind(out);
+    return nameAsMatched(out).toCaseFolded();
 }
 
 // The preview's settings of this user on this computer (the last export folder): a folder belongs to the

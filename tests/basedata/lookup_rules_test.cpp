@@ -1,6 +1,11 @@
 // The editors' rules without windows: the contractors' filter, the next code, the search and the count text.
 #include "basedata/lookup/lookup_rules.h"
+#include "basedata/lookup/lookup_member.h"
+#include "db/column_contents.h"
 #include "lookup_fixture.h"
+#include "name_typings.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +62,39 @@ TEST_F(Rules, searchFindsByCodeOrTitleAfterTheCurrentRow) {
     EXPECT_EQ(basedata::findLookupRow(rows, u"Cod"_s, u"nazer"_s, u"2"_s, 0), 1);
     EXPECT_EQ(basedata::findLookupRow(rows, u"Cod"_s, u"nazer"_s, u"رضايي"_s, 0), -1);
     EXPECT_EQ(basedata::findLookupRow(rows, u"Cod"_s, u"nazer"_s, u" "_s, 0), -1);
+}
+
+// Every editor's find finds a title as its filter does: the name matched as a name on both sides, whatever letter
+// forms, digits, blanks and invisible characters each side holds, and nothing that is another name.
+TEST_F(Rules, everyEditorsFindFindsTheTitleAsTheFiltersDo) {
+    const vartash::testing::NameTypings &names = vartash::testing::nameTypings();
+    int walked = 0;
+    for (const basedata::LookupMember &member : basedata::lookupMembers()) {
+        SCOPED_TRACE(member.windowName.toStdString() + " " + member.table.toStdString());
+        ++walked;
+        EXPECT_EQ(db::columnContents(member.table, member.titleColumn), db::ColumnContents::Name);
+        ASSERT_TRUE(QSqlQuery(db).exec(u"DELETE FROM "_s + member.table));
+        // The other names first, then the copies of the one name.
+        QList<QPair<QVariant, QString>> rows;
+        for (const QString &name : names.others + names.same) rows.append({QVariant(101 + rows.size()), name});
+        insertRows(member.table, member.codeColumn, member.titleColumn, rows);
+        db::RecordCursor cursor(db, member.table);
+        cursor.setOrderBy({member.codeColumn});
+        ASSERT_TRUE(cursor.open()) << cursor.lastError().toStdString();
+        QList<int> expected;
+        for (qsizetype i = names.others.size(); i < rows.size(); ++i) expected << int(i);
+        for (const QString &typed : names.typings + QStringList{names.typings.first().mid(5)}) {
+            SCOPED_TRACE(typed.toStdString());
+            QList<int> found;
+            for (int row = basedata::findLookupRow(cursor, member.codeColumn, member.titleColumn, typed, -1);
+                 row >= 0 && !found.contains(row);
+                 row = basedata::findLookupRow(cursor, member.codeColumn, member.titleColumn, typed, row))
+                found << row;
+            std::sort(found.begin(), found.end());
+            EXPECT_EQ(found, expected);
+        }
+    }
+    EXPECT_GE(walked, 11);
 }
 
 TEST(LookupRules, countTextHasThousandsSeparators) {

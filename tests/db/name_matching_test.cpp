@@ -1,7 +1,9 @@
 // Names matched as names: every column declared to hold a name finds a stored name whatever letter forms (Arabic or
-// Persian yeh and kaf), digits (Latin, Persian, Arabic-Indic), joiners, blanks between words and invisible marks the
-// typed text and the stored one hold, and nothing else; the stored names stay as they are.
+// Persian yeh and kaf), digits (Latin, Persian, Arabic-Indic), joiners, blanks of every kind between words, tatweels
+// and invisible characters the typed text and the stored one hold, and nothing else; the stored names stay as they
+// are.
 #include "db_fixture.h"
+#include "name_typings.h"
 
 #include "db/column_contents.h"
 #include "db/condition.h"
@@ -16,7 +18,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kZwnj = QString(QChar(0x200C));
-const QString kRlm = QString(QChar(0x200F));
 
 // The rows a condition selects from `table`, by the name each holds in `column`, in ID order.
 QStringList namesFound(const QSqlDatabase &db, const QString &table, const QString &column, const Condition &c) {
@@ -33,16 +34,12 @@ QStringList namesFound(const QSqlDatabase &db, const QString &table, const QStri
 } // namespace
 
 TEST_F(EmbeddedInstallation, everyNameColumnFindsItsNameAsAPersianKeyboardTypesIt) {
-    // The company as stored in the office's files (Arabic kaf and yeh, a joiner, Persian digits), with Persian letters
-    // and Latin digits, with a blank for the joiner and Arabic-Indic digits, with alef maksura; then names that are
-    // not it: another number, and another word.
-    const QStringList same = {u"شركت پي"_s + kZwnj + u"سازان نور ۲"_s, u"شرکت پی"_s + kZwnj + u"سازان نور 2"_s,
-                              u"شركت پي سازان نور ٢"_s, u"شركت پى"_s + kZwnj + u"سازان نور ۲ "_s};
-    const QStringList others = {u"شركت پي"_s + kZwnj + u"سازان نور ۳"_s, u"شركت پي"_s + kZwnj + u"سازان نوري ۲"_s};
-    // As a standard Persian keyboard types it (ی, ک) with each script's digits, a joiner, a blank or nothing for the
-    // joiner, and a direction mark copied in; and as stored.
-    const QStringList typings = {u"شرکت پی"_s + kZwnj + u"سازان نور 2"_s, u"شرکت پی سازان نور ۲"_s,
-                                 u"شرکت پیسازان نور ٢"_s, kRlm + u"شركت پي"_s + kZwnj + u"سازان نور 2"_s, same.first()};
+    // The name as stored in the office's files in several forms, names that are not it, and what users type or paste
+    // for it (name_typings.h).
+    const vartash::testing::NameTypings &names = vartash::testing::nameTypings();
+    const QStringList &same = names.same;
+    const QStringList &others = names.others;
+    const QStringList &typings = names.typings;
     // The review database is read only for the program: the test writes it through a connection of its own.
     auto reviewTarget = *connections->connectionTarget(DatabaseRole::Review);
     reviewTarget.readOnly = false;
@@ -74,7 +71,7 @@ TEST_F(EmbeddedInstallation, everyNameColumnFindsItsNameAsAPersianKeyboardTypesI
                                           Condition::typedContainsAnyLetterForm(declared.table, declared.column, part)})
                 EXPECT_EQ(namesFound(db, declared.table, declared.column, held), same);
             EXPECT_EQ(namesFound(db, declared.table, declared.column,
-                                 Condition::typedContains(declared.table, declared.column, u"شرکت"_s)),
+                                 Condition::typedContains(declared.table, declared.column, names.word)),
                       same + others);
         }
         // Stored as written, not in the matched form.
@@ -104,7 +101,7 @@ TEST(NameConditionText, eachValueIsFoldedOnceAndOnlyTheTypedNameIsBound) {
             const QString server = c.sql(Dialect::SqlServer);
             EXPECT_FALSE(server.contains(u"ناحیه"_s));
             for (const int u : {0x06F0, 0x06F9, 0x0660, 0x0669, 0x064A, 0x0649, 0x0643, 0x0020, 0x200C, 0x200F, 0x202A,
-                                0x202E, 0x2066, 0x2069, 0x061C, 0xFEFF})
+                                0x202E, 0x2066, 0x2069, 0x061C, 0xFEFF, 0x200B, 0x00A0, 0x202F, 0x2060, 0x0640})
                 EXPECT_TRUE(server.contains(u"NCHAR(%1)"_s.arg(u))) << u;
             EXPECT_TRUE(server.contains(u"COLLATE Latin1_General_BIN2"_s));
         }
@@ -124,6 +121,26 @@ TEST(NameConditionText, eachValueIsFoldedOnceAndOnlyTheTypedNameIsBound) {
     EXPECT_FALSE(Condition::typedContains(u"atbar_ablagi"_s, u"tozihat"_s, u"۱۲"_s)
                      .sql(Dialect::Sqlite)
                      .contains(u"name_as_matched"_s));
+}
+
+// Copied text brings blanks and format characters of every kind, and a tatweel only stretches a word: each folds
+// away, wherever it stands, while every letter and digit stays.
+TEST(NameFold, everySpaceFormatCharacterAndTatweelFoldsAway) {
+    int folded = 0;
+    for (char32_t u = 1; u <= 0xFFFF; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF) continue;
+        const QChar c{char16_t(u)};
+        const bool away =
+            u == 0x0640 || QChar::category(u) == QChar::Separator_Space || QChar::category(u) == QChar::Other_Format;
+        if (!away) continue;
+        ++folded;
+        EXPECT_EQ(nameAsMatched(u"نور"_s + c + u"۲"_s), u"نور2"_s) << std::hex << unsigned(u);
+    }
+    // The zero-width, no-break and narrow no-break spaces, the joiners and marks, the byte order mark, the tatweel.
+    EXPECT_GE(folded, 50);
+    EXPECT_EQ(nameAsMatched(u"آذر\u200Bبنا"_s), nameAsMatched(u"آذربنا"_s));
+    EXPECT_EQ(nameAsMatched(u"رضايي ك"_s), u"رضاییک"_s);
+    EXPECT_EQ(nameAsMatched(u"Ab-1.x"_s), u"Ab-1.x"_s);
 }
 
 // The function SQLite folds with gives what the one rule gives: for every character the rule folds, alone and between

@@ -2,6 +2,9 @@
 // user is not editing changes nothing stored, and a window opened from a modal window comes up on top, taking the
 // input.
 #include "app/program_windows.h"
+#include "basedata/pick_lists/pick_list_definitions.h"
+#include "basedata/pick_lists/pick_modes.h"
+#include "reports/remittances/contract_list.h"
 #include "builtin_values.h"
 #include "startup_support.h"
 
@@ -15,6 +18,7 @@
 #include "ui/cursor_table_model.h"
 #include "ui/data_grid.h"
 #include "ui/date_edit.h"
+#include "ui/grid_form.h"
 #include "ui/record_form.h"
 #include "ui/self_running_report.h"
 #include "ui/window_catalogue.h"
@@ -691,3 +695,60 @@ TEST_F(ProgramWindows, everyCodeBoxReadsPersianAndArabicIndicDigitsAsTheLatinDig
 }
 
 } // namespace
+
+// A column a pick list fills with a name (the list's title, or another name column of its table) holds a copy of that
+// name, and is itself declared a name, so that it is found, grouped and joined as its source is. The copies are found
+// from the writes of every mode of every list: into a column of the caller's row, or into a box bound to one.
+TEST_F(ProgramWindows, everyColumnAPickListFillsWithANameIsDeclaredAName) {
+    using namespace Qt::StringLiterals;
+    ModalCatcher catcher; // greetings are answered; the windows are only looked at
+    catcher.questionAnswer = QMessageBox::No;
+    // A payment kind is picked from the treasury document titles, but is a kind the covers and reports compare
+    // exactly ("اسناد خزانه" or not), never a name.
+    const QStringList exact = {u"zir_form_sabt_hazina.noe_pardakht"_s};
+    QList<QPair<ui::PickMode, ui::PickListDefinition>> modes;
+    for (const ui::PickMode &mode : basedata::pickModes()) {
+        const ui::PickListDefinition *list = basedata::findPickList(ui::PickMode::listOf(mode.name));
+        ASSERT_NE(list, nullptr) << mode.name.toStdString();
+        modes.append({mode, *list});
+    }
+    modes.append({reports::remittances::contractListMode(), reports::remittances::contractListDefinition()});
+    QStringList copies, notNames;
+    for (const auto &[mode, list] : modes) {
+        if (!env.session.user.signedIn) {
+            ASSERT_TRUE(env.signInAs(kClerk, QStringLiteral("p1")));
+        }
+        QWidget *window = registry.window(mode.caller);
+        ASSERT_NE(window, nullptr) << mode.caller.toStdString();
+        if (!window->isVisible()) registry.open(mode.caller); // a window opens its rows as it opens
+        auto *form = qobject_cast<ui::RecordForm *>(window);
+        auto *grid = qobject_cast<ui::GridForm *>(window);
+        const db::RecordCursor *cursor = form ? form->recordCursor() : grid ? grid->recordCursor() : nullptr;
+        for (const ui::PickClause &clause : mode.clauses)
+            for (const QList<ui::PickStep> *steps : {&clause.then, &clause.otherwise})
+                for (const ui::PickStep &step : *steps) {
+                    if (step.kind != ui::PickStep::Kind::SetText && step.kind != ui::PickStep::Kind::WriteColumn)
+                        continue;
+                    const QString from = step.value.kind == ui::PickValue::Kind::Title    ? list.titleColumn
+                                         : step.value.kind == ui::PickValue::Kind::Column ? step.value.column
+                                                                                          : list.codeColumn;
+                    if (db::columnContents(list.table, from) != db::ColumnContents::Name) continue;
+                    QString column = step.kind == ui::PickStep::Kind::WriteColumn ? step.name : QString();
+                    if (form && column.isEmpty())
+                        for (const QString &bound : form->boundColumns())
+                            if (QWidget *box = form->fieldFor(bound); box && box->objectName() == step.name)
+                                column = bound;
+                    // A box bound to no column is a filter or a report's box: matched as the column it names is.
+                    if (column.isEmpty()) continue;
+                    ASSERT_NE(cursor, nullptr) << mode.name.toStdString() << " writes " << column.toStdString();
+                    const QString copy = cursor->table() + u'.' + column;
+                    copies << mode.name + u": "_s + copy + u" <- "_s + list.table + u'.' + from;
+                    if (!exact.contains(copy) &&
+                        db::columnContents(cursor->table(), column) != db::ColumnContents::Name)
+                        notNames << copies.last();
+                }
+    }
+    EXPECT_TRUE(notNames.isEmpty()) << notNames.join(u'\n').toStdString();
+    // The heading title of an expense line, the contract register's titles, the raw remittances' and the letters'.
+    EXPECT_GE(copies.size(), 30) << copies.join(u'\n').toStdString();
+}

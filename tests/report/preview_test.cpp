@@ -3,7 +3,10 @@
 #include "report/page_painter.h"
 #include "report/report_export.h"
 #include "report/report_preview.h"
+#include "name_typings.h"
 #include "ui_test_support.h"
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QFile>
@@ -112,6 +115,41 @@ TEST(Preview, findsTextOnLaterPages) {
     find->setText(QStringLiteral("1300007"));
     EXPECT_TRUE(preview.findNext());
     EXPECT_EQ(preview.currentPage(), 0);
+}
+
+// The find finds a name as every filter does: each typing of it lands on the pages that print a copy of it, and on no
+// page that prints another name.
+TEST(Preview, findsANameAsTheFiltersDo) {
+    const vartash::testing::NameTypings &names = vartash::testing::nameTypings();
+    ReportDocument document = demoDocument();
+    const ReportPage blank{document.pages.first().sizeMm, {}};
+    document.pages.clear();
+    QList<int> expected;
+    for (const QString &text : names.others + names.same) {
+        if (document.pages.size() >= names.others.size()) expected << int(document.pages.size());
+        ReportPage page = blank;
+        PageElement e;
+        e.text = text;
+        e.lines = {text};
+        e.rect = QRectF(20, 20, 100, 8);
+        page.elements = {e};
+        document.pages << page;
+    }
+    ReportPreview preview(document);
+    preview.show();
+    auto *find = preview.findChild<QLineEdit *>(QStringLiteral("findEdit"));
+    ASSERT_TRUE(find);
+    for (const QString &typed : names.typings) {
+        SCOPED_TRACE(typed.toStdString());
+        find->setText(typed);
+        QList<int> found;
+        for (qsizetype i = 0; i < names.same.size(); ++i) {
+            ASSERT_TRUE(preview.findNext());
+            found << preview.currentPage();
+        }
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected);
+    }
 }
 
 TEST(Preview, offersOnlyTheButtonsOfTheTemplate) {

@@ -1,6 +1,7 @@
 #include "basedata/lookup/lookup_rules.h"
 
 #include "common/amount.h"
+#include "common/name_fold.h"
 #include "db/record_cursor.h"
 
 namespace vartash::basedata {
@@ -35,13 +36,16 @@ int findLookupRow(const db::RecordCursor &rows, const QString &codeColumn, const
     const QString wanted = text.trimmed();
     const int count = rows.rowCount();
     if (wanted.isEmpty() || count == 0) return -1;
+    // The title is found as every filter finds a name; the code compares exactly, or as the number it reads as.
+    const QString matched = nameAsMatched(wanted);
+    const std::optional<qint64> number = readTypedCode(wanted);
     for (int step = 1; step <= count; ++step) {
         const int row = ((from < 0 ? -1 : from) + step) % count;
         const QVariant code = rows.valueAt(row, codeColumn);
         const QString codeText = code.isNull() ? QString() : code.toString();
-        const std::optional<qint64> number = readTypedCode(wanted);
         const bool codeMatches = codeText == wanted || (number && !code.isNull() && tryParseAmount(codeText) == number);
-        if (codeMatches || rows.valueAt(row, titleColumn).toString().contains(wanted)) return row;
+        if (codeMatches || (!matched.isEmpty() && nameHolds(rows.valueAt(row, titleColumn).toString(), matched)))
+            return row;
     }
     return -1;
 }

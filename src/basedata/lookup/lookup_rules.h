@@ -25,8 +25,8 @@ db::Condition contractorFilter(const QString &codeText, const QString &nameText,
 std::optional<qint64> nextCode(const QSqlDatabase &db, const QString &table, const QString &column,
                                QString *error = nullptr);
 
-// The first row after `from` (wrapping round) whose code reads as the text exactly or whose title holds it;
-// -1 when none does.
+// The first row after `from` (wrapping round) whose code reads as the text exactly or whose title holds it as a name
+// (nameAsMatched on both sides); -1 when none does.
 int findLookupRow(const db::RecordCursor &rows, const QString &codeColumn, const QString &titleColumn,
                   const QString &text, int from);
 

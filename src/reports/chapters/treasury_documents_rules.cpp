@@ -23,7 +23,7 @@ std::optional<QVector<TreasuryDocumentsRow>> readDocumentRows(const QSqlDatabase
     select.table = byProject ? QStringLiteral("atbar_ablagi") : QStringLiteral("sabt_takhsis");
     select.columns = {QStringLiteral("ID"), QStringLiteral("barname"), QStringLiteral("onvan_barname")};
     if (byProject) select.columns << QStringLiteral("proje") << QStringLiteral("onvan_proje");
-    select.where = Condition::equals(QStringLiteral("onvan_manb"), r.sourceTitle);
+    select.where = Condition::nameEquals(select.table, QStringLiteral("onvan_manb"), r.sourceTitle);
     if (byProject) select.where &= Condition::equals(QStringLiteral("barname"), *r.plan);
     select.orderBy = {QStringLiteral("ID")};
     QSqlQuery query(db);
@@ -77,7 +77,7 @@ std::optional<QVector<TreasuryDocumentsRow>> TreasuryDocumentsRules::run(const Q
 
         absorption::AbsorptionRequest engine;
         engine.keyColumns = {QStringLiteral("barname")};
-        engine.lines = Condition::equals(QStringLiteral("onvan_manb"), request.sourceTitle) &&
+        engine.lines = Condition::nameEquals(engine.table, QStringLiteral("onvan_manb"), request.sourceTitle) &&
                        Condition::equals(QStringLiteral("noe_pardakht"), request.documentType);
         if (byProject) {
             engine.keyColumns << QStringLiteral("proje");

@@ -3,8 +3,11 @@
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
 #include "common/refusal_text.h"
+#include "db/column_contents.h"
 
 #include <QHash>
+#include <QMap>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -21,30 +24,37 @@ RefusedKey balanceCountyKey(const CountyRow &county) {
 }
 
 // The counties whose sums passed the 64-bit range, in table order as the prints list them, each with the figures
-// (`figures`: caption and the keys, whose first part is the county name); names no county has come last.
+// (`figures`: caption and the keys, whose first part is the county name, matched as a name); names no county has
+// come last, each as its rows first spell it.
 QList<RefusedKey> countiesPast(const QVector<CountyRow> &counties,
                                const QList<QPair<QString, QList<absorption::Key>>> &figures) {
     QList<RefusedKey> refused;
-    QStringList named;
-    const auto figuresOf = [&](const QString &name) {
+    QSet<QString> named;
+    const auto figuresOf = [&](const QString &matched) {
         QStringList of;
         for (const auto &[caption, keys] : figures)
-            if (std::any_of(keys.cbegin(), keys.cend(), [&](const absorption::Key &k) { return k.text(0) == name; }))
+            if (std::any_of(keys.cbegin(), keys.cend(),
+                            [&](const absorption::Key &k) { return db::nameAsMatched(k.text(0)) == matched; }))
                 of << caption;
         return of;
     };
-    for (const CountyRow &county : counties)
-        if (const QStringList of = figuresOf(county.name); !of.isEmpty() && !named.contains(county.name)) {
+    for (const CountyRow &county : counties) {
+        const QString matched = db::nameAsMatched(county.name);
+        if (const QStringList of = figuresOf(matched); !of.isEmpty() && !named.contains(matched)) {
             refused << RefusedKey{balanceCountyKey(county).parts, of};
-            named << county.name;
+            named << matched;
         }
-    QStringList rest;
+    }
+    QMap<QString, QString> rest; // spelt as first met, by its matched form
     for (const auto &[caption, keys] : figures)
         for (const absorption::Key &key : keys)
-            if (!named.contains(key.text(0)) && !rest.contains(key.text(0))) rest << key.text(0);
-    std::sort(rest.begin(), rest.end());
-    for (const QString &name : std::as_const(rest))
-        refused << RefusedKey{{{QStringLiteral("شهرستان"), name}}, figuresOf(name)};
+            if (const QString matched = db::nameAsMatched(key.text(0));
+                !named.contains(matched) && !rest.contains(matched))
+                rest.insert(matched, key.text(0));
+    QStringList spelt = rest.values();
+    std::sort(spelt.begin(), spelt.end());
+    for (const QString &name : std::as_const(spelt))
+        refused << RefusedKey{{{QStringLiteral("شهرستان"), name}}, figuresOf(db::nameAsMatched(name))};
     return refused;
 }
 
@@ -148,13 +158,22 @@ std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const Q
         return std::nullopt;
     }
 
-    // Paid per county (every line, with or without a chapter) and per county and chapter, added exactly.
+    // Paid per county (every line, with or without a chapter) and per county and chapter, added exactly; a county by
+    // its name's matched form, whatever letters each line's copy of it holds.
     QHash<QString, AmountSum> paidWhole;
     QHash<QStringList, AmountSum> paidChapter;
     for (auto it = paid->cbegin(); it != paid->cend(); ++it) {
         if (it.key().isNull(0)) continue;
-        paidWhole[it.key().text(0)].add(it.value());
-        if (!it.key().isNull(1)) paidChapter[{it.key().text(0), it.key().text(1)}].add(it.value());
+        const QString county = db::nameAsMatched(it.key().text(0));
+        paidWhole[county].add(it.value());
+        if (!it.key().isNull(1)) paidChapter[{county, it.key().text(1)}].add(it.value());
+    }
+    // The credit of each county the same way, its rows' sums added exactly.
+    QHash<QString, QVector<AmountSum>> creditOf;
+    for (auto it = credit.cbegin(); it != credit.cend(); ++it) {
+        QVector<AmountSum> &sums = creditOf[db::nameAsMatched(it.key().at(0))];
+        sums.resize(columns.size());
+        for (qsizetype c = 0; c < columns.size(); ++c) sums[c].add(it.value().value(c));
     }
 
     snapshot.release();
@@ -162,10 +181,10 @@ std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const Q
     QList<FigureWrite> writes;
     QList<RefusedKey> past64;
     QHash<QString, QString> captions = {{QStringLiteral("jam"), QStringLiteral("مانده در كل")}};
-    const QVector<qint64> zeros(columns.size(), 0);
     for (qsizetype i = 0; i < counties->size(); ++i) {
         const CountyRow &county = counties->at(i);
-        const QVector<qint64> sums = credit.value({county.name}, zeros);
+        const QString matched = db::nameAsMatched(county.name);
+        const QVector<AmountSum> sums = creditOf.value(matched, QVector<AmountSum>(columns.size()));
         CountyBalance balance;
         balance.county = county;
         // Each remainder (base less paid) as the print heads it; those past 64 bits, of every county, stop the run
@@ -176,14 +195,15 @@ std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const Q
             refused.figures << figureAt(figure, sum.wide());
             return 0;
         };
-        balance.jam = held(AmountSum(columns.isEmpty() ? 0 : sums[0]).subtract(paidWhole.value(county.name).wide()),
-                           QStringLiteral("مانده در كل"));
+        balance.jam =
+            held(AmountSum(columns.isEmpty() ? AmountSum() : sums[0]).subtract(paidWhole.value(matched).wide()),
+                 QStringLiteral("مانده در كل"));
         FigureWrite write{county.id, {{QStringLiteral("jam"), plainAmount(balance.jam)}}};
         for (qsizetype c = 0; c < balanceChapters().size(); ++c) {
             const BalanceChapter &chapter = balanceChapters().at(c);
             const QString figure = QStringLiteral("مانده فصل %1").arg(chapter.code);
-            const qint64 value = held(AmountSum(columns.isEmpty() ? 0 : sums[c + 1])
-                                          .subtract(paidChapter.value({county.name, chapter.code}).wide()),
+            const qint64 value = held(AmountSum(columns.isEmpty() ? AmountSum() : sums[c + 1])
+                                          .subtract(paidChapter.value({matched, chapter.code}).wide()),
                                       figure);
             captions.insert(QStringLiteral("fasl_") + chapter.code, figure);
             balance.chapters.append(value);
@@ -263,15 +283,16 @@ BalanceByChapterRules::runOverall(const QSqlDatabase &db, const ReportProgress &
         return std::nullopt;
     }
 
-    // Per county, added exactly: its provincial credit and what it paid by source kind.
+    // Per county, by its name's matched form, added exactly: its provincial credit and what it paid by source kind.
     QHash<QString, AmountSum> provincialCredit;
     for (auto it = credit->cbegin(); it != credit->cend(); ++it)
-        if (provincialSources().contains(it.key().at(1))) provincialCredit[it.key().at(0)].add(it.value()[0]);
+        if (provincialSources().contains(it.key().at(1)))
+            provincialCredit[db::nameAsMatched(it.key().at(0))].add(it.value()[0]);
     QHash<QString, KindPaid> paidByKind;
     for (auto it = paid->cbegin(); it != paid->cend(); ++it) {
         const QString &code = it.key().at(1);
         const qint64 total = it.value().jam_pardakht();
-        KindPaid &kinds = paidByKind[it.key().at(0)];
+        KindPaid &kinds = paidByKind[db::nameAsMatched(it.key().at(0))];
         if (provincialSources().contains(code))
             kinds.provincial.add(total);
         else if (otherSources().contains(code))
@@ -289,9 +310,10 @@ BalanceByChapterRules::runOverall(const QSqlDatabase &db, const ReportProgress &
         c.county = counties->at(i);
         // The four figures as the print heads them; those past 64 bits, of every county, stop the run before any
         // write.
-        const KindPaid kinds = paidByKind.value(c.county.name);
+        const QString matched = db::nameAsMatched(c.county.name);
+        const KindPaid kinds = paidByKind.value(matched);
         const std::array<std::tuple<qint64 *, AmountSum, QString>, 4> figures = {
-            {{&c.provincialCredit, provincialCredit.value(c.county.name), QStringLiteral("اعتبار")},
+            {{&c.provincialCredit, provincialCredit.value(matched), QStringLiteral("اعتبار")},
              {&c.paidProvincial, kinds.provincial, QStringLiteral("پرداختی استانی")},
              {&c.paidOther, kinds.other, QStringLiteral("پرداختی ساير")},
              {&c.paidNational, kinds.national, QStringLiteral("پرداختی ملي")}}};

@@ -17,7 +17,7 @@ namespace vartash::reports {
 struct CountyRow {
     qint64 id = 0;
     QVariant code;               // `Cod` as stored
-    QString name;                // `Shahr`, compared exactly with `shahrstan` and `giranda`
+    QString name;                // `Shahr`, matched as a name (nameAsMatched) with `shahrstan` and `giranda`
     std::optional<qint64> group; // `goroh`; none when empty
     QString groupTitle;          // `onvan_goroh`
 };

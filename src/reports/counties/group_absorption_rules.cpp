@@ -1,6 +1,7 @@
 #include "reports/counties/group_absorption_rules.h"
 
 #include "common/amount.h"
+#include "db/column_contents.h"
 #include "db/condition.h"
 #include "db/dialect.h"
 #include "db/transaction.h"
@@ -32,39 +33,48 @@ std::optional<qint64> groupOf(const QString &text) {
     return std::nullopt;
 }
 
-// One UPDATE per table and batch of counties: the county's group where the row names the county and has none.
+// One UPDATE per table and batch of counties: the county's group where the row names the county and has none, the
+// row's name and the county's each in its matched form (`counties` holds the matched forms, each once). The name is
+// folded once per row, in the database, and compared under the column's binary collation, which the fold keeps.
 bool stampTable(const QSqlDatabase &db, const QString &table, const QString &countyColumn,
                 const QList<QPair<QString, qint64>> &counties, QString *error) {
     const db::Dialect dialect = db::dialectOf(db);
+    const QString matched = db::nameAsMatchedSql(dialect, db::quoteIdentifier(dialect, countyColumn));
     constexpr qsizetype batch = 150;
     for (qsizetype from = 0; from < counties.size(); from += batch) {
         QString cases;
         QVariantList binds;
-        QList<db::Condition> named;
+        QStringList names;
+        QVariantList nameBinds;
         for (qsizetype i = from; i < std::min(counties.size(), from + batch); ++i) {
-            const db::Condition is = db::Condition::equals(countyColumn, counties[i].first);
-            cases += QStringLiteral(" WHEN ") + is.sql(dialect) + QStringLiteral(" THEN ?");
-            binds << is.values(dialect) << counties[i].second;
-            named << is;
+            cases += QStringLiteral(" WHEN ? THEN ?");
+            binds << counties[i].first << counties[i].second;
+            names << QStringLiteral("?");
+            nameBinds << counties[i].first;
         }
-        const db::Condition where = db::Condition::isNull(QStringLiteral("goroh")) && db::Condition::anyOf(named);
-        binds << where.values(dialect);
+        binds << nameBinds;
         const QString sql =
-            QStringLiteral("UPDATE %1 SET %2 = CASE%3 END%4")
-                .arg(db::quoteIdentifier(dialect, table), db::quoteIdentifier(dialect, QStringLiteral("goroh")), cases,
-                     where.whereClause(dialect));
+            QStringLiteral("UPDATE %1 SET %2 = CASE %3%4 END WHERE %2 IS NULL AND %3 IN (%5)")
+                .arg(db::quoteIdentifier(dialect, table), db::quoteIdentifier(dialect, QStringLiteral("goroh")),
+                     matched, cases, names.join(QLatin1Char(',')));
         QSqlQuery query(db);
         if (!db::execBound(query, sql, binds, error)) return false;
     }
     return true;
 }
 
-// The counties whose group their rows are stamped with: every county that has one, in table order (the first of a
-// name wins).
+// The counties whose group their rows are stamped with: every county that has one, by its name's matched form, in
+// table order (the first county of a name wins).
 QList<QPair<QString, qint64>> groupedCounties(const QVector<CountyRow> &counties) {
     QList<QPair<QString, qint64>> named;
-    for (const CountyRow &county : counties)
-        if (county.group) named.append({county.name, *county.group});
+    QSet<QString> seen;
+    for (const CountyRow &county : counties) {
+        if (!county.group) continue;
+        const QString matched = db::nameAsMatched(county.name);
+        if (seen.contains(matched)) continue;
+        seen.insert(matched);
+        named.append({matched, *county.group});
+    }
     return named;
 }
 
@@ -157,9 +167,8 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
     }
     const QVector<CountyRow> *counties = &snapshot.counties();
     const QList<QPair<QString, qint64>> stamped = groupedCounties(*counties);
-    QHash<QString, qint64> stampOf;
-    for (const auto &[name, group] : stamped)
-        if (!stampOf.contains(name)) stampOf.insert(name, group);
+    QHash<QString, qint64> stampOf; // by the county name's matched form
+    for (const auto &[name, group] : stamped) stampOf.insert(name, group);
     // The credit rows' credit and allocation per group and source in one read, a row without a group or a source
     // kept apart: the province's per source, each group's per source and each group's in all are sums of these.
     CreditRequest creditRows;
@@ -189,8 +198,10 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
     snapshot.release();
     // The group a county's unstamped rows count for: the one the stamp will give them.
     const auto stampedGroup = [&](const absorption::Key &key) -> std::optional<qint64> {
-        if (key.isNull(0) || !stampOf.contains(key.text(0))) return std::nullopt;
-        return stampOf.value(key.text(0));
+        if (key.isNull(0)) return std::nullopt;
+        const auto it = stampOf.constFind(db::nameAsMatched(key.text(0)));
+        if (it == stampOf.cend()) return std::nullopt;
+        return *it;
     };
 
     // What the refusals name: the province first (every line's base depends on it), then the groups as printed, by

@@ -4,6 +4,7 @@
 #include "common/persian_date.h"
 #include "reports/absorption/line_figures.h"
 #include "common/refusal_text.h"
+#include "db/column_contents.h"
 
 #include <QHash>
 #include <QSet>
@@ -88,49 +89,78 @@ std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlData
         return amountFromVariant(counties->at(a).code) < amountFromVariant(counties->at(b).code);
     });
 
-    // Sums past 64 bits, of every county in print order (a name no county has last), before anything is written.
+    // Sums past 64 bits, of every county in print order (a name no county has last, as its rows first spell it),
+    // before anything is written. A county is found by its name's matched form, whatever letters its rows hold.
     QList<RefusedKey> past64;
-    QSet<QString> pastNames;
-    for (const absorption::Key &key : creditPast) pastNames.insert(key.text(0));
-    for (const absorption::Key &key : paid.overflowedKeys()) pastNames.insert(key.text(0));
+    QHash<QString, QString> pastNames; // matched form -> as first spelt
+    QSet<QString> creditPastNames, paidPastNames;
+    for (const absorption::Key &key : creditPast) {
+        pastNames.insert(db::nameAsMatched(key.text(0)), key.text(0));
+        creditPastNames.insert(db::nameAsMatched(key.text(0)));
+    }
+    for (const absorption::Key &key : paid.overflowedKeys()) {
+        if (!pastNames.contains(db::nameAsMatched(key.text(0))))
+            pastNames.insert(db::nameAsMatched(key.text(0)), key.text(0));
+        paidPastNames.insert(db::nameAsMatched(key.text(0)));
+    }
     const auto countyKey = [](const CountyRow &county) {
         return RefusedKey{
             {{QStringLiteral("کد"), county.code.toString()}, {QStringLiteral("نام شهرستان"), county.name}}, {}};
     };
-    const auto figuresOf = [&](const QString &name) {
+    const auto figuresOf = [&](const QString &matched) {
         QStringList figures;
-        if (creditPast.contains(absorption::Key{name})) figures << QStringLiteral("اعتبار پیمانی+ امانی");
-        if (paid.overflowedKeys().contains(absorption::Key{name})) figures << QStringLiteral("پرداختی پیمانی+ امانی");
+        if (creditPastNames.contains(matched)) figures << QStringLiteral("اعتبار پیمانی+ امانی");
+        if (paidPastNames.contains(matched)) figures << QStringLiteral("پرداختی پیمانی+ امانی");
         return figures;
     };
     for (qsizetype i : std::as_const(order))
-        if (pastNames.contains(counties->at(i).name)) {
+        if (const QString matched = db::nameAsMatched(counties->at(i).name); pastNames.contains(matched)) {
             RefusedKey key = countyKey(counties->at(i));
-            key.figures = figuresOf(counties->at(i).name);
+            key.figures = figuresOf(matched);
             addRefused(past64, key);
-            pastNames.remove(counties->at(i).name);
+            pastNames.remove(matched);
         }
-    QStringList unnamed(pastNames.cbegin(), pastNames.cend());
+    QStringList unnamed = pastNames.values();
     std::sort(unnamed.begin(), unnamed.end());
     for (const QString &name : std::as_const(unnamed))
-        addRefused(past64, {{{QStringLiteral("نام شهرستان"), name}}, figuresOf(name)});
+        addRefused(past64, {{{QStringLiteral("نام شهرستان"), name}}, figuresOf(db::nameAsMatched(name))});
+
+    // Each county's credit and payments gathered under its name's matched form, added exactly.
+    QHash<QString, std::array<AmountSum, 2>> creditOf;
+    for (auto it = creditSums->cbegin(); it != creditSums->cend(); ++it) {
+        std::array<AmountSum, 2> &sums = creditOf[db::nameAsMatched(it.key().at(0))];
+        sums[0].add(it.value().value(0));
+        sums[1].add(it.value().value(1));
+    }
+    QHash<QString, std::array<AmountSum, 4>> paidOf; // the year, then each range
+    for (auto it = paid.byKey().cbegin(); it != paid.byKey().cend(); ++it) {
+        if (it.key().isNull(0)) continue;
+        std::array<AmountSum, 4> &sums = paidOf[db::nameAsMatched(it.key().text(0))];
+        for (int m = 0; m < 4; ++m) sums[size_t(m)].add(it.value().measures.value(m).paid().jam_pardakht());
+    }
 
     QVector<CountyMonthly> result;
     QList<FigureWrite> writes;
     for (qsizetype i = 0; i < counties->size(); ++i) {
         CountyMonthly c;
         c.county = counties->at(i);
-        const QVector<qint64> sums = creditSums->value({c.county.name}, QVector<qint64>(2, 0));
-        const AmountSum credit = AmountSum(sums[0]).add(sums[1]);
-        if (!credit.fits()) {
-            addRefused(past64,
-                       {countyKey(c.county).parts, {figureAt(QStringLiteral("اعتبار پیمانی+ امانی"), credit.wide())}});
+        const QString matched = db::nameAsMatched(c.county.name);
+        const std::array<AmountSum, 2> sums = creditOf.value(matched);
+        const AmountSum credit = AmountSum(sums[0]).add(sums[1].wide());
+        const std::array<AmountSum, 4> paidSums = paidOf.value(matched);
+        RefusedKey past = countyKey(c.county);
+        if (!credit.fits()) past.figures << figureAt(QStringLiteral("اعتبار پیمانی+ امانی"), credit.wide());
+        if (const auto wide =
+                std::find_if(paidSums.cbegin(), paidSums.cend(), [](const AmountSum &sum) { return !sum.fits(); });
+            wide != paidSums.cend())
+            past.figures << figureAt(QStringLiteral("پرداختی پیمانی+ امانی"), wide->wide());
+        if (!past.figures.isEmpty()) {
+            addRefused(past64, past);
             continue;
         }
         c.credit = *credit.value();
-        const absorption::KeyFigures &figures = paid.at(absorption::Key{c.county.name});
-        c.paid = figures.measures.value(0).paid().jam_pardakht();
-        for (int r = 0; r < 3; ++r) c.inRange[size_t(r)] = figures.measures.value(r + 1).paid().jam_pardakht();
+        c.paid = *paidSums[0].value();
+        for (int r = 0; r < 3; ++r) c.inRange[size_t(r)] = *paidSums[size_t(r + 1)].value();
         result.append(c);
         writes.append({c.county.id,
                        {{QStringLiteral("fasl_10100"), plainAmount(c.credit)},

@@ -2,6 +2,7 @@
 
 #include "absorption/absorption.h"
 #include "common/amount.h"
+#include "db/column_contents.h"
 #include "db/dialect.h"
 #include "db/settings.h"
 #include "reports/absorption/line_figures.h"
@@ -56,8 +57,12 @@ std::optional<QVector<CountyCreditRow>> readMaster(const QSqlDatabase &db, const
         for (int n = 1; n <= 10; ++n) columns << QString::fromLatin1(prefix) + QString::number(n);
     QStringList quoted;
     for (const QString &c : columns) quoted << db::quoteIdentifier(dialect, c);
+    // A name orders by its matched form, so that the rows of one county come together whatever letters each holds.
     QStringList orderBy;
-    for (const QString &c : order) orderBy << db::quoteIdentifier(dialect, c);
+    for (const QString &c : order)
+        orderBy << (db::columnContents(QStringLiteral("atbar_ablagi"), c) == db::ColumnContents::Name
+                        ? db::nameAsMatchedSql(dialect, db::quoteIdentifier(dialect, c))
+                        : db::quoteIdentifier(dialect, c));
     orderBy << QStringLiteral("ID");
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -90,6 +95,29 @@ std::optional<QVector<CountyCreditRow>> readMaster(const QSqlDatabase &db, const
         rows.append(r);
     }
     return rows;
+}
+
+// Each row's county as the prints name it: the first title of the county table whose matched form is the row's, else
+// the first row's spelling of that name.
+bool nameCounties(const QSqlDatabase &db, QVector<CountyCreditRow> &rows, QString *error) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT Shahr FROM shahr ORDER BY ID"))) {
+        if (error) *error = query.lastError().text();
+        return false;
+    }
+    QHash<QString, QString> titleOf;
+    while (query.next()) {
+        const QString title = text(query, 0);
+        const QString matched = db::nameAsMatched(title);
+        if (!titleOf.contains(matched)) titleOf.insert(matched, title);
+    }
+    for (CountyCreditRow &row : rows) {
+        const QString matched = db::nameAsMatched(row.shahrstan);
+        const auto it = titleOf.constFind(matched);
+        row.county = it != titleOf.cend() ? *it : titleOf.insert(matched, row.shahrstan).value();
+    }
+    return true;
 }
 
 QString basisWord(RemainderBasis basis) {
@@ -180,7 +208,7 @@ std::optional<CountyRun> CountyAbsorptionRules::run(const QSqlDatabase &db, cons
     auto rows = readMaster(db, masterCondition(choices), masterOrder(choices), error);
     if (!rows) return std::nullopt;
     const auto places = placesOfProjects(db, error);
-    if (!places) return std::nullopt;
+    if (!places || !nameCounties(db, *rows, error)) return std::nullopt;
 
     absorption::AbsorptionRequest request;
     request.keyColumns = {QStringLiteral("proje"), QStringLiteral("manb")};
@@ -426,14 +454,15 @@ std::optional<report::ReportDataset> CountyAbsorptionRules::printRows(const QVec
         const size_t n = size_t(choice.chapterIndex - 1);
         // The representatives print one line per county (per source and county when split by source).
         const bool bySource = choice.family == CountyTemplateFamily::RepresentativesBySource;
-        const QStringList key = {r->shahrstan, bySource ? r->cod_manb : QString()};
+        const QStringList key = {db::nameAsMatched(r->shahrstan), bySource ? r->cod_manb : QString()};
         const bool merged = perCounty && lineOf.contains(key);
         if (!merged) {
             lineOf.insert(key, lines.size());
             Line line;
-            line.keys = {r->barname,   r->onvan_barname, r->proje,      r->onvan_proje,
-                         r->shahrstan, r->cod_manb,      r->onvan_manb, r->place};
-            line.named = perCounty ? RefusedKey{{{QStringLiteral("شهرستان"), r->shahrstan}}, {}} : projectRowKey(*r);
+            line.keys = {r->barname,         r->onvan_barname, r->proje,      r->onvan_proje,
+                         r->printedCounty(), r->cod_manb,      r->onvan_manb, r->place};
+            line.named =
+                perCounty ? RefusedKey{{{QStringLiteral("شهرستان"), r->printedCounty()}}, {}} : projectRowKey(*r);
             if (perCounty && bySource) line.named.parts << sourcePart(*r);
             lines.append(line);
         }

@@ -51,6 +51,10 @@ struct CountyCreditRow {
     qint64 id = 0;
     QString barname, onvan_barname, proje, onvan_proje, shahrstan, cod_manb, onvan_manb;
     QString place; // the project's place of execution (`list_proje.shahrstan`)
+    // The county as the prints name it and group by: the title the county table holds for the row's `shahrstan`
+    // matched as a name, else the spelling the first row of that name holds; empty: `shahrstan` itself.
+    QString county;
+    const QString &printedCounty() const { return county.isEmpty() ? shahrstan : county; }
     qint64 jam_atabr = 0, jam_tajhsis = 0, jam_daryafti = 0;
     std::array<qint64, 10> atbar{}, takhsis{}, daryafti{}; // per chapter index 1..10
     PaidAmounts paid;
@@ -95,7 +99,8 @@ public:
     // Chapter index of a chapter code (10100 -> 1 ... 70200 -> 10); 0 for any other text.
     static int chapterIndex(const QString &chapter);
 
-    // Computes the payments of every master row of the choices, builds their print and writes `t_p`, `p_p`, `a_h`,
+    // Computes the payments of every master row of the choices, builds their print (a county printed and counted once,
+    // under the title the county table holds, whatever letters its rows' copies of the name hold) and writes `t_p`, `p_p`, `a_h`,
     // `h_g` and `jam_pardakht` into them in one transaction; nullopt with the driver's message, or with the refusal
     // of what the print could not show, before anything is written. Rows come in master order.
     static std::optional<CountyRun> run(const QSqlDatabase &db, const CountyChoices &choices,

@@ -96,8 +96,8 @@ TEST_F(TreasuryDocuments, ByPlanCountsTheWindowsOwnCodesAndPrintsTotalsAboveZero
     }
     planRow("other");
     line("other", 20, 100, QStringLiteral("نقدي"));
-    line("other", 20, 100, kBonds, QStringLiteral("منبع ملی"));
-    planRow("other", QStringLiteral("منبع ملی"));
+    line("other", 20, 100, kBonds, QStringLiteral("منبع استانی"));
+    planRow("other", QStringLiteral("منبع استانی"));
     runWindow(kSource, kBonds);
     ASSERT_EQ(printed.size(), 1u);
     QStringList expectedPrinted;
@@ -108,8 +108,8 @@ TEST_F(TreasuryDocuments, ByPlanCountsTheWindowsOwnCodesAndPrintsTotalsAboveZero
         if (cases[i].expected > 0) expectedPrinted << QString::number(i);
     }
     EXPECT_EQ(cell("sabt_takhsis", "jam_pardakht", "barname", "other"), "0");
-    // The row of the other letter form is not one of the source's rows.
-    EXPECT_TRUE(value("SELECT jam_pardakht FROM sabt_takhsis WHERE onvan_manb = 'منبع ملی'").isNull());
+    // The row of another source is not one of the source's rows.
+    EXPECT_TRUE(value("SELECT jam_pardakht FROM sabt_takhsis WHERE onvan_manb = 'منبع استانی'").isNull());
     EXPECT_EQ(printedColumn("barname"), expectedPrinted);
     EXPECT_EQ(printed[0].reportTemplate.name, QStringLiteral("treasury_documents_by_plan"));
     EXPECT_EQ(printed[0].data.parameter("subtitle").toString(),
@@ -137,16 +137,22 @@ TEST_F(TreasuryDocuments, ByProjectCountsOnlyTheProjectsOfThePlan) {
     EXPECT_TRUE(printed[0].data.parameter("subtitle").toString().endsWith(QStringLiteral(" شماره طرح : P1")));
 }
 
-TEST_F(TreasuryDocuments, QuotesAndLetterFormsAreMatchedLiterally) {
+// The source title is matched as a name (its rows and lines may hold other letter forms, blanks or a tatweel), its
+// quotes literally; the document type exactly.
+TEST_F(TreasuryDocuments, TheSourceTitleIsMatchedAsANameAndItsQuotesLiterally) {
     const QString quoted = QStringLiteral("منبع 'ويژه'");
     planRow("1", quoted);
-    planRow("2", QStringLiteral("منبع 'ویژه'"));
+    planRow("2", QStringLiteral("منبع 'ویـژه'"));
+    planRow("3", QStringLiteral("منبع ويژه"));
     line("1", 20, 10, kBonds, quoted);
-    line("2", 20, 10, kBonds, QStringLiteral("منبع 'ویژه'"));
+    line("2", 20, 20, kBonds, QStringLiteral("منبع 'ویژه'"));
+    line("3", 20, 30, kBonds, QStringLiteral("منبع ويژه"));
+    line("2", 20, 40, kBonds + QStringLiteral(" "), quoted);
     runWindow(quoted, kBonds);
     ASSERT_EQ(printed.size(), 1u);
-    EXPECT_EQ(printedColumn("barname"), QStringList{"1"});
-    EXPECT_TRUE(value("SELECT jam_pardakht FROM sabt_takhsis WHERE barname = '2'").isNull());
+    EXPECT_EQ(printedColumn("barname"), (QStringList{"1", "2"}));
+    EXPECT_EQ(cell("sabt_takhsis", "jam_pardakht", "barname", "2"), "20");
+    EXPECT_TRUE(value("SELECT jam_pardakht FROM sabt_takhsis WHERE barname = '3'").isNull());
 }
 
 TEST_F(TreasuryDocuments, PickButtonsAskTheirListsInTheirModes) {

@@ -76,7 +76,7 @@ TEST_F(BalanceWindow, EachBaseGivesBaseMinusPaidPerCountyAndChapter) {
     addCountyLine(kA, QStringLiteral("1"), 178, 1000);                     // counts nowhere
     addCountyLine(kA, QStringLiteral("1"), 170.5, 20);                     // definite expense
     addCountyLine(kA, QStringLiteral("1"), 18, 10, QStringLiteral("10300"));
-    addCountyLine(kA + QStringLiteral(" "), QStringLiteral("1"), 5, 999); // another county by a blank
+    addCountyLine(kA + QStringLiteral("ی"), QStringLiteral("1"), 5, 999); // another county by a letter
     addCountyLine(kQuoted, QStringLiteral("1"), 5, 40, QStringLiteral("70200"));
 
     struct Case {

@@ -88,9 +88,9 @@ TEST_F(MonthlyAbsorption, CreditAndPaidOfTheTwoBuildingChaptersOverTheYearAndEac
     addCountyLine(a, "1", 110.5, 3, QStringLiteral("10200"), QStringLiteral("93/03/01"));
     addCountyLine(a, "1", 176, 7, QStringLiteral("10200"), QStringLiteral("93/02/31"));
     addCountyLine(a, "1", 50, 2, QStringLiteral("10300"), QStringLiteral("93/05/01"));
-    addCountyLine(a, "1", 5, 5000, QStringLiteral("10100"), d); // counts nowhere
-    addCountyLine(a, "1", 5, 9000, QString(), d);               // counts nowhere
-    addCountyLine(a + QStringLiteral(" "), "1", 5, 800, QStringLiteral("10200"), d);
+    addCountyLine(a, "1", 5, 5000, QStringLiteral("10100"), d);                      // counts nowhere
+    addCountyLine(a, "1", 5, 9000, QString(), d);                                    // counts nowhere
+    addCountyLine(a + QStringLiteral("ی"), "1", 5, 800, QStringLiteral("10200"), d); // another county
     addCountyLine(none, "1", 5, 60, QStringLiteral("10200"), d);
 
     MonthlyAbsorptionWindow window(context);

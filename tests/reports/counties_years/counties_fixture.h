@@ -9,7 +9,7 @@ class CountiesDatabase : public ReportsDatabase {
 public:
     void SetUp() override {
         ReportsDatabase::SetUp();
-        for (const char *table : {"Fosol", "list_proje"}) {
+        for (const char *table : {"Fosol", "list_proje", "shahr"}) {
             QSqlQuery query(db);
             ASSERT_TRUE(
                 query.exec(db::createTableSql(*db::findTable(QString::fromLatin1(table)), db::Dialect::Sqlite)));

@@ -29,7 +29,7 @@ protected:
         earlier = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), earlierName);
         earlier.setDatabaseName(QStringLiteral(":memory:"));
         ASSERT_TRUE(earlier.open());
-        for (const char *table : {"masolin", "atbar_ablagi", "zir_form_sabt_hazina", "list_proje"}) {
+        for (const char *table : {"masolin", "atbar_ablagi", "zir_form_sabt_hazina", "list_proje", "shahr"}) {
             QSqlQuery query(earlier);
             ASSERT_TRUE(
                 query.exec(db::createTableSql(*db::findTable(QString::fromLatin1(table)), db::Dialect::Sqlite)));
@@ -306,8 +306,6 @@ TEST_F(CountiesWindows, ATypedSourceCodeIsReadAsItsNumberInEachWindow) {
 }
 
 TEST_F(CountiesWindows, TheCountyPickListWritesTheCountyIntoItsBox) {
-    QSqlQuery query(db);
-    ASSERT_TRUE(query.exec(db::createTableSql(*db::findTable(QStringLiteral("shahr")), db::Dialect::Sqlite)));
     insert("shahr", {{"Cod", 1}, {"Shahr", "شهر الف"}});
     ui::PickListDefinition list;
     list.name = QStringLiteral("TForm11");
