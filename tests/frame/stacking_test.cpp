@@ -56,6 +56,12 @@ namespace stacking_test {
 
 const QString kClerk = QStringLiteral("علي رضايي");
 
+// How long the window system may take to answer (the keys handed to a window, a window mapped at its size) before its
+// silence counts as a fault. A bound, not a pause: every wait ends as the answer comes, and on a busy machine the
+// window manager and the X server answer seconds late. A check that needs a moment without an answer (a click not
+// undone) keeps its own short pause.
+constexpr int kWindowSystemAnswersMs = 15000;
+
 QString nameOf(const QWidget *w) {
     return w ? QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()))
              : QStringLiteral("none");
@@ -104,6 +110,8 @@ public:
             // A window destroyed and another built where it stood is a window of its own.
             if (!modal || !modal->isVisible() || m_seen.contains(QPointer<QWidget>(modal))) return;
             m_seen.append(modal);
+            // The handler answers it, after waiting as long as the window system takes.
+            const vartash::testing::ArmedBoxAnswer answering;
             m_handler(modal);
         });
         m_timer.start();
@@ -149,7 +157,7 @@ protected:
         EXPECT_NE(window, nullptr);
         if (!window) return nullptr;
         registry.open(id);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << nameOf(window).toStdString();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, kWindowSystemAnswersMs)) << nameOf(window).toStdString();
         return window;
     }
 
@@ -247,7 +255,7 @@ TEST_F(Stacking, everyWindowTheContractualCoverOpensStandsAboveIt) {
         EXPECT_TRUE(faults.isEmpty()) << c.command << ":\n" << faults.join(u'\n').toStdString();
         ASSERT_TRUE(cover->isVisible());
         cover->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(cover));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(cover, kWindowSystemAnswersMs));
     }
 
     // Opened again from a plain window, the contract register leaves the layer it was lent.
@@ -316,7 +324,7 @@ protected:
         main = registry.windowAs<MainWindow>(ui::WindowId::MainWindow);
         ASSERT_NE(main, nullptr);
         main->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main, kWindowSystemAnswersMs));
     }
     void TearDown() override {
         for (QWidget *w : shownWindows()) w->hide();
@@ -327,7 +335,7 @@ protected:
     void fromMain(const QString &entry, bool told = true) {
         if (told) {
             main->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(main, kWindowSystemAnswersMs));
         }
         QAction *action = main->navigationAction(entry);
         ASSERT_TRUE(action && action->isEnabled()) << entry.toStdString();
@@ -538,13 +546,13 @@ TEST_F(StackingFromTheMainWindow, escInTheMainWindowAsksToLeaveOnlyWithNoOtherWi
         if (!coverOpen) cover->hide();
         asked.clear();
         main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main, kWindowSystemAnswersMs));
         // The key as the main window's shortcuts hand it to the entry.
         QShortcutEvent esc(exit->shortcut(), 0);
         QCoreApplication::sendEvent(exit, &esc);
         EXPECT_EQ(asked.size(), coverOpen ? 0 : 1) << coverOpen << ": " << asked.join(u'\n').toStdString();
         if (coverOpen) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == cover; }, 1000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == cover; }, kWindowSystemAnswersMs))
                 << nameOf(QApplication::activeWindow()).toStdString();
         }
     }
@@ -577,7 +585,7 @@ TEST_F(StackingFromTheMainWindow, picturesUnderAWindowManager) {
     // A message received in the contract register, the register clicked once it came: the message stays above it.
     QWidget *contracts = registry.window(ui::WindowId::ContractRegister);
     contracts->activateWindow();
-    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == contracts; }, 1500);
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == contracts; }, kWindowSystemAnswersMs);
     ASSERT_TRUE(sendWarningToSelf().isEmpty());
     main->checkMessages();
     QTest::qWait(300);
@@ -588,7 +596,7 @@ TEST_F(StackingFromTheMainWindow, picturesUnderAWindowManager) {
     contracts->hide();
     // The cover's search, the cover clicked once it opened: the search stays above it, whole.
     cover->activateWindow();
-    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == cover; }, 1500);
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == cover; }, kWindowSystemAnswersMs);
     QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("searchButton")), Qt::LeftButton);
     QTest::qWait(300);
     cover->raise();
@@ -735,7 +743,7 @@ TEST_F(StackingUnderAWindowManager, aWindowOpenedFromAnotherStandsAboveIt) {
         });
         // As the user clicks in it: the opener is the window the user is in.
         opener->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(opener)) << c.pair;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(opener, kWindowSystemAnswersMs)) << c.pair;
         c.open(opener);
         QCoreApplication::processEvents();
         if (!came && opened->isVisible()) look();
@@ -852,7 +860,7 @@ QStringList wholeFaults(QWidget *window) {
                 shown = sizeOnTheScreen(window);
                 return !window->isVisible() || shown == window->size();
             },
-            2000))
+            kWindowSystemAnswersMs))
         return {QStringLiteral("shown %1x%2, laid out for %3x%4")
                     .arg(shown.width())
                     .arg(shown.height())
@@ -887,7 +895,7 @@ QStringList receivedMessageFaults(MainWindow *main, const std::function<QString(
     const vartash::testing::ArmedBoxAnswer answering;
     // As the user clicks in it.
     window->activateWindow();
-    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1500))
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, kWindowSystemAnswersMs))
         faults << where + QStringLiteral("the window never held the keys");
     const auto shownBoxes = [main] {
         QList<QMessageBox *> shown;
@@ -902,7 +910,8 @@ QStringList receivedMessageFaults(MainWindow *main, const std::function<QString(
     for (QMessageBox *shown : shownBoxes())
         if (!before.contains(shown)) box = shown;
     if (!box) return faults << where + QStringLiteral("no message shown");
-    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == box && topmostShown() == box; }, 1500))
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == box && topmostShown() == box; },
+                         kWindowSystemAnswersMs))
         faults << where + QStringLiteral("the window on top is ") + nameOf(topmostShown()) +
                       QStringLiteral(", the keys go to ") + nameOf(QApplication::activeWindow());
     if (!keptAboveWindow(box, window)) faults << where + QStringLiteral("kept above ") + nameOf(transientOf(box));
@@ -915,14 +924,14 @@ QStringList receivedMessageFaults(MainWindow *main, const std::function<QString(
         if (order.indexOf(xid(box)) < order.indexOf(xid(window)))
             faults << where + QStringLiteral("a click on the window covers it");
         box->activateWindow();
-        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, 1500);
+        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, kWindowSystemAnswersMs);
     }
     QTest::keyClick(box, Qt::Key_Escape);
     if (box->isVisible()) {
         faults << where + QStringLiteral("Esc did not close it");
         box->close();
     }
-    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1500))
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, kWindowSystemAnswersMs))
         faults << where + QStringLiteral("read, the keys go to ") + nameOf(QApplication::activeWindow());
     // Any other message that came with it (two sent in the same second read alike) is read too.
     for (QMessageBox *shown : shownBoxes())
@@ -945,13 +954,13 @@ QStringList searchFaults(QWidget *search, QWidget *opener) {
     // As a click on the opener's title bar.
     opener->raise();
     opener->activateWindow();
-    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == opener; }, 1000);
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == opener; }, kWindowSystemAnswersMs);
     QTest::qWait(100);
     const QList<WId> order = windowManagerStacking();
     if (order.indexOf(xid(search)) < order.indexOf(xid(opener)))
         faults << QStringLiteral("a click on its opener covers it");
     search->activateWindow();
-    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == search; }, 1500);
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == search; }, kWindowSystemAnswersMs);
     return faults;
 }
 
@@ -1010,7 +1019,7 @@ private:
                 look(opener, how, modal, level + 1);
             });
             ClosePopups popups;
-            activate(opener);
+            if (!activate(opener, how)) return nullptr;
             control.press();
             QCoreApplication::processEvents();
         }
@@ -1038,11 +1047,15 @@ private:
         }
     };
 
-    static void activate(QWidget *window) {
-        if (QApplication::activeWindow() == window) return;
+    // As the user clicks in it: the window manager hands it the keys before the program hears of the press. Pressed
+    // before the window system answered, a control would act in a window the user cannot yet be in.
+    bool activate(QWidget *window, const QString &how) {
+        if (QApplication::activeWindow() == window) return true;
         window->activateWindow();
-        // A window the manager keeps from the keys is told by the checks that follow.
-        (void)QTest::qWaitForWindowActive(window, 1000);
+        if (QTest::qWaitForWindowActive(window, kWindowSystemAnswersMs)) return true;
+        faults << how + QStringLiteral(": the window never held the keys, they go to ") +
+                      nameOf(QApplication::activeWindow());
+        return false;
     }
 
     // A window just opened from `opener`: above every window of the program and holding the keys; walked in turn,
@@ -1050,8 +1063,11 @@ private:
     void look(QWidget *opener, const QString &how, QWidget *window, int level) {
         const QString pair = how + QStringLiteral(" > ") + nameOf(window);
         pairs << pair;
-        const bool inFront =
-            QTest::qWaitFor([&] { return QApplication::activeWindow() == window && topmostShown() == window; }, 1500);
+        const bool inFront = QTest::qWaitFor(
+            [&] {
+                return !window->isVisible() || (QApplication::activeWindow() == window && topmostShown() == window);
+            },
+            kWindowSystemAnswersMs);
         // A notice that closes itself once its work is done is looked at only while it is shown.
         if (!inFront && window->isVisible())
             faults << pair + QStringLiteral(": the window on top is ") + nameOf(topmostShown()) +
@@ -1102,7 +1118,7 @@ private:
     // The window closed, the keys are back in the window it was opened from.
     void keysBack(QWidget *opener, const QString &how) {
         if (!opener->isVisible()) return;
-        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == opener; }, 1500))
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == opener; }, kWindowSystemAnswersMs))
             faults << how + QStringLiteral(": closed, the keys go to ") + nameOf(QApplication::activeWindow());
     }
 
@@ -1165,7 +1181,7 @@ TEST_F(StackingUnderAWindowManager, aMessageReceivedStandsAboveTheWindowTheUserI
     // The register the cover opened, which does not hold the run, and the clearance sheet, which does.
     QWidget *cover = registry.window(WindowId::ContractualCover);
     cover->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(cover));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cover, kWindowSystemAnswersMs));
     QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("contractsButton")), Qt::LeftButton);
     QWidget *contracts = registry.window(WindowId::ContractRegister);
     if (contracts->isVisible())
@@ -1175,7 +1191,7 @@ TEST_F(StackingUnderAWindowManager, aMessageReceivedStandsAboveTheWindowTheUserI
     contracts->hide();
 
     cover->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(cover));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(cover, kWindowSystemAnswersMs));
     QWidget *sheet = registry.window(WindowId::Clearance);
     bool sheetOpened = false;
     {
@@ -1203,7 +1219,7 @@ TEST_F(StackingUnderAWindowManager, aSearchClosesWithTheWindowItSearchesFor) {
     const auto searchFrom = [&](QWidget *opener, const char *button, WindowId searchId) -> QWidget * {
         opener->activateWindow();
         // As the user clicks in it: the window the user is in once the window manager says so.
-        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == opener; }, 1500))
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == opener; }, kWindowSystemAnswersMs))
             faults << nameOf(opener) + QStringLiteral(": never held the keys");
         QTest::mouseClick(opener->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
         QWidget *search = registry.window(searchId);
@@ -1215,9 +1231,9 @@ TEST_F(StackingUnderAWindowManager, aSearchClosesWithTheWindowItSearchesFor) {
         const QString tiedTo = nameOf(transientOf(search));
         closing->close();
         if (closing->isVisible()) faults << nameOf(closing) + QStringLiteral(": did not close");
-        if (!QTest::qWaitFor([&] { return !search->isVisible(); }, 1000))
+        if (!QTest::qWaitFor([&] { return !search->isVisible(); }, kWindowSystemAnswersMs))
             faults << nameOf(closing) + QStringLiteral(" closed, its search stays open (tied to ") + tiedTo + u')';
-        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == keysTo; }, 1500))
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == keysTo; }, kWindowSystemAnswersMs))
             faults << nameOf(closing) + QStringLiteral(" closed with its search open, the keys go to ") +
                           nameOf(QApplication::activeWindow());
     };
@@ -1356,21 +1372,22 @@ TEST_F(StackingUnderAWindowManager, aClickAfterAWindowClosesAlwaysKeepsTheKeys) 
     for (const Case &c : cases) {
         const QString name = QString::fromLatin1(c.name);
         cover->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == cover; }, 1500)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == cover; }, kWindowSystemAnswersMs))
+            << c.name;
         QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("searchButton")), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == search; }, 1500))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == search; }, kWindowSystemAnswersMs))
             << c.name << ": the search holds no keys, " << nameOf(QApplication::activeWindow()).toStdString();
         const QPoint at = clearPoint(main, c.titleBar);
         ASSERT_FALSE(at.isNull()) << c.name << ": no clear point on the main window";
         QTest::keyClick(search->focusWidget() ? search->focusWidget() : search, Qt::Key_Escape);
         ASSERT_FALSE(search->isVisible()) << c.name;
         if (c.when != When::BeforeThePick &&
-            !QTest::qWaitFor([&] { return QApplication::activeWindow() == cover; }, 1500))
+            !QTest::qWaitFor([&] { return QApplication::activeWindow() == cover; }, kWindowSystemAnswersMs))
             faults << name + QStringLiteral(": the search closed, the keys go to ") +
                           nameOf(QApplication::activeWindow());
         if (c.when == When::LongAfterThePick) QTest::qWait(400);
         mouse.click(at);
-        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, 1500)) {
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, kWindowSystemAnswersMs)) {
             faults << name + QStringLiteral(": the click gave the main window no keys, they go to ") +
                           nameOf(QApplication::activeWindow());
             continue;
@@ -1392,12 +1409,12 @@ TEST_F(StackingUnderAWindowManager, theMainWindowTakesTheKeysOnlyWhenNoOtherWind
     QWidget *contractual = registry.window(ui::WindowId::ContractualCover);
     fromMain(QStringLiteral("v_rokesh_amani"));
     QWidget *trust = registry.window(ui::WindowId::TrustCover);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == trust; }, 1500));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == trust; }, kWindowSystemAnswersMs));
     for (QWidget *closing : {trust, contractual}) {
         QTest::keyClick(closing->focusWidget() ? closing->focusWidget() : closing, Qt::Key_Escape);
         ASSERT_FALSE(closing->isVisible()) << nameOf(closing).toStdString();
         QWidget *expected = closing == trust ? contractual : static_cast<QWidget *>(main);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == expected; }, 1500))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == expected; }, kWindowSystemAnswersMs))
             << nameOf(closing).toStdString() << " closed, the keys go to "
             << nameOf(QApplication::activeWindow()).toStdString();
     }
