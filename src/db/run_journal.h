@@ -16,7 +16,10 @@
 // files hold the write and others not, the changesets are applied to the others (SQLite's conflict handler tells a
 // file that holds the write from one that does not, and from one another workstation changed since) and the record
 // goes. One that cannot be finished now (a file held by another program, changed since, missing) is kept and told;
-// one that is not the program's own, or cannot be read, is moved aside (never replayed) and told.
+// one that is not the program's own, or cannot be read, is moved aside (never replayed) and told. A look reads a
+// record's list first (a few bytes at its head and end); its changes are read and their checksum verified only once
+// every file it names is held, so that a record kept while another program holds its files costs a start its list
+// alone.
 
 #include <QSqlDatabase>
 #include <QString>

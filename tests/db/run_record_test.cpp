@@ -418,6 +418,34 @@ TEST(RunRecords, ARecordKeptAtTheStartIsNeverWrittenOverAndFinishedBeforeTheNext
     EXPECT_EQ(valuesOf(files.at(1)), QStringLiteral("1=first,2=second"));
 }
 
+// A record whose file another program holds through the start is told from its list alone: its changes are read,
+// and their checksum verified, only once its files are free. One whose changes were spoilt is kept as it is while the
+// file is held (told naming its files), and moved aside, nothing of it written, before the next write over them.
+TEST(RunRecords, ARecordWhoseFilesAreHeldIsToldFromItsListAndItsChangesReadOnlyOnceTheyAreFree) {
+    DataFolder folder;
+    folder.cut(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("second"));
+    QByteArray spoilt = bytesOf(folder.record());
+    spoilt[20] = char(spoilt.at(20) ^ 0x01);
+    writeOwnerOnly(folder.record(), spoilt);
+    const QStringList files = {folder.file(QStringLiteral("a")), folder.file(QStringLiteral("b"))};
+    {
+        const vartash::testing::WriteLockHolder other(files.at(1), std::chrono::seconds(20));
+        ASSERT_TRUE(other.held());
+        const QStringList told = folder.nextStart();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.first().contains(QStringLiteral("a.sqlite")) &&
+                    told.first().contains(QStringLiteral("b.sqlite")))
+            << told.first().toStdString();
+        EXPECT_EQ(bytesOf(folder.record()), spoilt);
+        EXPECT_TRUE(setAsideBeside(folder.record()).isEmpty());
+    }
+    EXPECT_EQ(db::unfinishedRunOver(files), QString());
+    EXPECT_FALSE(QFileInfo::exists(folder.record()));
+    EXPECT_EQ(setAsideBeside(folder.record()).size(), 1);
+    EXPECT_EQ(valuesOf(files.at(0)), QStringLiteral("1=second"));
+    EXPECT_EQ(valuesOf(files.at(1)), QStringLiteral("1=first"));
+}
+
 // A write over two files in write-ahead logging, its program killed between the two commits: the record it leaves
 // is its user's alone and names the files by their names in the folder; the next start finishes the write.
 TEST(RunRecords, AWriteKilledBetweenItsCommitsInWriteAheadLoggingIsFinishedAtTheNextStart) {
