@@ -256,17 +256,31 @@ QString runJournalPath(const QString &firstFile) {
 
 namespace {
 
-// A record being written: made anew (never over a file or through a link at its name), its owner's only, its bytes
-// buffered and summed as they go.
+void syncFolder(const QString &folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A record being written: made whole under a name of its own in the record's folder, a name no look at the folder
+// takes for a record ("<file>-run.writing-" and six letters), its owner's only, its bytes buffered and summed as they
+// go; only once whole and on the disk is it given the record's name, never over a file (nor a link) at that name. A
+// look at the folder meanwhile finds no record rather than part of one; a file a writer killed on the way left under
+// its own name is never read as a record. Until given the record's name, the file goes with the writer.
 class RecordWriter {
 public:
+    explicit RecordWriter(const QString &path) : m_path(path) {}
     ~RecordWriter() {
         if (m_fd >= 0) ::close(m_fd);
+        if (!m_writing.isEmpty()) ::unlink(m_writing.constData());
     }
-    // 0 when made, else the system's error (EEXIST: something is at the name).
-    int create(const QString &path) {
-        m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // 0 when made, else the system's error.
+    int create() {
+        QByteArray name = QFile::encodeName(m_path) + ".writing-XXXXXX";
+        m_fd = ::mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
         if (m_fd < 0) return errno;
+        m_writing = name;
         if (::fchmod(m_fd, 0600) != 0) return errno;
         return 0;
     }
@@ -279,7 +293,9 @@ public:
     }
     void add(const QByteArray &bytes) { add(bytes.constData(), bytes.size()); }
     qint64 written() const { return m_written; }
-    // Puts the checksum after what was added and the whole on the disk; 0 when done, else the system's error.
+    // Puts the checksum after what was added and the whole on the disk, then gives it the record's name where
+    // nothing is at that name, and puts the folder's new name on the disk; 0 when done, else the system's error
+    // (EEXIST: something is at the record's name).
     int finish() {
         const QByteArray sum = m_sum.result();
         m_buffer.append(sum);
@@ -287,7 +303,13 @@ public:
         if (m_error == 0 && ::fsync(m_fd) != 0) m_error = errno;
         if (::close(m_fd) != 0 && m_error == 0) m_error = errno;
         m_fd = -1;
-        return m_error;
+        if (m_error != 0) return m_error;
+        if (::renameat2(AT_FDCWD, m_writing.constData(), AT_FDCWD, QFile::encodeName(m_path).constData(),
+                        RENAME_NOREPLACE) != 0)
+            return m_error = errno;
+        m_writing.clear();
+        syncFolder(QFileInfo(m_path).absolutePath());
+        return 0;
     }
     int error() const { return m_error; }
 
@@ -305,6 +327,8 @@ private:
         m_buffer.clear();
     }
 
+    QString m_path;       // the record's name
+    QByteArray m_writing; // the name it is written under, until it is given the record's
     int m_fd = -1;
     int m_error = 0;
     qint64 m_written = 0;
@@ -316,13 +340,6 @@ int writeChunk(void *writer, const void *data, int size) {
     auto *w = static_cast<RecordWriter *>(writer);
     w->add(static_cast<const char *>(data), size);
     return w->error() == 0 ? SQLITE_OK : SQLITE_IOERR;
-}
-
-void syncFolder(const QString &folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // The rows kept of the first file to commit, each as the write found it and as it leaves it; a row the write left as
@@ -358,6 +375,10 @@ QString recordInTheWayText(const QString &record) {
         .arg(shown(record));
 }
 
+QString notWrittenText(const QString &record, int failure) {
+    return QStringLiteral("فايل %1 نوشته نشد و اطلاعات ذخيره نشد (%2)").arg(shown(record), systemError(failure));
+}
+
 } // namespace
 
 bool writeRunJournal(const QList<const RunRecorder *> &inCommitOrder, QString *journal, QString *error) {
@@ -385,13 +406,9 @@ bool writeRunJournal(const QList<const RunRecorder *> &inCommitOrder, QString *j
         names << file.fileName();
     }
     const QString path = runJournalPath(inCommitOrder.first()->file());
-    RecordWriter writer;
-    if (const int failure = writer.create(path); failure != 0) {
-        *error =
-            failure == EEXIST
-                ? recordInTheWayText(path)
-                : QStringLiteral("فايل %1 نوشته نشد و اطلاعات ذخيره نشد (%2)").arg(shown(path), systemError(failure));
-        if (failure != EEXIST) ::unlink(QFile::encodeName(path).constData());
+    RecordWriter writer(path);
+    if (const int failure = writer.create(); failure != 0) {
+        *error = notWrittenText(path, failure);
         return false;
     }
     QByteArray header(kMagic, sizeof kMagic);
@@ -407,7 +424,6 @@ bool writeRunJournal(const QList<const RunRecorder *> &inCommitOrder, QString *j
                    writer.error() == 0) {
             *error = QStringLiteral("تغييرات فايل %1 خوانده نشد و اطلاعات ذخيره نشد (%2)")
                          .arg(shown(recorder->file()), QString::fromUtf8(sqlite3_errmsg(recorder->changes().handle)));
-            ::unlink(QFile::encodeName(path).constData());
             return false;
         }
         lengths << writer.written() - before;
@@ -424,11 +440,9 @@ bool writeRunJournal(const QList<const RunRecorder *> &inCommitOrder, QString *j
     putNumber(list, quint64(list.size()), 4);
     writer.add(list);
     if (const int failure = writer.finish(); failure != 0) {
-        *error = QStringLiteral("فايل %1 نوشته نشد و اطلاعات ذخيره نشد (%2)").arg(shown(path), systemError(failure));
-        ::unlink(QFile::encodeName(path).constData());
+        *error = failure == EEXIST ? recordInTheWayText(path) : notWrittenText(path, failure);
         return false;
     }
-    syncFolder(folder);
     *journal = path;
     return true;
 }
