@@ -5,6 +5,11 @@
 // worked. Each round runs in a process of its own on fresh copies of both files, so that no run inherits another's
 // pages or memory; the program's own connections open them (busy timeout, name function).
 //
+// Beside them, what a record kept at the start costs the start: the look at a folder as a connection of the start
+// opens its first file, with a record of a write cut between its commits whose later file (20,000 or 1,000,000 rows
+// added) another connection holds through the start, so that the record cannot be finished and is kept; against the
+// same folder, its file held alike, with no record.
+//
 // The generated files go into the benchmarks' build folder, or into $VARTASH_RUNS_BENCH_DIR when set, so that two
 // builds measure the very same files; the work copies always go into the build folder.
 #include "contracts/review/tender_report_rules.h"
@@ -12,6 +17,7 @@
 #include "credits/title_refresh/title_refresh.h"
 #include "db/connections.h"
 #include "db/record_cursor.h"
+#include "db/run_journal.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "expenses/browser/bulk_plan_change.h"
@@ -28,6 +34,7 @@
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <thread>
@@ -265,6 +272,127 @@ void BM_Run(benchmark::State &state, Run which, int lines, const char *journal) 
     state.counters["reads"] = reads / std::max<double>(1, double(state.iterations()));
 }
 
+// A folder of two files in write-ahead logging as a write cut between its commits leaves it: the first file holds
+// the write (a row changed), the later one not (`rows` rows added), and the record of the write beside the first. Made
+// once.
+QString keptRecordFolder(int rows) {
+    const QDir folder(QDir(dataFolder()).filePath(u"kept_record_%1"_s.arg(rows)));
+    if (folder.exists(u"a.sqlite-run"_s)) return folder.path();
+    QDir(folder.path()).removeRecursively();
+    QDir().mkpath(folder.path());
+    {
+        QSqlDatabase one = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"kept_one"_s),
+                     two = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"kept_two"_s);
+        one.setDatabaseName(folder.filePath(u"a.sqlite"_s));
+        two.setDatabaseName(folder.filePath(u"b.sqlite"_s));
+        if (!one.open() || !two.open()) qFatal("cannot make the kept record's files");
+        for (const QSqlDatabase &d : {one, two}) {
+            QSqlQuery q(d);
+            run(q, u"PRAGMA journal_mode = wal"_s);
+            run(q, u"CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)"_s);
+            run(q, u"INSERT INTO t (id, v) VALUES (1, 'first')"_s);
+            run(q, u"BEGIN IMMEDIATE"_s);
+        }
+        {
+            const db::RunRecorder first(one, db::RunRecorder::Commits::First), later(two);
+            QSqlQuery change(one);
+            run(change, u"UPDATE t SET v = 'second' WHERE id = 1"_s);
+            QSqlQuery add(two);
+            add.prepare(u"INSERT INTO t (v) VALUES (?)"_s);
+            for (int i = 0; i < rows; ++i) {
+                add.addBindValue(u"سطر هزينه شماره %1 از سال"_s.arg(i));
+                if (!add.exec()) qFatal("row: %s", qPrintable(add.lastError().text()));
+            }
+            QString journal, error;
+            if (!db::writeRunJournal({&first, &later}, &journal, &error)) qFatal("record: %s", qPrintable(error));
+        }
+        QSqlQuery(one).exec(u"COMMIT"_s);
+        QSqlQuery(two).exec(u"ROLLBACK"_s);
+        one.close();
+        two.close();
+    }
+    QSqlDatabase::removeDatabase(u"kept_one"_s);
+    QSqlDatabase::removeDatabase(u"kept_two"_s);
+    return folder.path();
+}
+
+// The child's side of a start: opens the first file as the program does and prints the milliseconds of the open
+// (the look at its folder included), the peak memory in kilobytes and how many records the look told of.
+int childStart(const QString &file) {
+    db::ConnectionTarget target;
+    target.sqliteFile = file;
+    QString error;
+    QElapsedTimer clock;
+    clock.start();
+    if (!db::openConnection(u"start"_s, target, &error)) qFatal("open: %s", qPrintable(error));
+    const double ms = clock.nsecsElapsed() / 1e6;
+    const qsizetype told = db::takeCutRunNotices().size();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    printf("%.2f %ld %lld\n", ms, usage.ru_maxrss, static_cast<long long>(told));
+    return 0;
+}
+
+void BM_StartWithKeptRecord(benchmark::State &state, int rows, bool withRecord) {
+    const QDir source(keptRecordFolder(rows));
+    const QDir work(QDir(QStringLiteral(VARTASH_BENCH_DATA_DIR)).filePath(u"kept_record_work"_s));
+    const QString record = work.filePath(u"a.sqlite-run"_s);
+    double peak = 0;
+    for (auto _ : state) {
+        QDir(work.path()).removeRecursively();
+        QDir().mkpath(work.path());
+        QStringList names = {u"a.sqlite"_s, u"b.sqlite"_s};
+        if (withRecord) names << u"a.sqlite-run"_s;
+        for (const QString &name : std::as_const(names)) {
+            if (!QFile::copy(source.filePath(name), work.filePath(name))) qFatal("cannot copy");
+            ::chmod(QFile::encodeName(work.filePath(name)).constData(), 0600);
+        }
+        // Another workstation's write holds the later file through the start.
+        double ms = 0, told = 0;
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"kept_holder"_s);
+            holder.setDatabaseName(work.filePath(u"b.sqlite"_s));
+            QSqlQuery q(holder.open() ? holder : QSqlDatabase());
+            run(q, u"BEGIN IMMEDIATE"_s);
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), {u"--start-child"_s, work.filePath(u"a.sqlite"_s)});
+            const bool ran = child.waitForFinished(-1) && child.exitCode() == 0;
+            run(q, u"ROLLBACK"_s);
+            q.finish();
+            holder.close();
+            const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
+            if (ran && figures.size() == 3) {
+                ms = figures[0].toDouble();
+                peak = std::max(peak, figures[1].toDouble() / 1024.0);
+                told = figures[2].toDouble();
+            }
+        }
+        QSqlDatabase::removeDatabase(u"kept_holder"_s);
+        if (ms <= 0) {
+            state.SkipWithError("the start's child failed");
+            break;
+        }
+        if (withRecord != (told == 1 && QFile::exists(record))) {
+            state.SkipWithError("the record was not kept and told as its file is held");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["peak_MB"] = peak;
+}
+
+void registerStarts() {
+    for (const int rows : {20000, 1000000})
+        for (const bool withRecord : {true, false})
+            benchmark::RegisterBenchmark(
+                ("BM_StartWithKeptRecord/" + std::to_string(rows) + (withRecord ? "/record" : "/none")).c_str(),
+                [rows, withRecord](benchmark::State &state) { BM_StartWithKeptRecord(state, rows, withRecord); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(5);
+}
+
 void registerRuns() {
     const std::pair<Run, const char *> runs[] = {
         {TenderReport, "TenderReport"},        {ProjectSourceMove, "ProjectSourceMove"},
@@ -288,8 +416,10 @@ int main(int argc, char **argv) {
     if (argc == 5 && qstrcmp(argv[1], "--run-child") == 0)
         return childRun(Run(QByteArray(argv[2]).toInt()), QString::fromLocal8Bit(argv[3]),
                         QString::fromLocal8Bit(argv[4]));
+    if (argc == 3 && qstrcmp(argv[1], "--start-child") == 0) return childStart(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     registerRuns();
+    registerStarts();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

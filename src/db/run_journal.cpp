@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QScopeGuard>
 #include <QSet>
 #include <QThread>
 #include <QtDebug>
@@ -52,7 +51,7 @@ void putNumber(QByteArray &out, quint64 value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.append(char((value >> (8 * i)) & 0xff));
 }
 
-quint64 numberAt(const QByteArray &bytes, qint64 at, int width) {
+quint64 numberAt(QByteArrayView bytes, qint64 at, int width) {
     quint64 value = 0;
     for (int i = width - 1; i >= 0; --i) value = (value << 8) | quint8(bytes.at(at + i));
     return value;
@@ -257,17 +256,31 @@ QString runJournalPath(const QString &firstFile) {
 
 namespace {
 
-// A record being written: made anew (never over a file or through a link at its name), its owner's only, its bytes
-// buffered and summed as they go.
+void syncFolder(const QString &folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A record being written: made whole under a name of its own in the record's folder, a name no look at the folder
+// takes for a record ("<file>-run.writing-" and six letters), its owner's only, its bytes buffered and summed as they
+// go; only once whole and on the disk is it given the record's name, never over a file (nor a link) at that name. A
+// look at the folder meanwhile finds no record rather than part of one; a file a writer killed on the way left under
+// its own name is never read as a record. Until given the record's name, the file goes with the writer.
 class RecordWriter {
 public:
+    explicit RecordWriter(const QString &path) : m_path(path) {}
     ~RecordWriter() {
         if (m_fd >= 0) ::close(m_fd);
+        if (!m_writing.isEmpty()) ::unlink(m_writing.constData());
     }
-    // 0 when made, else the system's error (EEXIST: something is at the name).
-    int create(const QString &path) {
-        m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // 0 when made, else the system's error.
+    int create() {
+        QByteArray name = QFile::encodeName(m_path) + ".writing-XXXXXX";
+        m_fd = ::mkostemp(name.data(), O_CLOEXEC | O_NOFOLLOW);
         if (m_fd < 0) return errno;
+        m_writing = name;
         if (::fchmod(m_fd, 0600) != 0) return errno;
         return 0;
     }
@@ -280,7 +293,9 @@ public:
     }
     void add(const QByteArray &bytes) { add(bytes.constData(), bytes.size()); }
     qint64 written() const { return m_written; }
-    // Puts the checksum after what was added and the whole on the disk; 0 when done, else the system's error.
+    // Puts the checksum after what was added and the whole on the disk, then gives it the record's name where
+    // nothing is at that name, and puts the folder's new name on the disk; 0 when done, else the system's error
+    // (EEXIST: something is at the record's name).
     int finish() {
         const QByteArray sum = m_sum.result();
         m_buffer.append(sum);
@@ -288,7 +303,13 @@ public:
         if (m_error == 0 && ::fsync(m_fd) != 0) m_error = errno;
         if (::close(m_fd) != 0 && m_error == 0) m_error = errno;
         m_fd = -1;
-        return m_error;
+        if (m_error != 0) return m_error;
+        if (::renameat2(AT_FDCWD, m_writing.constData(), AT_FDCWD, QFile::encodeName(m_path).constData(),
+                        RENAME_NOREPLACE) != 0)
+            return m_error = errno;
+        m_writing.clear();
+        syncFolder(QFileInfo(m_path).absolutePath());
+        return 0;
     }
     int error() const { return m_error; }
 
@@ -306,6 +327,8 @@ private:
         m_buffer.clear();
     }
 
+    QString m_path;       // the record's name
+    QByteArray m_writing; // the name it is written under, until it is given the record's
     int m_fd = -1;
     int m_error = 0;
     qint64 m_written = 0;
@@ -317,13 +340,6 @@ int writeChunk(void *writer, const void *data, int size) {
     auto *w = static_cast<RecordWriter *>(writer);
     w->add(static_cast<const char *>(data), size);
     return w->error() == 0 ? SQLITE_OK : SQLITE_IOERR;
-}
-
-void syncFolder(const QString &folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // The rows kept of the first file to commit, each as the write found it and as it leaves it; a row the write left as
@@ -359,6 +375,10 @@ QString recordInTheWayText(const QString &record) {
         .arg(shown(record));
 }
 
+QString notWrittenText(const QString &record, int failure) {
+    return QStringLiteral("فايل %1 نوشته نشد و اطلاعات ذخيره نشد (%2)").arg(shown(record), systemError(failure));
+}
+
 } // namespace
 
 bool writeRunJournal(const QList<const RunRecorder *> &inCommitOrder, QString *journal, QString *error) {
@@ -386,13 +406,9 @@ bool writeRunJournal(const QList<const RunRecorder *> &inCommitOrder, QString *j
         names << file.fileName();
     }
     const QString path = runJournalPath(inCommitOrder.first()->file());
-    RecordWriter writer;
-    if (const int failure = writer.create(path); failure != 0) {
-        *error =
-            failure == EEXIST
-                ? recordInTheWayText(path)
-                : QStringLiteral("فايل %1 نوشته نشد و اطلاعات ذخيره نشد (%2)").arg(shown(path), systemError(failure));
-        if (failure != EEXIST) ::unlink(QFile::encodeName(path).constData());
+    RecordWriter writer(path);
+    if (const int failure = writer.create(); failure != 0) {
+        *error = notWrittenText(path, failure);
         return false;
     }
     QByteArray header(kMagic, sizeof kMagic);
@@ -408,7 +424,6 @@ bool writeRunJournal(const QList<const RunRecorder *> &inCommitOrder, QString *j
                    writer.error() == 0) {
             *error = QStringLiteral("تغييرات فايل %1 خوانده نشد و اطلاعات ذخيره نشد (%2)")
                          .arg(shown(recorder->file()), QString::fromUtf8(sqlite3_errmsg(recorder->changes().handle)));
-            ::unlink(QFile::encodeName(path).constData());
             return false;
         }
         lengths << writer.written() - before;
@@ -425,100 +440,176 @@ bool writeRunJournal(const QList<const RunRecorder *> &inCommitOrder, QString *j
     putNumber(list, quint64(list.size()), 4);
     writer.add(list);
     if (const int failure = writer.finish(); failure != 0) {
-        *error = QStringLiteral("فايل %1 نوشته نشد و اطلاعات ذخيره نشد (%2)").arg(shown(path), systemError(failure));
-        ::unlink(QFile::encodeName(path).constData());
+        *error = failure == EEXIST ? recordInTheWayText(path) : notWrittenText(path, failure);
         return false;
     }
-    syncFolder(folder);
     *journal = path;
     return true;
 }
 
 namespace {
 
-// A record as read: its folder, when the write began, and each file's name and changeset, in commit order.
-struct Record {
-    QString path;
-    QString folder;
+// Where a record's files and parts stand, as its list tells: when the write began, and each file's name, what its
+// part holds and its part's length, in commit order.
+struct Layout {
     qint64 began = 0;
-    dev_t device = 0;
-    ino_t inode = 0;
     QStringList names;
-    QList<QByteArray> changesets; // or, where witnessed, the rows kept
     QList<bool> witnessed;
+    QList<qint64> lengths;
+    bool operator==(const Layout &) const = default;
 };
 
-// Reads the record at `path`: "" when it is the program's own and whole, else why not (the user's words).
-QString readRecord(const QString &path, Record *record) {
+// A record as read. Its list is read first, a few bytes at its head and end; its parts (every change of the write)
+// only once its files are held, into one buffer, and only once their checksum is verified is any of it used.
+struct Record : Layout {
+    Record() = default;
+    Record(const Record &) = delete;
+    Record &operator=(const Record &) = delete;
+    ~Record() {
+        if (fd >= 0) ::close(fd);
+    }
+    // The part of the i-th file: its changeset or, where witnessed, the rows kept.
+    QByteArrayView part(qsizetype i) const {
+        qint64 at = kHeaderBytes;
+        for (qsizetype j = 0; j < i; ++j) at += lengths.at(j);
+        return QByteArrayView(bytes).sliced(at, lengths.at(i));
+    }
+
+    QString path;
+    QString folder;
+    int fd = -1; // the record's file, open from its list to its parts
+    dev_t device = 0;
+    ino_t inode = 0;
+    QByteArray bytes; // the whole record, once read
+};
+
+const QString &notARecordText() {
+    static const QString text = QStringLiteral("ساختار آن ساختار ثبت اين برنامه نيست");
+    return text;
+}
+
+const QString &tooShortText() {
+    static const QString text = QStringLiteral("كوتاه تر از يك ثبت كامل است");
+    return text;
+}
+
+// "" when the open record is the program's own file (a plain file of the user the program runs as, his alone), else
+// why not; *st is what the system says of it.
+QString ownFileCheck(int fd, struct stat *st) {
+    if (::fstat(fd, st) != 0) return QStringLiteral("باز نشد (%1)").arg(systemError(errno));
+    if (!S_ISREG(st->st_mode)) return QStringLiteral("فايل عادي نيست");
+    if (st->st_uid != ::geteuid())
+        return QStringLiteral("از آن كاربر %1 است، نه كاربري كه برنامه را اجرا مي كند (%2)")
+            .arg(leftToRight(userName(st->st_uid)), leftToRight(userName(::geteuid())));
+    if ((st->st_mode & 077) != 0) return QStringLiteral("كاربران ديگر مي توانند آن را بخوانند يا بنويسند");
+    if (st->st_size < kHeaderBytes + 4 + kSmallestEntry + 4 + kChecksumBytes) return tooShortText();
+    return {};
+}
+
+// Reads `size` bytes at `at` of the open file: "" when read whole, else why not.
+QString readAt(int fd, char *into, qint64 size, qint64 at) {
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, into + done, size_t(size - done), off_t(at + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return QStringLiteral("خوانده نشد (%1)").arg(systemError(errno));
+        if (n == 0) return tooShortText();
+        done += n;
+    }
+    return {};
+}
+
+// Reads the layout of a record from its header and its list (`list`, which lies at `listAt`, without the list's own
+// length after it): "" when it is whole and names files of the record's own folder only, else why not. Every
+// length is held against the bytes it must lie in before anything is taken by it.
+QString layoutOf(QByteArrayView header, QByteArrayView list, qint64 listAt, Layout *layout) {
+    if (std::memcmp(header.data(), kMagic, sizeof kMagic) != 0 || numberAt(header, 4, 4) != kVersion)
+        return notARecordText();
+    layout->began = qint64(numberAt(header, 8, 8));
+    const auto listEnd = qint64(list.size());
+    const quint64 files = numberAt(list, 0, 4);
+    if (files == 0 || files > quint64(listEnd - 4) / quint64(kSmallestEntry)) return notARecordText();
+    qint64 at = 4;
+    qint64 partsBytes = 0;
+    for (quint64 i = 0; i < files; ++i) {
+        if (listEnd - at < kSmallestEntry) return notARecordText();
+        const quint64 nameBytes = numberAt(list, at, 4);
+        at += 4;
+        if (nameBytes == 0 || nameBytes > quint64(listEnd - at - 1 - 8)) return notARecordText();
+        const QByteArrayView encoded = list.sliced(at, qsizetype(nameBytes));
+        at += qint64(nameBytes);
+        const char kind = list.at(at);
+        if (kind != kChangeset && kind != kWitnessed) return notARecordText();
+        const quint64 partBytes = numberAt(list, at + 1, 8);
+        at += 1 + 8;
+        if (partBytes > quint64(listAt - kHeaderBytes - partsBytes)) return notARecordText();
+        const QString name = QString::fromUtf8(encoded);
+        // Only a file of the record's own folder, by its name in it.
+        if (encoded.contains('\0') || name.toUtf8() != encoded) return notARecordText();
+        if (name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String(".."))
+            return QStringLiteral("فايل %1 را نام مي برد كه در پوشه خود آن نيست").arg(leftToRight(name));
+        layout->names << name;
+        layout->witnessed << (kind == kWitnessed);
+        layout->lengths << qint64(partBytes);
+        partsBytes += qint64(partBytes);
+    }
+    if (at != listEnd || kHeaderBytes + partsBytes != listAt) return notARecordText();
+    return {};
+}
+
+// Where the list of a record of `size` bytes lies, from the list's length just before the checksum; -1 when that
+// length does not fit.
+qint64 listAtOf(qint64 size, quint64 listBytes) {
+    const qint64 body = size - kChecksumBytes;
+    if (listBytes > quint64(body - 4 - kHeaderBytes) || listBytes < 4) return -1;
+    return body - 4 - qint64(listBytes);
+}
+
+// Opens the record at `path` and reads its list: "" when it is the program's own file and its list is whole, else why
+// not (the user's words). Its parts are not read.
+QString readList(const QString &path, Record *record) {
     record->path = path;
     record->folder = QFileInfo(path).absolutePath();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    record->fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (record->fd < 0) {
         if (errno == ELOOP) return QStringLiteral("پيوندي است به جاي ديگر");
         return QStringLiteral("باز نشد (%1)").arg(systemError(errno));
     }
-    const auto closing = qScopeGuard([fd] { ::close(fd); });
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return QStringLiteral("باز نشد (%1)").arg(systemError(errno));
-    if (!S_ISREG(st.st_mode)) return QStringLiteral("فايل عادي نيست");
-    if (st.st_uid != ::geteuid())
-        return QStringLiteral("از آن كاربر %1 است، نه كاربري كه برنامه را اجرا مي كند (%2)")
-            .arg(leftToRight(userName(st.st_uid)), leftToRight(userName(::geteuid())));
-    if ((st.st_mode & 077) != 0) return QStringLiteral("كاربران ديگر مي توانند آن را بخوانند يا بنويسند");
+    if (const QString why = ownFileCheck(record->fd, &st); !why.isEmpty()) return why;
     record->device = st.st_dev;
     record->inode = st.st_ino;
     const qint64 size = st.st_size;
-    const QString tooShort = QStringLiteral("كوتاه تر از يك ثبت كامل است");
-    if (size < kHeaderBytes + 4 + kSmallestEntry + 4 + kChecksumBytes) return tooShort;
-    QByteArray bytes(size, Qt::Uninitialized);
-    qint64 read = 0;
-    while (read < size) {
-        const ssize_t n = ::read(fd, bytes.data() + read, size_t(size - read));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return QStringLiteral("خوانده نشد (%1)").arg(systemError(errno));
-        if (n == 0) return tooShort;
-        read += n;
-    }
+    char header[kHeaderBytes];
+    char listLength[4];
+    if (QString why = readAt(record->fd, header, kHeaderBytes, 0); !why.isEmpty()) return why;
+    if (QString why = readAt(record->fd, listLength, 4, size - kChecksumBytes - 4); !why.isEmpty()) return why;
+    const qint64 listAt = listAtOf(size, numberAt(QByteArrayView(listLength, 4), 0, 4));
+    if (listAt < 0) return notARecordText();
+    QByteArray list(size - kChecksumBytes - 4 - listAt, Qt::Uninitialized);
+    if (QString why = readAt(record->fd, list.data(), list.size(), listAt); !why.isEmpty()) return why;
+    return layoutOf(QByteArrayView(header, kHeaderBytes), list, listAt, record);
+}
+
+// Reads the whole of a record whose list was read, once its files are held: "" when it is still the same file, its
+// checksum holds and its list is the one read before, else why not.
+QString readParts(Record *record) {
+    struct stat st {};
+    if (const QString why = ownFileCheck(record->fd, &st); !why.isEmpty()) return why;
+    const qint64 size = st.st_size;
+    record->bytes = QByteArray(size, Qt::Uninitialized);
+    if (QString why = readAt(record->fd, record->bytes.data(), size, 0); !why.isEmpty()) return why;
+    const QByteArrayView bytes(record->bytes);
     const qint64 body = size - kChecksumBytes;
-    if (QCryptographicHash::hash(QByteArrayView(bytes.constData(), body), QCryptographicHash::Blake2b_256) !=
-        QByteArrayView(bytes.constData() + body, kChecksumBytes))
+    if (QCryptographicHash::hash(bytes.first(body), QCryptographicHash::Blake2b_256) != bytes.sliced(body))
         return QStringLiteral("محتواي آن با رقم كنترل آن نمي خواند");
-    const QString notARecord = QStringLiteral("ساختار آن ساختار ثبت اين برنامه نيست");
-    if (std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0 || numberAt(bytes, 4, 4) != kVersion)
-        return notARecord;
-    record->began = qint64(numberAt(bytes, 8, 8));
-    // Every length is held against the bytes it must lie in before anything is taken by it.
-    const quint64 listBytes = numberAt(bytes, body - 4, 4);
-    if (listBytes > quint64(body - 4 - kHeaderBytes) || listBytes < 4) return notARecord;
-    const qint64 listAt = body - 4 - qint64(listBytes);
-    const qint64 listEnd = body - 4;
-    const quint64 files = numberAt(bytes, listAt, 4);
-    if (files == 0 || files > quint64(listBytes - 4) / quint64(kSmallestEntry)) return notARecord;
-    qint64 at = listAt + 4;
-    qint64 changesetAt = kHeaderBytes;
-    for (quint64 i = 0; i < files; ++i) {
-        if (listEnd - at < kSmallestEntry) return notARecord;
-        const quint64 nameBytes = numberAt(bytes, at, 4);
-        at += 4;
-        if (nameBytes == 0 || nameBytes > quint64(listEnd - at - 1 - 8)) return notARecord;
-        const QByteArray encoded = bytes.mid(at, qsizetype(nameBytes));
-        at += qint64(nameBytes);
-        const char kind = bytes.at(at);
-        if (kind != kChangeset && kind != kWitnessed) return notARecord;
-        const quint64 changesetBytes = numberAt(bytes, at + 1, 8);
-        at += 1 + 8;
-        if (changesetBytes > quint64(listAt - changesetAt)) return notARecord;
-        const QString name = QString::fromUtf8(encoded);
-        // Only a file of the record's own folder, by its name in it.
-        if (encoded.contains('\0') || name.toUtf8() != encoded) return notARecord;
-        if (name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String(".."))
-            return QStringLiteral("فايل %1 را نام مي برد كه در پوشه خود آن نيست").arg(leftToRight(name));
-        record->names << name;
-        record->witnessed << (kind == kWitnessed);
-        record->changesets << bytes.mid(changesetAt, qsizetype(changesetBytes));
-        changesetAt += qint64(changesetBytes);
-    }
-    if (at != listEnd || changesetAt != listAt) return notARecord;
+    const qint64 listAt = listAtOf(size, numberAt(bytes, body - 4, 4));
+    if (listAt < 0) return notARecordText();
+    Layout layout;
+    if (QString why = layoutOf(bytes.first(kHeaderBytes), bytes.sliced(listAt, body - 4 - listAt), listAt, &layout);
+        !why.isEmpty())
+        return why;
+    if (!(layout == static_cast<const Layout &>(*record))) return QStringLiteral("در ميان خواندن آن تغيير كرد");
     return {};
 }
 
@@ -566,8 +657,8 @@ QString setAside(const QString &path, const QString &why) {
 }
 
 // SQLite takes a changeset it only reads through a pointer that is not const.
-void *bytesOf(const QByteArray &changeset) {
-    return const_cast<char *>(changeset.constData());
+void *bytesOf(QByteArrayView changeset) {
+    return const_cast<char *>(changeset.data());
 }
 
 int abortOnConflict(void *, int, sqlite3_changeset_iter *) {
@@ -580,7 +671,7 @@ bool exec(sqlite3 *handle, const char *sql) {
 
 // Whether every table the changeset names is in the file with as many columns and the same primary key: SQLite
 // skips the changes of a table that is not, where a file of another shape must count as changed.
-bool fitsTheFile(sqlite3 *handle, const QByteArray &changeset) {
+bool fitsTheFile(sqlite3 *handle, QByteArrayView changeset) {
     sqlite3_changeset_iter *it = nullptr;
     if (sqlite3changeset_start(&it, int(changeset.size()), bytesOf(changeset)) != SQLITE_OK) return false;
     QSet<QString> seen;
@@ -616,7 +707,7 @@ enum class FileState { Holds, Applied, NotHeld, Changed, Empty };
 
 // Whether the first file to commit holds the write: every row kept is as the write left it (it holds), or every
 // one as the write found it (it does not), or neither (changed since, or nothing kept to tell by).
-FileState settleByWitnesses(sqlite3 *handle, const QByteArray &part) {
+FileState settleByWitnesses(sqlite3 *handle, QByteArrayView part) {
     const auto size = qint64(part.size());
     if (size < 4) return FileState::Changed;
     const quint64 count = numberAt(part, 0, 4);
@@ -631,7 +722,7 @@ FileState settleByWitnesses(sqlite3 *handle, const QByteArray &part) {
         const quint64 bytes = numberAt(part, at, 4);
         at += 4;
         if (bytes > quint64(size - at)) return false;
-        *out = part.mid(at, qsizetype(bytes));
+        *out = part.sliced(at, qsizetype(bytes)).toByteArray();
         at += qint64(bytes);
         return true;
     };
@@ -641,7 +732,7 @@ FileState settleByWitnesses(sqlite3 *handle, const QByteArray &part) {
         const quint64 tableBytes = numberAt(part, at, 4);
         at += 4;
         if (tableBytes == 0 || size - at < 8 || tableBytes > quint64(size - at - 8)) return FileState::Changed;
-        const QString table = QString::fromUtf8(part.mid(at, qsizetype(tableBytes)));
+        const QString table = QString::fromUtf8(part.sliced(at, qsizetype(tableBytes)));
         at += qint64(tableBytes);
         const auto rowid = qint64(numberAt(part, at, 8));
         at += 8;
@@ -658,7 +749,7 @@ FileState settleByWitnesses(sqlite3 *handle, const QByteArray &part) {
 }
 
 // Whether the file holds the write (its inverse applies), does not (the write applies, and is applied), or neither.
-FileState settle(sqlite3 *handle, const QByteArray &changeset) {
+FileState settle(sqlite3 *handle, QByteArrayView changeset) {
     if (changeset.isEmpty()) return FileState::Empty;
     if (!fitsTheFile(handle, changeset)) return FileState::Changed;
     int invertedSize = 0;
@@ -678,8 +769,9 @@ FileState settle(sqlite3 *handle, const QByteArray &changeset) {
 }
 
 struct Finished {
-    bool done = false; // the record is gone: finished, or nothing was left to finish
-    QString told;      // for the user, when not
+    bool done = false;       // the record is gone: finished, or nothing was left to finish
+    QString told;            // for the user, when not
+    bool movedAside = false; // it is not the program's own or cannot be read, and was moved out of the way
 };
 
 QString keptText(const Record &record, const QStringList &reasons) {
@@ -730,8 +822,9 @@ bool beginAll(const QList<sqlite3 *> &handles, Patience patience) {
     return false;
 }
 
-// Finishes the write of a record read whole.
-Finished finishRecord(const Record &record, Patience patience) {
+// Finishes the write of a record whose list was read: its parts are read and verified only once every file is held,
+// so that a record kept while another program holds its files costs a look at its list alone.
+Finished finishRecord(Record &record, Patience patience) {
     OpenFiles files;
     QStringList reasons;
     for (const QString &name : record.names) {
@@ -763,10 +856,11 @@ Finished finishRecord(const Record &record, Patience patience) {
     if (::lstat(QFile::encodeName(record.path).constData(), &st) != 0 || st.st_dev != record.device ||
         st.st_ino != record.inode)
         return {true, {}};
+    if (const QString why = readParts(&record); !why.isEmpty()) return {false, setAside(record.path, why), true};
     QList<FileState> states;
-    for (qsizetype i = 0; i < record.changesets.size(); ++i) {
-        states << (record.witnessed.at(i) ? settleByWitnesses(files.handles().at(i), record.changesets.at(i))
-                                          : settle(files.handles().at(i), record.changesets.at(i)));
+    for (qsizetype i = 0; i < record.names.size(); ++i) {
+        states << (record.witnessed.at(i) ? settleByWitnesses(files.handles().at(i), record.part(i))
+                                          : settle(files.handles().at(i), record.part(i)));
         if (states.last() == FileState::Changed)
             reasons
                 << QStringLiteral("فايل %1 پس از آن در جاي ديگري تغيير كرده است").arg(leftToRight(record.names.at(i)));
@@ -805,7 +899,7 @@ Finished finishRecord(const Record &record, Patience patience) {
 // Reads and finishes the record at `path`, or moves it aside.
 Finished finishAt(const QString &path, Patience patience) {
     Record record;
-    if (const QString why = readRecord(path, &record); !why.isEmpty()) return {false, setAside(path, why)};
+    if (const QString why = readList(path, &record); !why.isEmpty()) return {false, setAside(path, why), true};
     return finishRecord(record, patience);
 }
 
@@ -862,7 +956,7 @@ QString unfinishedRunOver(const QStringList &sqliteFiles) {
             if (QFileInfo(file).absolutePath() == folder) names << QFileInfo(file).fileName();
         for (const QString &path : recordsIn(folder)) {
             Record record;
-            if (const QString why = readRecord(path, &record); !why.isEmpty()) {
+            if (const QString why = readList(path, &record); !why.isEmpty()) {
                 setAside(path, why);
                 continue;
             }
@@ -870,7 +964,7 @@ QString unfinishedRunOver(const QStringList &sqliteFiles) {
             for (const QString &name : std::as_const(record.names)) over = over || names.contains(name);
             if (!over) continue;
             const Finished finished = finishRecord(record, Patience::BeforeAWrite);
-            if (!finished.done) words << finished.told;
+            if (!finished.done && !finished.movedAside) words << finished.told;
         }
     }
     return words.join(QLatin1Char('\n'));

@@ -4,7 +4,8 @@
 // and the next not. SQLite's session extension records what the write changes in each file, as a changeset, on the
 // handle Qt's driver hands over where the program's own SQLite runs it (linkedSqliteHandle); a driver that keeps
 // SQLite to itself records nothing. Before the first commit the changesets are kept in a record beside the first
-// database ("<file>-run"), which goes once the last file committed.
+// database ("<file>-run"), which goes once the last file committed. The record is written whole under a name no look
+// takes for a record and only then given its own, so that a look while it is written never finds part of one.
 //
 // A record is trusted only when it is the program's own: it names files of its own folder only, by their names in
 // it (a folder copied with its record finishes the copy's files, never the original's); it is the file of the user
@@ -16,7 +17,10 @@
 // files hold the write and others not, the changesets are applied to the others (SQLite's conflict handler tells a
 // file that holds the write from one that does not, and from one another workstation changed since) and the record
 // goes. One that cannot be finished now (a file held by another program, changed since, missing) is kept and told;
-// one that is not the program's own, or cannot be read, is moved aside (never replayed) and told.
+// one that is not the program's own, or cannot be read, is moved aside (never replayed) and told. A look reads a
+// record's list first (a few bytes at its head and end); its changes are read and their checksum verified only once
+// every file it names is held, so that a record kept while another program holds its files costs a start its list
+// alone.
 
 #include <QSqlDatabase>
 #include <QString>

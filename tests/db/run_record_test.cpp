@@ -21,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,7 +83,10 @@ struct DataFolder {
 
     // Leaves the folder as a program cut between two commits leaves it: the first file holds the write (its row
     // changed to `value`), the second not (a row `value` added), and the record of the write beside the first.
-    void cut(const QString &first, const QString &second, const QString &value) {
+    // `beforeTheRecord` runs just before the record is written; where `refused` is given, the record may not be
+    // written and it takes the words that say why.
+    void cut(const QString &first, const QString &second, const QString &value,
+             const std::function<void()> &beforeTheRecord = {}, QString *refused = nullptr) {
         QSqlDatabase one = openFile(file(first)), two = openFile(file(second));
         for (const QSqlDatabase &d : {one, two}) QSqlQuery(d).exec(QStringLiteral("BEGIN IMMEDIATE"));
         {
@@ -95,7 +100,12 @@ struct DataFolder {
             add.addBindValue(value);
             add.exec();
             QString journal, error;
-            EXPECT_TRUE(db::writeRunJournal({&recordOne, &recordTwo}, &journal, &error)) << error.toStdString();
+            if (beforeTheRecord) beforeTheRecord();
+            const bool written = db::writeRunJournal({&recordOne, &recordTwo}, &journal, &error);
+            if (refused)
+                *refused = error;
+            else
+                EXPECT_TRUE(written) << error.toStdString();
         }
         QSqlQuery(one).exec(QStringLiteral("COMMIT"));
         QSqlQuery(two).exec(QStringLiteral("ROLLBACK"));
@@ -418,6 +428,34 @@ TEST(RunRecords, ARecordKeptAtTheStartIsNeverWrittenOverAndFinishedBeforeTheNext
     EXPECT_EQ(valuesOf(files.at(1)), QStringLiteral("1=first,2=second"));
 }
 
+// A record whose file another program holds through the start is told from its list alone: its changes are read,
+// and their checksum verified, only once its files are free. One whose changes were spoilt is kept as it is while the
+// file is held (told naming its files), and moved aside, nothing of it written, before the next write over them.
+TEST(RunRecords, ARecordWhoseFilesAreHeldIsToldFromItsListAndItsChangesReadOnlyOnceTheyAreFree) {
+    DataFolder folder;
+    folder.cut(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("second"));
+    QByteArray spoilt = bytesOf(folder.record());
+    spoilt[20] = char(spoilt.at(20) ^ 0x01);
+    writeOwnerOnly(folder.record(), spoilt);
+    const QStringList files = {folder.file(QStringLiteral("a")), folder.file(QStringLiteral("b"))};
+    {
+        const vartash::testing::WriteLockHolder other(files.at(1), std::chrono::seconds(20));
+        ASSERT_TRUE(other.held());
+        const QStringList told = folder.nextStart();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.first().contains(QStringLiteral("a.sqlite")) &&
+                    told.first().contains(QStringLiteral("b.sqlite")))
+            << told.first().toStdString();
+        EXPECT_EQ(bytesOf(folder.record()), spoilt);
+        EXPECT_TRUE(setAsideBeside(folder.record()).isEmpty());
+    }
+    EXPECT_EQ(db::unfinishedRunOver(files), QString());
+    EXPECT_FALSE(QFileInfo::exists(folder.record()));
+    EXPECT_EQ(setAsideBeside(folder.record()).size(), 1);
+    EXPECT_EQ(valuesOf(files.at(0)), QStringLiteral("1=second"));
+    EXPECT_EQ(valuesOf(files.at(1)), QStringLiteral("1=first"));
+}
+
 // A write over two files in write-ahead logging, its program killed between the two commits: the record it leaves
 // is its user's alone and names the files by their names in the folder; the next start finishes the write.
 TEST(RunRecords, AWriteKilledBetweenItsCommitsInWriteAheadLoggingIsFinishedAtTheNextStart) {
@@ -440,6 +478,65 @@ TEST(RunRecords, AWriteKilledBetweenItsCommitsInWriteAheadLoggingIsFinishedAtThe
     EXPECT_FALSE(QFileInfo::exists(folder.record()));
     EXPECT_EQ(valuesOf(files.at(0)), QStringLiteral("1=second"));
     EXPECT_EQ(valuesOf(files.at(1)), QStringLiteral("1=first,2=second"));
+}
+
+// A record is never seen at its name before it is whole: a writer killed while writing it (the system stops it at a
+// file size reached part way through the record) leaves no file a look takes for a record, and the next start neither
+// moves aside nor replays what it left. The next write's record, whole, is found and finished beside it. A record the
+// disk refuses part way is told and leaves no file at all.
+TEST(RunRecords, ARecordCutWhileBeingWrittenIsNeverTakenForOne) {
+    const auto smallFiles = [](bool killed) {
+        const rlimit noCore{0, 0}, small{4096, 4096};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        if (!killed) std::signal(SIGXFSZ, SIG_IGN);
+    };
+    {
+        DataFolder refusing;
+        EXPECT_EXIT(
+            {
+                QString refused;
+                refusing.cut(
+                    QStringLiteral("a"), QStringLiteral("b"), QString(300000, QLatin1Char('x')),
+                    [&] { smallFiles(false); }, &refused);
+                std::fputs(refused.contains(QDir::toNativeSeparators(refusing.record())) ? "refused" : "written",
+                           stderr);
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "refused");
+        EXPECT_EQ(QDir(refusing.dir.path()).entryList({QStringLiteral("a.sqlite-run*")}, QDir::Files | QDir::System),
+                  QStringList());
+    }
+    DataFolder folder;
+    const QStringList files = {folder.file(QStringLiteral("a")), folder.file(QStringLiteral("b"))};
+    EXPECT_EXIT(
+        {
+            folder.cut(QStringLiteral("a"), QStringLiteral("b"), QString(300000, QLatin1Char('x')),
+                       [&] { smallFiles(true); });
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGXFSZ), "");
+    const QDir dir(folder.dir.path());
+    const QStringList left = dir.entryList(QDir::Files | QDir::System | QDir::Hidden);
+    EXPECT_EQ(dir.entryList({QStringLiteral("*-run")}, QDir::Files | QDir::System | QDir::Hidden), QStringList())
+        << left.join(QLatin1Char(' ')).toStdString();
+    const QStringList writing = dir.entryList({QStringLiteral("a.sqlite-run.writing-*")}, QDir::Files);
+    ASSERT_EQ(writing.size(), 1) << left.join(QLatin1Char(' ')).toStdString();
+    const QByteArray part = bytesOf(dir.filePath(writing.first()));
+    EXPECT_EQ(part.size(), 4096);
+
+    EXPECT_EQ(folder.nextStart(), QStringList());
+    EXPECT_EQ(bytesOf(dir.filePath(writing.first())), part);
+    EXPECT_TRUE(setAsideBeside(folder.record()).isEmpty());
+    EXPECT_EQ(valuesOf(files.at(0)), QStringLiteral("1=first"));
+    EXPECT_EQ(valuesOf(files.at(1)), QStringLiteral("1=first"));
+
+    folder.cut(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("second"));
+    EXPECT_TRUE(QFileInfo(folder.record()).isFile());
+    EXPECT_EQ(db::unfinishedRunOver(files), QString());
+    EXPECT_FALSE(QFileInfo::exists(folder.record()));
+    EXPECT_EQ(valuesOf(files.at(1)), QStringLiteral("1=first,2=second"));
+    EXPECT_EQ(bytesOf(dir.filePath(writing.first())), part);
 }
 
 // What the start meets in the installation's data folder reaches the user as the start's notice.
