@@ -638,6 +638,15 @@ protected:
     Year year;
 };
 
+// The cases run as several ctest entries, one per suite, so that none comes near its time limit on a busy machine:
+// the runs refused for sums past 64 bits (WritingRuns), the words of a refusal (WritingRunRefusalWords), and the runs
+// over several databases: held or read beside (RunsOverSeveralDatabases), waiting for a file held
+// (RunsOverSeveralDatabasesWaiting), and cut (RunsOverSeveralDatabasesCut).
+class WritingRunRefusalWords : public WritingRuns {};
+class RunsOverSeveralDatabases : public WritingRuns {};
+class RunsOverSeveralDatabasesWaiting : public WritingRuns {};
+class RunsOverSeveralDatabasesCut : public WritingRuns {};
+
 // Past 64 bits on one key, every run stops with the refusal of the sums it cannot hold, before it writes.
 TEST_F(WritingRuns, EveryRunThatWritesIsRefusedWithItsDatabasesUnchanged) {
     static const QRegularExpression past64(QStringLiteral("بزرگترين عدد|بزرگترین عدد"));
@@ -706,7 +715,7 @@ TEST_F(WritingRuns, ARunWhosePrintAddsUpPast64BitsIsRefusedBeforeItWrites) {
 // Past the 18 digits of a column on one key (and within 64 bits), a run refused for a figure its column cannot hold
 // names each such figure by the print's heading and the line of the print it stands on, or the print's heading and
 // why the print leaves the line out; never by a bare figure or a column the print does not head.
-TEST_F(WritingRuns, AFigurePastItsColumnIsNamedAsThePrintShowsIt) {
+TEST_F(WritingRunRefusalWords, AFigurePastItsColumnIsNamedAsThePrintShowsIt) {
     static const QRegularExpression pastColumn(QStringLiteral("18 رقم"));
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     // A refused line: its figures, each "caption (value)", then " در " and the line as the print names it.
@@ -766,7 +775,7 @@ const WritingRun &runNamed(const char *name) {
 // Runs refused by one fault each, over a small year: the refusal names what the user sees on the print (its
 // headings, its lines as they show) and no key of the computation, and the database files are byte for byte as they
 // were, both writes of a run that writes twice included.
-TEST_F(WritingRuns, ARefusalNamesWhatThePrintShowsAndLeavesTheFilesAsTheyWere) {
+TEST_F(WritingRunRefusalWords, ARefusalNamesWhatThePrintShowsAndLeavesTheFilesAsTheyWere) {
     const qint64 nearColumn = 900'000'000'000'000'000, fullColumn = 999'999'999'000'000'000;
     // An expense line of the year's first contract, project, plan and source, paid to the company.
     const auto line = [this](qint64 amount, const QString &remittance, QList<QPair<QString, QVariant>> more = {}) {
@@ -1024,7 +1033,7 @@ QStringList filesWritingSeveralDatabases() {
 // writer; a reader in the rollback journal of a network share) the run is refused with the busy text, every file
 // byte for byte as it was; a reader of a write-ahead log keeps nothing out, and the run writes every file. With
 // nothing held the same run writes every file it names, so that the refusal is the lock's.
-TEST_F(WritingRuns, ARunOverSeveralDatabasesIsRefusedWhileAnyOfItsFilesIsHeldAndLeavesThemAllAsTheyWere) {
+TEST_F(RunsOverSeveralDatabases, ARunOverSeveralDatabasesIsRefusedWhileAnyOfItsFilesIsHeldAndLeavesThemAllAsTheyWere) {
     const db::WriteRetryPolicy policy = db::writeRetryPolicy();
     const auto restore = qScopeGuard([&] { db::setWriteRetryPolicy(policy); });
     db::setWriteRetryPolicy({2, 10});
@@ -1071,7 +1080,7 @@ TEST_F(WritingRuns, ARunOverSeveralDatabasesIsRefusedWhileAnyOfItsFilesIsHeldAnd
 
 // Another workstation reads each file of a run while the run works, up to its commit: in either journal a reader
 // that does not wait at all reads every file as it was before the run, and the run then writes every file it names.
-TEST_F(WritingRuns, OtherWorkstationsReadEveryFileWhileARunOverSeveralDatabasesWorks) {
+TEST_F(RunsOverSeveralDatabases, OtherWorkstationsReadEveryFileWhileARunOverSeveralDatabasesWorks) {
     const auto unhooked = qScopeGuard([] { db::TransactionOverDatabases::setBeforeCommit({}); });
     for (const RunOverDatabases &run : runsOverDatabases()) {
         for (const char *journal : {"delete", "wal"}) {
@@ -1101,7 +1110,7 @@ TEST_F(WritingRuns, OtherWorkstationsReadEveryFileWhileARunOverSeveralDatabasesW
 // While another workstation holds the write lock of one file of a run, the run waits for it (its busy timeout)
 // without holding the other file: a third workstation takes the other file's write lock meanwhile. The run is then
 // refused with the busy text and every file is as it was. In either journal, with either file held.
-TEST_F(WritingRuns, ARunNeverHoldsOneFileWhileItWaitsForAnother) {
+TEST_F(RunsOverSeveralDatabasesWaiting, ARunNeverHoldsOneFileWhileItWaitsForAnother) {
     const db::WriteRetryPolicy policy = db::writeRetryPolicy();
     const auto restore = qScopeGuard([&] { db::setWriteRetryPolicy(policy); });
     db::setWriteRetryPolicy({1, 0});
@@ -1182,7 +1191,7 @@ void cutCommitsAt(CutAt at) {
 // comes to commit), in either journal, every file is as it was. In a rollback journal SQLite commits the files as
 // one: killed once every file is written but before the commit's mark goes, the next program to read them finds
 // their hot journals and puts every file back as it was; killed just after, every file holds the whole run.
-TEST_F(WritingRuns, AProgramKilledAnywhereInARunLeavesEveryFileWholeOrAsItWas) {
+TEST_F(RunsOverSeveralDatabasesCut, AProgramKilledAnywhereInARunLeavesEveryFileWholeOrAsItWas) {
     enum class Cut { WhileWorking, BeforeSuperJournalGoes, AfterSuperJournalWent };
     const struct {
         const char *name;
@@ -1225,7 +1234,7 @@ TEST_F(WritingRuns, AProgramKilledAnywhereInARunLeavesEveryFileWholeOrAsItWas) {
 // A program killed between the commits of a run over several files in write-ahead logging (where each file commits on
 // its own): the first file holds the run, the next not, and the run's journal is left beside the first. The next
 // start that opens a database of the folder finishes the run: every file then holds what the run, uncut, writes.
-TEST_F(WritingRuns, ARunCutBetweenItsCommitsIsFinishedAtTheNextStart) {
+TEST_F(RunsOverSeveralDatabasesCut, ARunCutBetweenItsCommitsIsFinishedAtTheNextStart) {
     const auto uncut = qScopeGuard([] { db::TransactionOverDatabases::setBetweenCommits({}); });
     for (const RunOverDatabases &run : runsOverDatabases()) {
         for (const char *journal : {"wal"}) {
