@@ -2,9 +2,10 @@
 // Over a year whose every sum passes 64 bits each such run is refused, and the database files are left byte for byte
 // as they were. The runs are found in the sources: a file on the rules side of a print that calls a write of the
 // data layer is a run that writes, and one that no case below runs fails the test.
-// A run that writes more than one database writes all of them or none: while another workstation holds the write
-// lock of any one of its files, or reads one kept in a rollback journal through the commit, it is refused with the
-// program's busy text and every file is as it was. Other workstations read every file while the run works, and the
+// A run that writes more than one database writes all of them or none: it waits for another workstation that holds
+// the write lock of any one of its files as long as its busy timeout, and while the holder keeps it past that, or a
+// reader keeps the commit of a file in a rollback journal out, it is refused with the program's busy text and every
+// file is as it was. Other workstations read every file while the run works, and the
 // run never holds one file while it waits for another. In a rollback journal SQLite commits the files as one, so a
 // program killed anywhere in the run leaves every file whole or as it was; in write-ahead logging a program killed
 // between its commits leaves a journal the next start finishes the run from. These runs are found in the sources
@@ -81,6 +82,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1029,15 +1031,27 @@ QStringList filesWritingSeveralDatabases() {
 } // namespace
 
 // Every run that writes more than one database, with each of its files held in turn by another workstation, in
-// either journal: one that writes holds it, or one that reads. Where the holder keeps a commit of that file out (any
-// writer; a reader in the rollback journal of a network share) the run is refused with the busy text, every file
-// byte for byte as it was; a reader of a write-ahead log keeps nothing out, and the run writes every file. With
-// nothing held the same run writes every file it names, so that the refusal is the lock's.
-TEST_F(RunsOverSeveralDatabases, ARunOverSeveralDatabasesIsRefusedWhileAnyOfItsFilesIsHeldAndLeavesThemAllAsTheyWere) {
+// either journal. A writer that lets go within the run's busy timeout (here once the run shows that it waits) is
+// waited for, whichever file it holds, the first to be taken or a later one, and the run writes every file. Past the
+// busy timeout a writer, or a reader in a rollback journal (which keeps every commit out, as on a network share),
+// refuses the run with the busy text, every file byte for byte as it was; a reader of a write-ahead log keeps nothing
+// out. With nothing held the same run writes every file it names, so that the refusal is the lock's.
+TEST_F(RunsOverSeveralDatabases,
+       ARunOverSeveralDatabasesWaitsForAnyOfItsFilesAsLongAsItsBusyTimeoutAndIsThenRefusedUntouched) {
     const db::WriteRetryPolicy policy = db::writeRetryPolicy();
-    const auto restore = qScopeGuard([&] { db::setWriteRetryPolicy(policy); });
-    db::setWriteRetryPolicy({2, 10});
+    const auto restore = qScopeGuard([&] {
+        db::setWriteRetryPolicy(policy);
+        db::setOnLongWait({});
+        db::setLongWaitMs(1000);
+    });
     using Hold = vartash::testing::WriteLockHolder::Hold;
+    const struct {
+        const char *name;
+        Hold hold;
+        bool brief; // let go as soon as the run shows its wait, within the program's busy timeout
+    } holds[] = {{"a writer past the busy timeout", Hold::Write, false},
+                 {"a reader past the busy timeout", Hold::Read, false},
+                 {"a writer for a moment", Hold::Write, true}};
     const QMap<QString, int> hashOf = {{QStringLiteral("year"), 0}, {QStringLiteral("contracts"), 1}};
     for (const RunOverDatabases &run : runsOverDatabases()) {
         for (const char *journal : {"delete", "wal"}) {
@@ -1048,19 +1062,36 @@ TEST_F(RunsOverSeveralDatabases, ARunOverSeveralDatabasesIsRefusedWhileAnyOfItsF
                         << file.toStdString() << " not written";
             };
             for (const QString &held : run.writes) {
-                for (const Hold hold : {Hold::Write, Hold::Read}) {
-                    SCOPED_TRACE(std::string(run.name) + ", " + journal + ", " + held.toStdString() + " held by a " +
-                                 (hold == Hold::Write ? "writer" : "reader"));
+                for (const auto &hold : holds) {
+                    SCOPED_TRACE(std::string(run.name) + ", " + journal + ", " + held.toStdString() + " held by " +
+                                 hold.name);
                     fillRunsOverDatabases(journal);
-                    const std::vector<std::string> before = hashes();
-                    QString refused;
-                    {
-                        vartash::testing::WriteLockHolder other(path(held.toLatin1().constData()),
-                                                                std::chrono::seconds(10), hold);
-                        ASSERT_TRUE(other.held());
-                        refused = run.run(year);
+                    // A brief hold is waited for as the program waits (its busy timeout and retries); past the
+                    // timeout a short busy timeout and two quick tries keep the refusal quick.
+                    db::setWriteRetryPolicy(hold.brief ? policy : db::WriteRetryPolicy{2, 10});
+                    if (hold.brief) {
+                        for (const QSqlDatabase &d : {year.perYear, year.contracts})
+                            ASSERT_TRUE(
+                                QSqlQuery(d).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(db::kBusyTimeoutMs)));
                     }
-                    if (hold == Hold::Read && qstrcmp(journal, "wal") == 0) {
+                    const std::vector<std::string> before = hashes();
+                    std::optional<vartash::testing::WriteLockHolder> other;
+                    other.emplace(path(held.toLatin1().constData()), std::chrono::minutes(5), hold.hold);
+                    ASSERT_TRUE(other->held());
+                    int shown = 0;
+                    db::setLongWaitMs(hold.brief ? 10 : 1000);
+                    db::setOnLongWait([&] {
+                        ++shown;
+                        if (hold.brief) other.reset();
+                    });
+                    const QString refused = run.run(year);
+                    db::setOnLongWait({});
+                    other.reset();
+                    if (hold.brief) {
+                        EXPECT_EQ(refused, QString()) << refused.toStdString();
+                        EXPECT_GT(shown, 0) << "the wait was never shown";
+                        writesAll(before);
+                    } else if (hold.hold == Hold::Read && qstrcmp(journal, "wal") == 0) {
                         EXPECT_EQ(refused, QString());
                         writesAll(before);
                     } else {
@@ -1233,17 +1264,25 @@ TEST_F(RunsOverSeveralDatabasesCut, AProgramKilledAnywhereInARunLeavesEveryFileW
 
 // A program killed between the commits of a run over several files in write-ahead logging (where each file commits on
 // its own): the first file holds the run, the next not, and the run's journal is left beside the first. The next
-// start that opens a database of the folder finishes the run: every file then holds what the run, uncut, writes.
-TEST_F(RunsOverSeveralDatabasesCut, ARunCutBetweenItsCommitsIsFinishedAtTheNextStart) {
-    const auto uncut = qScopeGuard([] { db::TransactionOverDatabases::setBetweenCommits({}); });
+// start that opens a database of the folder finishes the run, or, where no start came between, the next write over
+// its files, though another workstation holds the later file for a moment (let go once the wait is shown): every file
+// then holds what the run, uncut, writes.
+TEST_F(RunsOverSeveralDatabasesCut, ARunCutBetweenItsCommitsIsFinishedAtTheNextStartOrBeforeTheNextWrite) {
+    const auto uncut = qScopeGuard([] {
+        db::TransactionOverDatabases::setBetweenCommits({});
+        db::setOnLongWait({});
+        db::setLongWaitMs(1000);
+    });
+    enum class FinishedBy { TheNextStart, TheNextWrite };
     for (const RunOverDatabases &run : runsOverDatabases()) {
-        for (const char *journal : {"wal"}) {
-            SCOPED_TRACE(std::string(run.name) + ", " + journal);
-            fillRunsOverDatabases(journal);
+        for (const FinishedBy by : {FinishedBy::TheNextStart, FinishedBy::TheNextWrite}) {
+            SCOPED_TRACE(std::string(run.name) +
+                         (by == FinishedBy::TheNextStart ? ", the next start" : ", the next write"));
+            fillRunsOverDatabases("wal");
             ASSERT_EQ(run.run(year), QString());
             const QStringList whole = {contents(year.contracts), contents(year.perYear)};
 
-            fillRunsOverDatabases(journal);
+            fillRunsOverDatabases("wal");
             const QStringList before = {contents(year.contracts), contents(year.perYear)};
             close();
             // The program, started afresh on the files, is killed once the contracts file (the first by its name)
@@ -1264,12 +1303,28 @@ TEST_F(RunsOverSeveralDatabasesCut, ARunCutBetweenItsCommitsIsFinishedAtTheNextS
             EXPECT_EQ(split.at(0), whole.at(0)) << "the first commit was not made";
             EXPECT_EQ(split.at(1), before.at(1)) << "the cut left the second commit made";
 
-            db::ConnectionTarget target;
-            target.sqliteFile = path("year");
-            QString error;
-            ASSERT_TRUE(db::openConnection(QStringLiteral("next_start"), target, &error)) << error.toStdString();
-            QSqlDatabase::database(QStringLiteral("next_start")).close();
-            QSqlDatabase::removeDatabase(QStringLiteral("next_start"));
+            if (by == FinishedBy::TheNextStart) {
+                db::ConnectionTarget target;
+                target.sqliteFile = path("year");
+                QString error;
+                ASSERT_TRUE(db::openConnection(QStringLiteral("next_start"), target, &error)) << error.toStdString();
+                QSqlDatabase::database(QStringLiteral("next_start")).close();
+                QSqlDatabase::removeDatabase(QStringLiteral("next_start"));
+            } else {
+                std::optional<vartash::testing::WriteLockHolder> other;
+                other.emplace(path("year"), std::chrono::minutes(5));
+                ASSERT_TRUE(other->held());
+                int shown = 0;
+                db::setLongWaitMs(10);
+                db::setOnLongWait([&] {
+                    ++shown;
+                    other.reset();
+                });
+                const QString refused = db::unfinishedRunOver({path("contracts"), path("year")});
+                EXPECT_EQ(refused, QString()) << refused.toStdString();
+                db::setOnLongWait({});
+                EXPECT_GT(shown, 0) << "the wait was never shown";
+            }
             EXPECT_FALSE(QFile::exists(db::runJournalPath(path("contracts"))));
             EXPECT_EQ(readBoth(QStringLiteral("finished")), whole);
         }
