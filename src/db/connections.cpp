@@ -420,9 +420,10 @@ bool openConnection(const QString &connectionName, const ConnectionTarget &targe
     }
     if (sqlite) {
         db.setDatabaseName(target.sqliteFile);
+        const QString wait = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
         db.setConnectOptions(target.readOnly && QFileInfo::exists(target.sqliteFile)
-                                 ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
-                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+                                 ? wait + QStringLiteral(";QSQLITE_OPEN_READONLY")
+                                 : wait);
     } else {
         db.setDatabaseName(target.odbcConnectionText());
         const int t = target.loginTimeoutSeconds > 0 ? target.loginTimeoutSeconds : 5;

@@ -4,6 +4,7 @@
 #include "common/persian_date.h"
 #include "db/row_reader.h"
 #include "db/settings_file.h"
+#include "db/transaction.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -799,27 +800,24 @@ private:
 
 // How long a look at a record waits for files another program writes: at the start hardly at all (the start is
 // not held up; the record is kept and told, and tried again before the next write over its files), before a write
-// over its files a little longer.
+// over its files each file as long as the program's connections wait for a lock.
 enum class Patience { Start, BeforeAWrite };
 
-// Begins a write on every file, in the record's order: the first waits a little for another program's write, the
-// later ones not at all (no lock is held while waiting for another); when one is busy every lock goes and, before a
-// write, all are tried again after a pause. False when a file stayed busy.
+// Begins a write on every file, in the record's order, never waiting for one while another is held (takeInTurn):
+// at the start the first waits a little and the later ones not at all, before a write each as long as the program's
+// connections wait for a lock. False when a file stayed busy.
 bool beginAll(const QList<sqlite3 *> &handles, Patience patience) {
-    const int tries = patience == Patience::Start ? 1 : 4;
-    const int firstWaitMs = patience == Patience::Start ? 50 : 200;
-    for (int attempt = 0; attempt < tries; ++attempt) {
-        if (attempt > 0) QThread::msleep(100);
-        qsizetype begun = 0;
-        for (sqlite3 *handle : handles) {
-            sqlite3_busy_timeout(handle, begun == 0 ? firstWaitMs : 0);
-            if (!exec(handle, "BEGIN IMMEDIATE")) break;
-            ++begun;
-        }
-        if (begun == handles.size()) return true;
-        for (qsizetype i = 0; i < begun; ++i) exec(handles.at(i), "ROLLBACK");
-    }
-    return false;
+    const auto begin = [&](int i) {
+        sqlite3 *handle = handles.at(i);
+        sqlite3_busy_timeout(handle, 0);
+        if (exec(handle, "BEGIN IMMEDIATE")) return LockTry::Taken;
+        return (sqlite3_errcode(handle) & 0xff) == SQLITE_BUSY ? LockTry::Busy : LockTry::Refused;
+    };
+    const auto waitMs = [patience](int i) {
+        return patience == Patience::BeforeAWrite ? kBusyTimeoutMs : i == 0 ? 50 : 0;
+    };
+    return takeInTurn(
+               int(handles.size()), begin, [&](int i) { exec(handles.at(i), "ROLLBACK"); }, waitMs) == LockTry::Taken;
 }
 
 // Finishes the write of a record whose list was read: its parts are read and verified only once every file is held,

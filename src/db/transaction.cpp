@@ -126,28 +126,17 @@ void setBusyTimeout(const QSqlDatabase &db, int ms) {
 }
 
 // Runs a statement that takes locks (a begin, a commit) on a SQLite connection whose busy timeout is 0, again after
-// short pauses while the database is busy, for `waitMs` at most: the pauses SQLite's own busy wait makes, so that
-// nothing of ours sits in SQLite while it waits and the user can be shown the wait (setOnLongWait) once it passes
-// a second, and each second after. False with *failure set (its last refusal) when it failed or the time ran out.
+// short pauses while the database is busy, for `waitMs` at most (see takeInTurn), so that nothing of ours sits in
+// SQLite while it waits. False with *failure set (its last refusal) when it failed or the time ran out.
 bool runPolling(const QSqlDatabase &db, const QString &statement, int waitMs, QSqlError *failure) {
-    static constexpr std::array<int, 12> kPauses = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-    QElapsedTimer clock;
-    clock.start();
-    qint64 toldAt = 0;
-    for (std::size_t pause = 0;; pause = std::min(pause + 1, kPauses.size() - 1)) {
+    const auto run = [&](int) {
         QSqlQuery q(db);
-        if (q.exec(statement)) return true;
+        if (q.exec(statement)) return LockTry::Taken;
         *failure = q.lastError();
-        q.finish();
-        if (lockFailureOf(*failure) != LockFailure::Busy) return false;
-        const qint64 left = waitMs - clock.elapsed();
-        if (left <= 0) return false;
-        if (clock.elapsed() - toldAt >= longWaitMs() && longWaitCall()) {
-            toldAt = clock.elapsed();
-            longWaitCall()();
-        }
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(kPauses[pause], left)));
-    }
+        return lockFailureOf(*failure) == LockFailure::Busy ? LockTry::Busy : LockTry::Refused;
+    };
+    return takeInTurn(
+               1, run, [](int) {}, [waitMs](int) { return waitMs; }) == LockTry::Taken;
 }
 
 // Runs the lock-taking statement under the write retry policy (`attempts` tries in all, the policy's when 0), each
@@ -183,6 +172,34 @@ private:
 };
 
 } // namespace
+
+LockTry takeInTurn(int count, const std::function<LockTry(int)> &take, const std::function<void(int)> &letGo,
+                   const std::function<int(int)> &waitMs) {
+    static constexpr std::array<int, 12> kPauses = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    QElapsedTimer clock;
+    clock.start();
+    qint64 toldAt = 0, lookedAt = 0;
+    // How long each lock has been waited for: the time since the last look goes to the lock found busy.
+    std::vector<qint64> waited(std::size_t(qMax(0, count)), 0);
+    for (std::size_t pause = 0;; pause = std::min(pause + 1, kPauses.size() - 1)) {
+        int busy = 0;
+        LockTry found = LockTry::Taken;
+        for (; busy < count && (found = take(busy)) == LockTry::Taken; ++busy) {}
+        if (found == LockTry::Taken) return found;
+        for (int i = busy - 1; i >= 0; --i) letGo(i);
+        if (found != LockTry::Busy) return found;
+        const qint64 now = clock.elapsed();
+        waited[std::size_t(busy)] += now - lookedAt;
+        lookedAt = now;
+        const qint64 left = waitMs(busy) - waited[std::size_t(busy)];
+        if (left <= 0) return found;
+        if (now - toldAt >= longWaitMs() && longWaitCall()) {
+            toldAt = now;
+            longWaitCall()();
+        }
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(kPauses[pause], left)));
+    }
+}
 
 void setOnLongWait(std::function<void()> call) {
     longWaitCall() = std::move(call);
@@ -438,17 +455,26 @@ bool TransactionOverDatabases::beginAttached() {
 }
 
 bool TransactionOverDatabases::beginAll() {
-    for (const QSqlDatabase &db : std::as_const(m_databases)) {
-        // The first lock is waited for; a later one, taken while the first is held, never.
-        auto transaction = std::make_unique<Transaction>(db, m_begun.empty() ? Transaction::Begin::Once
-                                                                             : Transaction::Begin::WithoutWaiting);
+    // Every file waits as its connection waits for a lock; none while another is held.
+    std::vector<int> waitMs;
+    for (const QSqlDatabase &db : std::as_const(m_databases))
+        waitMs.push_back(dialectOf(db) == Dialect::Sqlite ? busyTimeoutOf(db) : 0);
+    const auto begin = [&](int i) {
+        auto transaction = std::make_unique<Transaction>(m_databases.at(i), Transaction::Begin::WithoutWaiting);
         if (!transaction->isActive()) {
             m_error = transaction->error();
-            rollback(); // every lock taken so far is let go before the next try
-            return false;
+            return m_error == databaseBusyText() ? LockTry::Busy : LockTry::Refused;
         }
         m_begun.push_back(std::move(transaction));
-    }
+        return LockTry::Taken;
+    };
+    const auto letGo = [&](int) {
+        m_begun.back()->rollback();
+        m_begun.pop_back();
+    };
+    if (takeInTurn(int(m_databases.size()), begin, letGo, [&](int i) { return waitMs.at(std::size_t(i)); }) !=
+        LockTry::Taken)
+        return false;
     m_error.clear();
     m_active = true;
     return true;

@@ -50,6 +50,19 @@ void setOnLongWait(std::function<void()> call);
 // How long a wait is before it is shown: a second; tests shorten it.
 void setLongWaitMs(int ms);
 
+// How long the program's SQLite connections wait for another workstation's lock (their busy timeout).
+constexpr int kBusyTimeoutMs = 5000;
+
+// One try at a lock that waits for nothing: taken, busy (another holds it), or refused for another cause.
+enum class LockTry { Taken, Busy, Refused };
+// Takes `count` locks in turn and never waits for one while another is held: take(i) tries lock i without waiting;
+// when one is busy, every lock taken before it is let go (letGo(i), the last taken first) and all are tried again
+// after a short pause, the pauses SQLite's own busy wait makes, until the busy lock has been waited for waitMs(i) in
+// all. A wait that passes a second is shown (setOnLongWait), and each second after. Taken once every lock is held;
+// else what the last try found, nothing held.
+LockTry takeInTurn(int count, const std::function<LockTry(int)> &take, const std::function<void(int)> &letGo,
+                   const std::function<int(int)> &waitMs);
+
 // Whether a whole write that failed with `message` is run once more: a deadlock victim's work was undone by the
 // server, so it is run again once.
 bool rerunsWrite(const QString &message, int runsMade);
@@ -61,10 +74,9 @@ bool rerunsWrite(const QString &message, int runsMade);
 // retried under the write retry policy while the database is busy; then error() is databaseBusyText().
 class Transaction {
 public:
-    // How often the begin is tried while the database is busy: under the write retry policy, once (a write over
-    // several databases lets go of every lock it took and begins them all again itself), or once without waiting at
-    // all (a later database of such a write: its lock is taken while the earlier ones are held, so it never waits).
-    enum class Begin { WhileBusy, Once, WithoutWaiting };
+    // How often the begin is tried while the database is busy: under the write retry policy, or once without
+    // waiting at all (a database of a write over several, which waits for each lock itself, see takeInTurn).
+    enum class Begin { WhileBusy, WithoutWaiting };
     explicit Transaction(QSqlDatabase db, Begin begin = Begin::WhileBusy);
     ~Transaction();
     Transaction(const Transaction &) = delete;
@@ -87,11 +99,12 @@ private:
 
 // A write over several databases (the per-year file and the contracts file, say) that keeps all of them or none.
 // Every database's write lock is taken before anything is written; commit() keeps the write, leaving the scope
-// without it undoes it. No lock is ever waited for while another is held: the first is waited for as the connection
-// waits, every later one is tried without waiting, and when one is busy every lock taken is let go and all are taken
-// again after a pause, under the write retry policy; past the last try error() is databaseBusyText() and no database
-// was touched. A write over files a cut write has not finished is refused before anything is taken, with the words
-// unfinishedRunOver gives. A connection named twice takes part once, an invalid one not at all.
+// without it undoes it. No lock is ever waited for while another is held: each is tried without waiting, and while
+// one is busy every lock taken is let go and all are tried again after a short pause, each file waited for as long
+// in all as its connection waits for a lock (takeInTurn), and that again under the write retry policy; past the last
+// try error() is databaseBusyText() and no database was touched. A write over files a cut write has not finished is
+// refused before anything is taken, with the words unfinishedRunOver gives. A connection named twice takes part once,
+// an invalid one not at all.
 //
 // How the write is kept as one depends on the files:
 // - SQLite files in a rollback journal (every shared folder): the write runs on ONE connection, the first one

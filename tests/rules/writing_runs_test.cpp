@@ -2,9 +2,10 @@
 // Over a year whose every sum passes 64 bits each such run is refused, and the database files are left byte for byte
 // as they were. The runs are found in the sources: a file on the rules side of a print that calls a write of the
 // data layer is a run that writes, and one that no case below runs fails the test.
-// A run that writes more than one database writes all of them or none: while another workstation holds the write
-// lock of any one of its files, or reads one kept in a rollback journal through the commit, it is refused with the
-// program's busy text and every file is as it was. Other workstations read every file while the run works, and the
+// A run that writes more than one database writes all of them or none: it waits for another workstation that holds
+// the write lock of any one of its files as long as its busy timeout, and while the holder keeps it past that, or a
+// reader keeps the commit of a file in a rollback journal out, it is refused with the program's busy text and every
+// file is as it was. Other workstations read every file while the run works, and the
 // run never holds one file while it waits for another. In a rollback journal SQLite commits the files as one, so a
 // program killed anywhere in the run leaves every file whole or as it was; in write-ahead logging a program killed
 // between its commits leaves a journal the next start finishes the run from. These runs are found in the sources
@@ -81,6 +82,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -638,6 +640,15 @@ protected:
     Year year;
 };
 
+// The cases run as several ctest entries, one per suite, so that none comes near its time limit on a busy machine:
+// the runs refused for sums past 64 bits (WritingRuns), the words of a refusal (WritingRunRefusalWords), and the runs
+// over several databases: held or read beside (RunsOverSeveralDatabases), waiting for a file held
+// (RunsOverSeveralDatabasesWaiting), and cut (RunsOverSeveralDatabasesCut).
+class WritingRunRefusalWords : public WritingRuns {};
+class RunsOverSeveralDatabases : public WritingRuns {};
+class RunsOverSeveralDatabasesWaiting : public WritingRuns {};
+class RunsOverSeveralDatabasesCut : public WritingRuns {};
+
 // Past 64 bits on one key, every run stops with the refusal of the sums it cannot hold, before it writes.
 TEST_F(WritingRuns, EveryRunThatWritesIsRefusedWithItsDatabasesUnchanged) {
     static const QRegularExpression past64(QStringLiteral("بزرگترين عدد|بزرگترین عدد"));
@@ -706,7 +717,7 @@ TEST_F(WritingRuns, ARunWhosePrintAddsUpPast64BitsIsRefusedBeforeItWrites) {
 // Past the 18 digits of a column on one key (and within 64 bits), a run refused for a figure its column cannot hold
 // names each such figure by the print's heading and the line of the print it stands on, or the print's heading and
 // why the print leaves the line out; never by a bare figure or a column the print does not head.
-TEST_F(WritingRuns, AFigurePastItsColumnIsNamedAsThePrintShowsIt) {
+TEST_F(WritingRunRefusalWords, AFigurePastItsColumnIsNamedAsThePrintShowsIt) {
     static const QRegularExpression pastColumn(QStringLiteral("18 رقم"));
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     // A refused line: its figures, each "caption (value)", then " در " and the line as the print names it.
@@ -766,7 +777,7 @@ const WritingRun &runNamed(const char *name) {
 // Runs refused by one fault each, over a small year: the refusal names what the user sees on the print (its
 // headings, its lines as they show) and no key of the computation, and the database files are byte for byte as they
 // were, both writes of a run that writes twice included.
-TEST_F(WritingRuns, ARefusalNamesWhatThePrintShowsAndLeavesTheFilesAsTheyWere) {
+TEST_F(WritingRunRefusalWords, ARefusalNamesWhatThePrintShowsAndLeavesTheFilesAsTheyWere) {
     const qint64 nearColumn = 900'000'000'000'000'000, fullColumn = 999'999'999'000'000'000;
     // An expense line of the year's first contract, project, plan and source, paid to the company.
     const auto line = [this](qint64 amount, const QString &remittance, QList<QPair<QString, QVariant>> more = {}) {
@@ -1020,15 +1031,27 @@ QStringList filesWritingSeveralDatabases() {
 } // namespace
 
 // Every run that writes more than one database, with each of its files held in turn by another workstation, in
-// either journal: one that writes holds it, or one that reads. Where the holder keeps a commit of that file out (any
-// writer; a reader in the rollback journal of a network share) the run is refused with the busy text, every file
-// byte for byte as it was; a reader of a write-ahead log keeps nothing out, and the run writes every file. With
-// nothing held the same run writes every file it names, so that the refusal is the lock's.
-TEST_F(WritingRuns, ARunOverSeveralDatabasesIsRefusedWhileAnyOfItsFilesIsHeldAndLeavesThemAllAsTheyWere) {
+// either journal. A writer that lets go within the run's busy timeout (here once the run shows that it waits) is
+// waited for, whichever file it holds, the first to be taken or a later one, and the run writes every file. Past the
+// busy timeout a writer, or a reader in a rollback journal (which keeps every commit out, as on a network share),
+// refuses the run with the busy text, every file byte for byte as it was; a reader of a write-ahead log keeps nothing
+// out. With nothing held the same run writes every file it names, so that the refusal is the lock's.
+TEST_F(RunsOverSeveralDatabases,
+       ARunOverSeveralDatabasesWaitsForAnyOfItsFilesAsLongAsItsBusyTimeoutAndIsThenRefusedUntouched) {
     const db::WriteRetryPolicy policy = db::writeRetryPolicy();
-    const auto restore = qScopeGuard([&] { db::setWriteRetryPolicy(policy); });
-    db::setWriteRetryPolicy({2, 10});
+    const auto restore = qScopeGuard([&] {
+        db::setWriteRetryPolicy(policy);
+        db::setOnLongWait({});
+        db::setLongWaitMs(1000);
+    });
     using Hold = vartash::testing::WriteLockHolder::Hold;
+    const struct {
+        const char *name;
+        Hold hold;
+        bool brief; // let go as soon as the run shows its wait, within the program's busy timeout
+    } holds[] = {{"a writer past the busy timeout", Hold::Write, false},
+                 {"a reader past the busy timeout", Hold::Read, false},
+                 {"a writer for a moment", Hold::Write, true}};
     const QMap<QString, int> hashOf = {{QStringLiteral("year"), 0}, {QStringLiteral("contracts"), 1}};
     for (const RunOverDatabases &run : runsOverDatabases()) {
         for (const char *journal : {"delete", "wal"}) {
@@ -1039,19 +1062,36 @@ TEST_F(WritingRuns, ARunOverSeveralDatabasesIsRefusedWhileAnyOfItsFilesIsHeldAnd
                         << file.toStdString() << " not written";
             };
             for (const QString &held : run.writes) {
-                for (const Hold hold : {Hold::Write, Hold::Read}) {
-                    SCOPED_TRACE(std::string(run.name) + ", " + journal + ", " + held.toStdString() + " held by a " +
-                                 (hold == Hold::Write ? "writer" : "reader"));
+                for (const auto &hold : holds) {
+                    SCOPED_TRACE(std::string(run.name) + ", " + journal + ", " + held.toStdString() + " held by " +
+                                 hold.name);
                     fillRunsOverDatabases(journal);
-                    const std::vector<std::string> before = hashes();
-                    QString refused;
-                    {
-                        vartash::testing::WriteLockHolder other(path(held.toLatin1().constData()),
-                                                                std::chrono::seconds(10), hold);
-                        ASSERT_TRUE(other.held());
-                        refused = run.run(year);
+                    // A brief hold is waited for as the program waits (its busy timeout and retries); past the
+                    // timeout a short busy timeout and two quick tries keep the refusal quick.
+                    db::setWriteRetryPolicy(hold.brief ? policy : db::WriteRetryPolicy{2, 10});
+                    if (hold.brief) {
+                        for (const QSqlDatabase &d : {year.perYear, year.contracts})
+                            ASSERT_TRUE(
+                                QSqlQuery(d).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(db::kBusyTimeoutMs)));
                     }
-                    if (hold == Hold::Read && qstrcmp(journal, "wal") == 0) {
+                    const std::vector<std::string> before = hashes();
+                    std::optional<vartash::testing::WriteLockHolder> other;
+                    other.emplace(path(held.toLatin1().constData()), std::chrono::minutes(5), hold.hold);
+                    ASSERT_TRUE(other->held());
+                    int shown = 0;
+                    db::setLongWaitMs(hold.brief ? 10 : 1000);
+                    db::setOnLongWait([&] {
+                        ++shown;
+                        if (hold.brief) other.reset();
+                    });
+                    const QString refused = run.run(year);
+                    db::setOnLongWait({});
+                    other.reset();
+                    if (hold.brief) {
+                        EXPECT_EQ(refused, QString()) << refused.toStdString();
+                        EXPECT_GT(shown, 0) << "the wait was never shown";
+                        writesAll(before);
+                    } else if (hold.hold == Hold::Read && qstrcmp(journal, "wal") == 0) {
                         EXPECT_EQ(refused, QString());
                         writesAll(before);
                     } else {
@@ -1071,7 +1111,7 @@ TEST_F(WritingRuns, ARunOverSeveralDatabasesIsRefusedWhileAnyOfItsFilesIsHeldAnd
 
 // Another workstation reads each file of a run while the run works, up to its commit: in either journal a reader
 // that does not wait at all reads every file as it was before the run, and the run then writes every file it names.
-TEST_F(WritingRuns, OtherWorkstationsReadEveryFileWhileARunOverSeveralDatabasesWorks) {
+TEST_F(RunsOverSeveralDatabases, OtherWorkstationsReadEveryFileWhileARunOverSeveralDatabasesWorks) {
     const auto unhooked = qScopeGuard([] { db::TransactionOverDatabases::setBeforeCommit({}); });
     for (const RunOverDatabases &run : runsOverDatabases()) {
         for (const char *journal : {"delete", "wal"}) {
@@ -1101,7 +1141,7 @@ TEST_F(WritingRuns, OtherWorkstationsReadEveryFileWhileARunOverSeveralDatabasesW
 // While another workstation holds the write lock of one file of a run, the run waits for it (its busy timeout)
 // without holding the other file: a third workstation takes the other file's write lock meanwhile. The run is then
 // refused with the busy text and every file is as it was. In either journal, with either file held.
-TEST_F(WritingRuns, ARunNeverHoldsOneFileWhileItWaitsForAnother) {
+TEST_F(RunsOverSeveralDatabasesWaiting, ARunNeverHoldsOneFileWhileItWaitsForAnother) {
     const db::WriteRetryPolicy policy = db::writeRetryPolicy();
     const auto restore = qScopeGuard([&] { db::setWriteRetryPolicy(policy); });
     db::setWriteRetryPolicy({1, 0});
@@ -1182,7 +1222,7 @@ void cutCommitsAt(CutAt at) {
 // comes to commit), in either journal, every file is as it was. In a rollback journal SQLite commits the files as
 // one: killed once every file is written but before the commit's mark goes, the next program to read them finds
 // their hot journals and puts every file back as it was; killed just after, every file holds the whole run.
-TEST_F(WritingRuns, AProgramKilledAnywhereInARunLeavesEveryFileWholeOrAsItWas) {
+TEST_F(RunsOverSeveralDatabasesCut, AProgramKilledAnywhereInARunLeavesEveryFileWholeOrAsItWas) {
     enum class Cut { WhileWorking, BeforeSuperJournalGoes, AfterSuperJournalWent };
     const struct {
         const char *name;
@@ -1224,17 +1264,25 @@ TEST_F(WritingRuns, AProgramKilledAnywhereInARunLeavesEveryFileWholeOrAsItWas) {
 
 // A program killed between the commits of a run over several files in write-ahead logging (where each file commits on
 // its own): the first file holds the run, the next not, and the run's journal is left beside the first. The next
-// start that opens a database of the folder finishes the run: every file then holds what the run, uncut, writes.
-TEST_F(WritingRuns, ARunCutBetweenItsCommitsIsFinishedAtTheNextStart) {
-    const auto uncut = qScopeGuard([] { db::TransactionOverDatabases::setBetweenCommits({}); });
+// start that opens a database of the folder finishes the run, or, where no start came between, the next write over
+// its files, though another workstation holds the later file for a moment (let go once the wait is shown): every file
+// then holds what the run, uncut, writes.
+TEST_F(RunsOverSeveralDatabasesCut, ARunCutBetweenItsCommitsIsFinishedAtTheNextStartOrBeforeTheNextWrite) {
+    const auto uncut = qScopeGuard([] {
+        db::TransactionOverDatabases::setBetweenCommits({});
+        db::setOnLongWait({});
+        db::setLongWaitMs(1000);
+    });
+    enum class FinishedBy { TheNextStart, TheNextWrite };
     for (const RunOverDatabases &run : runsOverDatabases()) {
-        for (const char *journal : {"wal"}) {
-            SCOPED_TRACE(std::string(run.name) + ", " + journal);
-            fillRunsOverDatabases(journal);
+        for (const FinishedBy by : {FinishedBy::TheNextStart, FinishedBy::TheNextWrite}) {
+            SCOPED_TRACE(std::string(run.name) +
+                         (by == FinishedBy::TheNextStart ? ", the next start" : ", the next write"));
+            fillRunsOverDatabases("wal");
             ASSERT_EQ(run.run(year), QString());
             const QStringList whole = {contents(year.contracts), contents(year.perYear)};
 
-            fillRunsOverDatabases(journal);
+            fillRunsOverDatabases("wal");
             const QStringList before = {contents(year.contracts), contents(year.perYear)};
             close();
             // The program, started afresh on the files, is killed once the contracts file (the first by its name)
@@ -1255,12 +1303,28 @@ TEST_F(WritingRuns, ARunCutBetweenItsCommitsIsFinishedAtTheNextStart) {
             EXPECT_EQ(split.at(0), whole.at(0)) << "the first commit was not made";
             EXPECT_EQ(split.at(1), before.at(1)) << "the cut left the second commit made";
 
-            db::ConnectionTarget target;
-            target.sqliteFile = path("year");
-            QString error;
-            ASSERT_TRUE(db::openConnection(QStringLiteral("next_start"), target, &error)) << error.toStdString();
-            QSqlDatabase::database(QStringLiteral("next_start")).close();
-            QSqlDatabase::removeDatabase(QStringLiteral("next_start"));
+            if (by == FinishedBy::TheNextStart) {
+                db::ConnectionTarget target;
+                target.sqliteFile = path("year");
+                QString error;
+                ASSERT_TRUE(db::openConnection(QStringLiteral("next_start"), target, &error)) << error.toStdString();
+                QSqlDatabase::database(QStringLiteral("next_start")).close();
+                QSqlDatabase::removeDatabase(QStringLiteral("next_start"));
+            } else {
+                std::optional<vartash::testing::WriteLockHolder> other;
+                other.emplace(path("year"), std::chrono::minutes(5));
+                ASSERT_TRUE(other->held());
+                int shown = 0;
+                db::setLongWaitMs(10);
+                db::setOnLongWait([&] {
+                    ++shown;
+                    other.reset();
+                });
+                const QString refused = db::unfinishedRunOver({path("contracts"), path("year")});
+                EXPECT_EQ(refused, QString()) << refused.toStdString();
+                db::setOnLongWait({});
+                EXPECT_GT(shown, 0) << "the wait was never shown";
+            }
             EXPECT_FALSE(QFile::exists(db::runJournalPath(path("contracts"))));
             EXPECT_EQ(readBoth(QStringLiteral("finished")), whole);
         }
