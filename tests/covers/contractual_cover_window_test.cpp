@@ -1182,6 +1182,14 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         QTest::mouseClick(w(u"havale"_s), Qt::LeftButton);
         ASSERT_EQ(QApplication::focusWidget(), w(u"havale"_s));
     };
+    // A box typed into, then left as `out` leaves it (or not left, for none).
+    const auto typedThen = [this](const QString &column, const QString &text, std::function<void()> out) {
+        return [this, column, text, out] {
+            retype(column, text);
+            if (out) out();
+        };
+    };
+    const QString priorPercent = u"darsad_pardakhti_p_p_s"_s, currentPercent = u"darsad_pardakhti_p_p"_s;
     // How the sheet is saved: F2, closing the window and answering «ثبت», or moving to the next sheet.
     enum Saved { ByF2, ByClosing, ByMove };
     const struct {
@@ -1264,26 +1272,15 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
          0, 30000, ByClosing},
         {"status typed, stored by a move", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, false,
          0, 30000, ByMove},
-        {"status typed, Tab",
-         [&, this] {
-             retype(u"vaziat_proje"_s, u"تحويل موقت"_s);
-             tab();
-         },
-         400000, false, true, 0, 30000},
-        {"status typed, a click elsewhere, stored by a move",
-         [&, this] {
-             retype(u"vaziat_proje"_s, u"تحويل موقت"_s);
-             clickAway();
-         },
+        {"status typed, Tab", typedThen(u"vaziat_proje"_s, u"تحويل موقت"_s, tab), 400000, false, true, 0, 30000},
+        {"status typed, a click elsewhere, stored by a move", typedThen(u"vaziat_proje"_s, u"تحويل موقت"_s, clickAway),
          400000, false, true, 0, 30000, ByMove},
         {"mark cleared, Tab",
          [&, this] {
              pick(w<QComboBox>(u"afzode"_s), 0);
-             auto *mark = w<QComboBox>(u"afzode"_s);
-             mark->setFocus();
-             mark->lineEdit()->selectAll();
-             QTest::keyClick(mark->lineEdit(), Qt::Key_Backspace);
-             ASSERT_TRUE(mark->currentText().isEmpty());
+             typeInto(w<QComboBox>(u"afzode"_s), QString());
+             QTest::keyClick(w<QComboBox>(u"afzode"_s)->lineEdit(), Qt::Key_Backspace);
+             ASSERT_TRUE(w<QComboBox>(u"afzode"_s)->currentText().isEmpty());
              tab();
          },
          400000, false, true},
@@ -1299,108 +1296,37 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
              tab();
          },
          150000, false, true},
-        {"cumulative work typed, Tab",
-         [&, this] {
-             retype(u"kol_karkard_vazyat"_s, u"2000000"_s);
-             tab();
-         },
-         400000,
-         false,
-         true,
-         {},
-         {},
-         ByF2,
-         0,
-         0,
-         2'000'000},
-        {"cumulative work typed, closed with save",
-         [this] { retype(u"kol_karkard_vazyat"_s, u"2000000"_s); },
-         400000,
-         false,
-         false,
-         {},
-         {},
-         ByClosing,
-         0,
-         0,
-         2'000'000},
-        {"prior-years percentage typed, Tab",
-         [&, this] {
-             retype(u"darsad_pardakhti_p_p_s"_s, u"10"_s);
-             tab();
-         },
-         400000,
-         false,
-         true,
-         {},
-         {},
-         ByF2,
-         10},
+        {"cumulative work typed, Tab", typedThen(u"kol_karkard_vazyat"_s, u"2000000"_s, tab), 400000, false, true,
+         std::nullopt, std::nullopt, ByF2, 0, 0, 2'000'000},
+        {"cumulative work typed, closed with save", typedThen(u"kol_karkard_vazyat"_s, u"2000000"_s, nullptr), 400000,
+         false, false, std::nullopt, std::nullopt, ByClosing, 0, 0, 2'000'000},
+        {"prior-years percentage typed, Tab", typedThen(priorPercent, u"10"_s, tab), 400000, false, true, std::nullopt,
+         std::nullopt, ByF2, 10},
         {"prior-years percentage typed in a window opened afresh, Tab",
          [&, this] {
              window.reset();
              open();
              QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
-             retype(u"darsad_pardakhti_p_p_s"_s, u"10"_s);
-             tab();
+             typedThen(priorPercent, u"10"_s, tab)();
          },
-         400000,
-         false,
-         true,
-         {},
-         {},
-         ByF2,
-         10},
+         400000, false, true, std::nullopt, std::nullopt, ByF2, 10},
         {"prior-years percentage typed and entered, the mark set",
          [&, this] {
              pick(w<QComboBox>(u"afzode"_s), 0);
-             retype(u"darsad_pardakhti_p_p_s"_s, u"10"_s);
-             enter(w(u"darsad_pardakhti_p_p_s"_s));
+             typedThen(priorPercent, u"10"_s, [this] { enter(QApplication::focusWidget()); })();
          },
-         400000,
-         true,
-         true,
-         {},
-         {},
-         ByF2,
-         10},
-        {"current-year percentage typed, a click elsewhere",
-         [&, this] {
-             retype(u"darsad_pardakhti_p_p"_s, u"20"_s);
-             clickAway();
-         },
-         400000,
-         false,
-         true,
-         {},
-         {},
-         ByF2,
-         0,
-         20},
-        {"current-year percentage typed, stored by a move",
-         [this] { retype(u"darsad_pardakhti_p_p"_s, u"20"_s); },
-         400000,
-         false,
-         false,
-         {},
-         {},
-         ByMove,
-         0,
-         20},
+         400000, true, true, std::nullopt, std::nullopt, ByF2, 10},
+        {"current-year percentage typed, a click elsewhere", typedThen(currentPercent, u"20"_s, clickAway), 400000,
+         false, true, std::nullopt, std::nullopt, ByF2, 0, 20},
+        {"current-year percentage typed, stored by a move", typedThen(currentPercent, u"20"_s, nullptr), 400000, false,
+         false, std::nullopt, std::nullopt, ByMove, 0, 20},
         {"both percentages typed, then a type picked",
          [&, this] {
-             retype(u"darsad_pardakhti_p_p_s"_s, u"10"_s);
-             retype(u"darsad_pardakhti_p_p"_s, u"20"_s);
+             retype(priorPercent, u"10"_s);
+             retype(currentPercent, u"20"_s);
              pick(w<QComboBox>(u"sorat_vazyat"_s), adjustmentAt);
          },
-         150000,
-         false,
-         true,
-         {},
-         {},
-         ByF2,
-         10,
-         20},
+         150000, false, true, std::nullopt, std::nullopt, ByF2, 10, 20},
         {"refresh after a reopen, the mark set",
          [&, this] {
              // Stored under the contract's scope, with no previous work; reopened, the window is back at the
