@@ -1320,6 +1320,14 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
          false, true, std::nullopt, std::nullopt, ByF2, 0, 20},
         {"current-year percentage typed, stored by a move", typedThen(currentPercent, u"20"_s, nullptr), 400000, false,
          false, std::nullopt, std::nullopt, ByMove, 0, 20},
+        {"current-year percentage stored, worked out again by the deductions panel, saved with another change",
+         [&, this] {
+             typedThen(currentPercent, u"20"_s, tab)();
+             key(Qt::Key_F2);
+             QTest::mouseClick(w<QPushButton>(u"deductionsButton"_s), Qt::LeftButton);
+             retype(u"chek_bime"_s, u"318245"_s);
+         },
+         400000, false, false},
         {"both percentages typed, then a type picked",
          [&, this] {
              retype(priorPercent, u"10"_s);

@@ -303,6 +303,12 @@ void ContractualCoverWindow::beforePost() {
     const QVariantMap figures = std::exchange(m_panelFigures, {});
     for (auto it = figures.cbegin(); it != figures.cend(); ++it)
         if (m_sheets->value(it.key()) != it.value()) setColumn(it.key(), it.value());
+    // A percentage changed since its settlement was made (the panel's, worked out again from the lines) takes its
+    // settlement with it into this write.
+    if (m_staleInputs & StaleRates) {
+        const QScopedValueRollback into(m_intoTheWrite, true);
+        runSequence(sequences::prepaymentRates());
+    }
     // A pending edit stored by a move (the window's own, a search's choice, a browser's line) is saved as the save
     // command saves it; only the window's own posts (a computation, the save command) leave the stamp to their steps.
     if (!m_posting || m_stampOnPost) stampSheet();
