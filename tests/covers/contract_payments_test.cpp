@@ -1,4 +1,5 @@
 // Paid so far, remaining credit, prepayment and on-account analysis and the prepayment settlement.
+#include "common/amount.h"
 #include "cover_fixture.h"
 #include "covers/contractual/contract_payments.h"
 #include "covers/contractual/cover_rounding.h"
@@ -42,17 +43,18 @@ TEST_F(ContractPaymentLines, PrepaymentPercentageAndCurrentYearSettlement) {
     } cases[] = {{11000000, 2000000, u"10"_s, 200000}, {0, 2000000, QString(), 0}};
     for (const Case &c : cases) {
         CoverSheet s = projectSheet();
+        s.setAmount(sheetcol::gross, c.gross);
         ChainState state;
-        state.grossCopy = c.gross;
         ContractFacts contract;
         contract.found = true;
         contract.total = c.contractTotal;
         ContractPayments p(s, state, f, contract);
         p.paidSoFar();
-        p.prepaymentSettlement();
+        ContractPayments::prepaymentSettlement(s);
         EXPECT_EQ(s.amount(sheetcol::prepaymentPaid), 1100000);
-        EXPECT_EQ(hundredthsText(state.currentPercentHundredths), c.percentText);
         EXPECT_EQ(s.value(sheetcol::currentPercent).isNull(), c.percentText.isEmpty());
+        if (!c.percentText.isEmpty())
+            EXPECT_EQ(percentText(s.value(sheetcol::currentPercent).toDouble()), c.percentText);
         EXPECT_EQ(s.amount(sheetcol::currentPrepaymentSettlement), c.settlement);
         EXPECT_EQ(s.amount(sheetcol::statementTotal), 0);
         EXPECT_TRUE(s.isEmpty(u"jareme_dirkard"_s)); // the in-kind rebar deduction stays as typed
@@ -62,6 +64,42 @@ TEST_F(ContractPaymentLines, PrepaymentPercentageAndCurrentYearSettlement) {
     EXPECT_EQ(hundredthsText(h), u"3.33"_s);
     EXPECT_EQ(ContractPayments::currentSettlement(1234567, h), 41111);
     EXPECT_EQ(hundredthsText(ContractPayments::currentPercentHundredths(-1, 3)), u"-33.33"_s);
+}
+
+// The settlements are those of the gross and the percentages the sheet holds, whatever set them: a sheet read as
+// stored, a percentage typed after the chain worked one out.
+TEST(PrepaymentSettlement, ReadsTheGrossAndThePercentagesTheSheetHolds) {
+    const struct {
+        const char *sheet;
+        qint64 gross;
+        QVariant current, prior;
+        qint64 currentSettlement, priorSettlement;
+    } cases[] = {
+        {"prior percentage typed on a stored sheet", 1'000'000'000, QVariant(), 10.0, 0, 100'000'000},
+        {"current percentage typed over the one worked out", -2'250'000'000, 20.0, QVariant(), -450'000'000, 0},
+        {"the percentage worked out from the lines", -2'250'000'000, 41.67, QVariant(), -937'575'000, 0},
+        {"both, shown at two decimals", 1'000'000, u"12.345"_s, 3.0, 123'500, 30'000},
+        {"none", 1'000'000, QVariant(), QVariant(), 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sheet);
+        CoverSheet s = projectSheet();
+        s.setAmount(sheetcol::gross, c.gross);
+        s.setValue(sheetcol::currentPercent, c.current);
+        s.setValue(sheetcol::priorPercent, c.prior);
+        s.setAmount(sheetcol::currentPrepaymentSettlement, 7); // from an earlier gross or percentage
+        s.setAmount(sheetcol::priorPrepaymentSettlement, 7);
+        ContractPayments::prepaymentSettlement(s);
+        EXPECT_EQ(s.amount(sheetcol::currentPrepaymentSettlement), c.currentSettlement);
+        EXPECT_EQ(s.amount(sheetcol::priorPrepaymentSettlement), c.priorSettlement);
+        EXPECT_TRUE(s.refusal().isEmpty()) << s.refusal().toStdString();
+    }
+    // A percentage too large to be shown gives no settlement: the sheet is refused, naming the box.
+    CoverSheet s = projectSheet();
+    s.setAmount(sheetcol::gross, 1000);
+    s.setValue(sheetcol::currentPercent, 1e30);
+    ContractPayments::prepaymentSettlement(s);
+    EXPECT_TRUE(s.refusal().contains(u"درصد پيش پرداخت جاري"_s)) << s.refusal().toStdString();
 }
 
 TEST_F(ContractPaymentLines, PriorYearsSettlementKeepsThePercentagesDecimals) {

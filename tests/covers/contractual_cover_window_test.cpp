@@ -1154,11 +1154,13 @@ TEST_F(CoverWindowTest, AScopeWithoutLinesGivesNoPreviousWorkAndTheFiguresFollow
     EXPECT_EQ(w(u"mande_e_p_ghabli"_s)->text(), formatAmount(before - total - 500, u"#,"));
 }
 
-// Every input a computed figure reads besides the figure's own parts (the line scope, the statement type, the value
-// added tax mark) makes the figures again when it changes, by a tick, a pick or a key: the save that follows stores
-// what the window now shows, and no figure made under an input the window no longer shows. An input that moves the
-// gross carries on through every figure made from it (the employer insurance, the tax, the retentions, the insurance
-// and the totals), at once where its change is complete and otherwise before the save.
+// Every input a computed figure reads besides the figure's own parts (the line scope, the statement type, the
+// cumulative work, the value added tax mark, the project status, the prepayment percentages) makes the figures again
+// when it changes, by a tick, a pick, a key or the box left by Tab or a click: the save that follows stores what the
+// window now shows, and no figure made under an input the window no longer shows. Whatever moves the gross (a type, a
+// scope, the refresh, the cumulative work) carries it on through every figure made from it (the employer insurance,
+// the tax, the retentions, the insurance, the settlements and the totals), at once where its change is complete and
+// otherwise before the save.
 TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
     const QString temporaryWork = u"صورت وضعيت موقت"_s, temporaryAdjustment = u"تعديل موقت"_s;
     const int workAt = int(statementTypeList().indexOf(temporaryWork));
@@ -1174,6 +1176,20 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         box->lineEdit()->selectAll();
         typeText(box->lineEdit(), text);
     };
+    // The box with the focus left by Tab, or by a click on another box.
+    const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+    const auto clickAway = [this] {
+        QTest::mouseClick(w(u"havale"_s), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), w(u"havale"_s));
+    };
+    // A box typed into, then left as `out` leaves it (or not left, for none).
+    const auto typedThen = [this](const QString &column, const QString &text, std::function<void()> out) {
+        return [this, column, text, out] {
+            retype(column, text);
+            if (out) out();
+        };
+    };
+    const QString priorPercent = u"darsad_pardakhti_p_p_s"_s, currentPercent = u"darsad_pardakhti_p_p"_s;
     // How the sheet is saved: F2, closing the window and answering «ثبت», or moving to the next sheet.
     enum Saved { ByF2, ByClosing, ByMove };
     const struct {
@@ -1181,10 +1197,13 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         std::function<void()> change;
         qint64 previousWork; // work of the project's lines: 400,000 (code 1); adjustment 150,000 (code 3)
         bool valueAddedTax;
-        bool atOnce; // the change is complete (a tick, a pick, Enter): the boxes show the new figures before the save
+        bool atOnce; // the change is complete (a tick, a pick, Enter, the box left): the boxes show the new figures
         // The retentions of 10 % and 5 % of the gross amount, which the project status decides (none: 10 %).
         std::optional<qint64> retention10 = std::nullopt, retention5 = std::nullopt;
         Saved saved = ByF2;
+        // The prepayment percentages typed (prior years, current year) and the cumulative work.
+        qint64 priorPercent = 0, currentPercent = 0;
+        qint64 cumulative = 1'000'000;
     } cases[] = {
         {"scope ticked", [this] { w<QRadioButton>(u"contractScope"_s)->click(); }, 0, false, true},
         {"scope by key",
@@ -1253,6 +1272,82 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
          0, 30000, ByClosing},
         {"status typed, stored by a move", [this] { retype(u"vaziat_proje"_s, u"تحويل موقت"_s); }, 400000, false, false,
          0, 30000, ByMove},
+        {"status typed, Tab", typedThen(u"vaziat_proje"_s, u"تحويل موقت"_s, tab), 400000, false, true, 0, 30000},
+        {"status typed, a click elsewhere, stored by a move", typedThen(u"vaziat_proje"_s, u"تحويل موقت"_s, clickAway),
+         400000, false, true, 0, 30000, ByMove},
+        {"mark cleared, Tab",
+         [&, this] {
+             pick(w<QComboBox>(u"afzode"_s), 0);
+             typeInto(w<QComboBox>(u"afzode"_s), QString());
+             QTest::keyClick(w<QComboBox>(u"afzode"_s)->lineEdit(), Qt::Key_Backspace);
+             ASSERT_TRUE(w<QComboBox>(u"afzode"_s)->currentText().isEmpty());
+             tab();
+         },
+         400000, false, true},
+        {"mark typed, a click elsewhere",
+         [&, this] {
+             typeInto(w<QComboBox>(u"afzode"_s), texts::kTaxApplies);
+             clickAway();
+         },
+         400000, true, true},
+        {"type typed, Tab",
+         [&, this] {
+             typeInto(w<QComboBox>(u"sorat_vazyat"_s), temporaryAdjustment);
+             tab();
+         },
+         150000, false, true},
+        {"cumulative work typed, Tab", typedThen(u"kol_karkard_vazyat"_s, u"2000000"_s, tab), 400000, false, true,
+         std::nullopt, std::nullopt, ByF2, 0, 0, 2'000'000},
+        {"cumulative work typed, closed with save", typedThen(u"kol_karkard_vazyat"_s, u"2000000"_s, nullptr), 400000,
+         false, false, std::nullopt, std::nullopt, ByClosing, 0, 0, 2'000'000},
+        {"prior-years percentage typed, Tab", typedThen(priorPercent, u"10"_s, tab), 400000, false, true, std::nullopt,
+         std::nullopt, ByF2, 10},
+        {"prior-years percentage typed in a window opened afresh, Tab",
+         [&, this] {
+             window.reset();
+             open();
+             QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+             typedThen(priorPercent, u"10"_s, tab)();
+         },
+         400000, false, true, std::nullopt, std::nullopt, ByF2, 10},
+        {"prior-years percentage typed and entered, the mark set",
+         [&, this] {
+             pick(w<QComboBox>(u"afzode"_s), 0);
+             typedThen(priorPercent, u"10"_s, [this] { enter(QApplication::focusWidget()); })();
+         },
+         400000, true, true, std::nullopt, std::nullopt, ByF2, 10},
+        {"current-year percentage typed, a click elsewhere", typedThen(currentPercent, u"20"_s, clickAway), 400000,
+         false, true, std::nullopt, std::nullopt, ByF2, 0, 20},
+        {"current-year percentage typed, stored by a move", typedThen(currentPercent, u"20"_s, nullptr), 400000, false,
+         false, std::nullopt, std::nullopt, ByMove, 0, 20},
+        {"current-year percentage stored, worked out again by the deductions panel, saved with another change",
+         [&, this] {
+             typedThen(currentPercent, u"20"_s, tab)();
+             key(Qt::Key_F2);
+             QTest::mouseClick(w<QPushButton>(u"deductionsButton"_s), Qt::LeftButton);
+             retype(u"chek_bime"_s, u"318245"_s);
+         },
+         400000, false, false},
+        {"both percentages typed, then a type picked",
+         [&, this] {
+             retype(priorPercent, u"10"_s);
+             retype(currentPercent, u"20"_s);
+             pick(w<QComboBox>(u"sorat_vazyat"_s), adjustmentAt);
+         },
+         150000, false, true, std::nullopt, std::nullopt, ByF2, 10, 20},
+        {"refresh after a reopen, the mark set",
+         [&, this] {
+             // Stored under the contract's scope, with no previous work; reopened, the window is back at the
+             // project's, whose lines the refresh reads.
+             pick(w<QComboBox>(u"afzode"_s), 0);
+             w<QRadioButton>(u"contractScope"_s)->click();
+             ASSERT_EQ(w(u"mablag_navije"_s)->text(), u"1,000,000"_s);
+             window->hide();
+             window->show();
+             ASSERT_TRUE(w<QRadioButton>(u"projectScope"_s)->isChecked());
+             QTest::mouseClick(w<QPushButton>(u"refreshButton"_s), Qt::LeftButton);
+         },
+         400000, true, true},
     };
     line(1, 400'000);
     line(3, 150'000);
@@ -1275,16 +1370,23 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         c.change();
         // The figures made from the gross: the employer insurance 5 %, the tax of the six rates (35 %) when marked, the
         // retentions, the insurance 6.6 %; the deductions are those of this fixture, which has no other.
-        const qint64 gross = 1'000'000 - c.previousWork;
+        const qint64 gross = c.cumulative - c.previousWork;
         const qint64 retention10 = c.retention10.value_or(gross / 10), retention5 = c.retention5.value_or(0);
         const qint64 insurance = gross * 66 / 1000;
+        const qint64 prior = gross * c.priorPercent / 100, current = gross * c.currentPercent / 100;
         const qint64 total = gross + gross / 20 + (c.valueAddedTax ? gross * 35 / 100 : 0);
-        const qint64 deductions = retention10 + retention5 + insurance;
-        const QList<QPair<QString, qint64>> figures = {
-            {u"mablag_navije"_s, gross},     {u"5beme_karfarma"_s, gross / 20},
-            {u"10vaj_zaman"_s, retention10}, {u"5vaj_zaman"_s, retention5},
-            {u"6beme"_s, insurance},         {u"jam_kol_sorat_vazyat"_s, total},
-            {u"jam_kosorat"_s, deductions},  {u"mablag_gabel_pardakht"_s, total - deductions}};
+        const qint64 deductions = retention10 + retention5 + insurance + prior + current;
+        const QList<QPair<QString, qint64>> figures = {{u"mablag_navije"_s, gross},
+                                                       {u"5beme_karfarma"_s, gross / 20},
+                                                       {u"afzode2"_s, c.valueAddedTax ? gross * 5 / 100 : 0},
+                                                       {u"10vaj_zaman"_s, retention10},
+                                                       {u"5vaj_zaman"_s, retention5},
+                                                       {u"6beme"_s, insurance},
+                                                       {u"pish_pardakht_sanavate"_s, prior},
+                                                       {u"pish_pardakht_jary"_s, current},
+                                                       {u"jam_kol_sorat_vazyat"_s, total},
+                                                       {u"jam_kosorat"_s, deductions},
+                                                       {u"mablag_gabel_pardakht"_s, total - deductions}};
         if (c.atOnce) {
             for (const auto &[column, figure] : figures)
                 EXPECT_EQ(w(column)->text().toStdString(), formatAmount(figure, u"#,##0").toStdString())
@@ -1315,8 +1417,9 @@ TEST_F(CoverWindowTest, EveryInputOfAComputedFigureMakesItAgainBeforeTheSave) {
         EXPECT_EQ(stored(id, u"mablag_gabel_pardakht"_s).toLongLong(),
                   parts - stored(id, u"jam_kosorat"_s).toLongLong());
         if (c.saved == ByMove) continue; // the window shows the next sheet
-        for (const QString &column : {u"kol_karkard_gabli"_s, u"mablag_navije"_s, u"jam_kol_sorat_vazyat"_s,
-                                      u"10vaj_zaman"_s, u"jam_kosorat"_s, u"mablag_gabel_pardakht"_s})
+        for (const QString &column :
+             {u"kol_karkard_gabli"_s, u"mablag_navije"_s, u"jam_kol_sorat_vazyat"_s, u"10vaj_zaman"_s, u"afzode2"_s,
+              u"pish_pardakht_sanavate"_s, u"pish_pardakht_jary"_s, u"jam_kosorat"_s, u"mablag_gabel_pardakht"_s})
             EXPECT_EQ(w(column)->text(), formatAmount(stored(id, column).toLongLong(), u"#,##0"))
                 << column.toStdString();
     }

@@ -201,5 +201,5 @@ TEST_F(CoverFiguresRange, PrepaymentFiguresAndSettlementsPastTheRangeAreRefused)
     ContractPayments payments(sheet, state, lines.figures, contract);
     payments.paidSoFar();
     EXPECT_TRUE(sheet.refusal().contains(u"درصد پيش پرداخت جاري"_s)) << sheet.refusal().toStdString();
-    EXPECT_EQ(state.currentPercentHundredths, 0);
+    EXPECT_TRUE(sheet.value(sheetcol::currentPercent).isNull());
 }

@@ -83,7 +83,6 @@ TEST(StatementComputation, GrossSharesAndRetentionsByProjectStatus) {
         calc.retention5();
         calc.insurance();
         EXPECT_EQ(s.amount(sheetcol::gross), 600000);
-        EXPECT_EQ(state.grossCopy, 600000);
         EXPECT_EQ(s.amount(sheetcol::employerInsurance), 30000);
         EXPECT_EQ(s.amount(sheetcol::insurance), 39600);
         EXPECT_EQ(s.amount(sheetcol::retention10), c.tenPercent) << c.status;

@@ -169,13 +169,17 @@ WideInt ContractPayments::currentSettlement(qint64 gross, qint64 percentHundredt
     return divideHalfEven(n, 100);
 }
 
-std::optional<WideInt> ContractPayments::priorSettlement(qint64 gross, const QVariant &priorPercent) {
+std::optional<qint64> ContractPayments::shownHundredths(const QVariant &percent) {
     bool ok = false;
-    const double percent = priorPercent.isNull() ? 0.0 : priorPercent.toDouble(&ok);
-    if (!ok || !std::isfinite(percent)) return 0;
-    // The percentage is shown with two decimals; the settlement takes the hundredths shown (12.345 typed shows and
-    // counts as 12.35). A percentage too large to be shown gives no settlement.
-    const std::optional<qint64> hundredths = percentHundredths(percent);
+    const double value = percent.isNull() ? 0.0 : percent.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return 0;
+    // The percentage is shown with two decimals; a settlement takes the hundredths shown (12.345 typed shows and
+    // counts as 12.35).
+    return percentHundredths(value);
+}
+
+std::optional<WideInt> ContractPayments::priorSettlement(qint64 gross, const QVariant &priorPercent) {
+    const std::optional<qint64> hundredths = shownHundredths(priorPercent);
     if (!hundredths) return std::nullopt;
     return percentOfAmountInHundredths(gross, *hundredths);
 }
@@ -186,7 +190,6 @@ void ContractPayments::writePercent() {
         m_sheet.refuse(percentTooLargeText(sheetcol::currentPercent, m_sheet.source()));
         return;
     }
-    m_state.currentPercentHundredths = qint64(h);
     m_sheet.setValue(sheetcol::currentPercent, h == 0 ? QVariant() : QVariant(double(h) / 100.0));
 }
 
@@ -214,13 +217,18 @@ void ContractPayments::prepaymentAnalysis() {
     writePercent();
 }
 
-void ContractPayments::prepaymentSettlement() {
-    m_sheet.setComputedAmount(sheetcol::currentPrepaymentSettlement,
-                              currentSettlement(m_state.grossCopy, m_state.currentPercentHundredths));
-    if (const std::optional<WideInt> prior = priorSettlement(m_state.grossCopy, m_sheet.value(sheetcol::priorPercent)))
-        m_sheet.setComputedAmount(sheetcol::priorPrepaymentSettlement, *prior);
+void ContractPayments::prepaymentSettlement(CoverSheet &sheet) {
+    // The gross and the two percentages as the sheet holds them and its boxes show them, whatever made them: a chain,
+    // a percentage typed, a window just opened on a stored sheet.
+    const qint64 gross = sheet.amount(sheetcol::gross);
+    if (const std::optional<qint64> current = shownHundredths(sheet.value(sheetcol::currentPercent)))
+        sheet.setComputedAmount(sheetcol::currentPrepaymentSettlement, currentSettlement(gross, *current));
     else
-        m_sheet.refuse(percentTooLargeText(sheetcol::priorPercent, m_sheet.source()));
+        sheet.refuse(percentTooLargeText(sheetcol::currentPercent, sheet.source()));
+    if (const std::optional<WideInt> prior = priorSettlement(gross, sheet.value(sheetcol::priorPercent)))
+        sheet.setComputedAmount(sheetcol::priorPrepaymentSettlement, *prior);
+    else
+        sheet.refuse(percentTooLargeText(sheetcol::priorPercent, sheet.source()));
 }
 
 } // namespace vartash::covers

@@ -70,8 +70,11 @@ public:
     static WideInt currentPercentHundredths(qint64 prepayment, qint64 contractTotal);
     // The current-year settlement: N := gross × percent rounded halves away, then N / 100 halves to even.
     static WideInt currentSettlement(qint64 gross, qint64 percentHundredths);
+    // A stored percentage in the hundredths its box shows: 0 for none or a text that is no number; none when the
+    // percentage is too large to be shown (more than 16 whole digits: no settlement can be worked out from it).
+    static std::optional<qint64> shownHundredths(const QVariant &percent);
     // The prior-years settlement: P(gross, percent) with the percent's hundredths as its box shows them; none when
-    // the percentage is too large to be shown (more than 16 whole digits: no settlement can be worked out from it).
+    // the percentage is too large to be shown.
     static std::optional<WideInt> priorSettlement(qint64 gross, const QVariant &priorPercent);
 
     // The figures and the contract row are kept as copies, so a caller may hand over temporaries; the sheet and the
@@ -83,7 +86,8 @@ public:
     void remainingBefore(); // runs paid so far again, as it always has
     static void remainingAfter(CoverSheet &sheet);
     void prepaymentAnalysis();
-    void prepaymentSettlement(); // `jareme_dirkard` is left as typed
+    // Both settlements from the gross and the percentages the sheet holds; `jareme_dirkard` is left as typed.
+    static void prepaymentSettlement(CoverSheet &sheet);
 
 private:
     void writePercent();

@@ -303,6 +303,12 @@ void ContractualCoverWindow::beforePost() {
     const QVariantMap figures = std::exchange(m_panelFigures, {});
     for (auto it = figures.cbegin(); it != figures.cend(); ++it)
         if (m_sheets->value(it.key()) != it.value()) setColumn(it.key(), it.value());
+    // A percentage changed since its settlement was made (the panel's, worked out again from the lines) takes its
+    // settlement with it into this write.
+    if (m_staleInputs & StaleRates) {
+        const QScopedValueRollback into(m_intoTheWrite, true);
+        runSequence(sequences::prepaymentRates());
+    }
     // A pending edit stored by a move (the window's own, a search's choice, a browser's line) is saved as the save
     // command saves it; only the window's own posts (a computation, the save command) leave the stamp to their steps.
     if (!m_posting || m_stampOnPost) stampSheet();
@@ -401,9 +407,12 @@ db::Condition ContractualCoverWindow::computationLines(const CoverSheet &sheet) 
     return scopeLines(lineScope(), sheet);
 }
 
-bool ContractualCoverWindow::runSequence(const QList<Step> &steps, QVariantMap *computed) {
+bool ContractualCoverWindow::runSequence(const QList<Step> &given, QVariantMap *computed) {
     if (!m_sheets->isOpen() || (m_sheets->position() < 0 && m_sheets->state() != db::RecordCursor::State::Insert))
         return false;
+    // Whatever moves the gross (the refresh, a type, a scope, the cumulative work) carries it on through every figure
+    // made from it.
+    const QList<Step> steps = sequences::carriedOn(given);
     const bool writes = sequenceWrites(steps);
     if (writes && !rightsAllow(kInsert)) return false;
     CoverSheet sheet = CoverSheet::fromRecord(m_sheets->record());
@@ -437,10 +446,12 @@ bool ContractualCoverWindow::runSequence(const QList<Step> &steps, QVariantMap *
     if (!ok) return false;
     // The figures this run made from the sheet's inputs now follow them.
     if (!computed) {
-        const auto runs = [&steps](std::initializer_list<Step> all) {
+        const auto runs = [&steps](const QList<Step> &all) {
             return std::all_of(all.begin(), all.end(), [&steps](Step s) { return steps.contains(s); });
         };
         if (runs({Step::PreviousWork})) m_staleInputs &= ~StaleType;
+        if (runs(sequences::grossFigures())) m_staleInputs &= ~StaleGross;
+        if (runs(sequences::prepaymentRates())) m_staleInputs &= ~StaleRates;
         if (runs({Step::PreviousWork, Step::PaymentSourceCopy, Step::PaidSoFar, Step::RemainingBefore,
                   Step::PrepaymentAnalysis, Step::PrepaymentSettlement}))
             m_staleInputs &= ~StaleScope;
@@ -516,7 +527,7 @@ void ContractualCoverWindow::refreshCommand() {
 
 void ContractualCoverWindow::statementTypeChosen() {
     setColumn(u"sorat_vazyat"_s, m_statementType->currentText());
-    runSequence(sequences::carriedOn(sequences::statementTypeChosen()));
+    runSequence(sequences::statementTypeChosen());
 }
 
 void ContractualCoverWindow::lineScopeChosen() {
@@ -528,18 +539,31 @@ bool ContractualCoverWindow::remakeFigures(bool intoTheWrite) {
     if (!m_staleInputs) return true;
     const QScopedValueRollback into(m_intoTheWrite, intoTheWrite);
     // Every figure read from the expense lines follows a new scope, as the refresh makes them; a new type moves the
-    // previous work, as choosing it does; a new mark the value added tax, a new status the retentions, and what is
-    // made of them. A moved gross carries on through every figure made from it.
+    // previous work, as choosing it does; a new cumulative or previous work the gross; a new mark the value added tax,
+    // a new status the retentions, a new percentage its settlement, and what is made of them. A moved gross carries
+    // on through every figure made from it.
     if (m_staleInputs & StaleScope) {
         selectLines();
         setColumn(sheetcol::statementType, m_statementType->currentText());
-        if (!runSequence(sequences::carriedOn(sequences::recomputationChain()))) return false;
+        if (!runSequence(sequences::recomputationChain())) return false;
     } else if (m_staleInputs & StaleType) {
-        if (!runSequence(sequences::carriedOn(sequences::statementTypeChosen()))) return false;
+        if (!runSequence(sequences::statementTypeChosen())) return false;
     }
+    if ((m_staleInputs & StaleGross) && !runSequence(sequences::grossFigures())) return false;
     if ((m_staleInputs & StaleValueAddedTax) && !runSequence(sequences::employerInsurance())) return false;
     if ((m_staleInputs & StaleStatus) && !runSequence(sequences::projectStatus())) return false;
+    if ((m_staleInputs & StaleRates) && !runSequence(sequences::prepaymentRates())) return false;
     return true;
+}
+
+void ContractualCoverWindow::inputLeft(QWidget *left, QWidget *now) {
+    // Only a move between the window's own boxes leaves an input: a message or a list popping up over it, or another
+    // window taking the keys, does not, and the figures wait until the box is left within the window or saved.
+    if (!m_staleInputs || m_running || m_leaving || !left || !now || left->window() != this || now->window() != this)
+        return;
+    const QScopedValueRollback leaving(m_leaving, true);
+    // Made into the row as they are shown; the next save writes them.
+    remakeFigures(true);
 }
 
 void ContractualCoverWindow::lookUpSourceTitle() {

@@ -163,8 +163,10 @@ ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *pa
     // The sheet's figures made of its own columns follow them as they are typed and are worked out again whenever it
     // is written, whatever wrote them, so that none ever stands apart from the figures it is made of.
     for (const RowFormula &formula : sheetFormulas()) addRowTotal({formula});
-    m_focusWatch =
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { recolourFocus(now); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        recolourFocus(now);
+        inputLeft(old, now);
+    });
     connect(m_sheets, &db::RecordCursor::currentChanged, this, [this] {
         m_panelFigures.clear(); // they were computed for the sheet left
         m_staleInputs = 0;      // a sheet read holds the figures it was stored with
@@ -181,6 +183,8 @@ ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *pa
         if (field == sheetcol::statementType) m_staleInputs |= StaleType;
         if (field == sheetcol::valueAddedTaxApplies) m_staleInputs |= StaleValueAddedTax;
         if (field == sheetcol::projectStatus) m_staleInputs |= StaleStatus;
+        if (field == sheetcol::cumulativeWork || field == sheetcol::previousWork) m_staleInputs |= StaleGross;
+        if (field == sheetcol::currentPercent || field == sheetcol::priorPercent) m_staleInputs |= StaleRates;
     });
     recolourFocus(nullptr);
 }
@@ -601,7 +605,7 @@ void ContractualCoverWindow::buildEnterOrder() {
     to(u"cod_tamin_atbar"_s, u"fasl_pardakht"_s, {}, [this] { lookUpSourceTitle(); });
     to(u"fasl_pardakht"_s, u"vaziat_proje"_s);
     to(u"vaziat_proje"_s, u"darsad_pardakhti_p_p"_s, [this] { remakeFigures(); });
-    to(u"darsad_pardakhti_p_p"_s, u"afzode_3"_s);
+    to(u"darsad_pardakhti_p_p"_s, u"afzode_3"_s, [this] { remakeFigures(); });
     to(u"afzode_3"_s, u"afzode2"_s);
     to(u"afzode_4"_s, u"afzode2"_s);
     to(u"afzode2"_s, u"afzode_6"_s);
@@ -609,7 +613,7 @@ void ContractualCoverWindow::buildEnterOrder() {
     to(u"afzode_8"_s, u"afzode_9"_s);
     to(u"afzode_9"_s, u"sod"_s);
     to(u"sod"_s, u"10vaj_zaman"_s, [this] { runSequence(sequences::lateCompensation()); });
-    to(u"darsad_pardakhti_p_p_s"_s, u"10vaj_zaman"_s);
+    to(u"darsad_pardakhti_p_p_s"_s, u"10vaj_zaman"_s, [this] { remakeFigures(); });
     const QList<QPair<QString, QString>> column = {{u"10vaj_zaman"_s, u"10vajh_zaman_asnad"_s},
                                                    {u"10vajh_zaman_asnad"_s, u"5vaj_zaman"_s},
                                                    {u"5vaj_zaman"_s, u"5vajh_zaman_asnad"_s},

@@ -113,6 +113,9 @@ private:
     // The figures whose inputs changed since they were made made again; false when a run stopped. With `intoTheWrite`
     // the runs leave the row to the write under way rather than writing it themselves.
     bool remakeFigures(bool intoTheWrite = false);
+    // The focus moved from `left` to `now`: an input left, however it was left (Tab, a click, Enter), shows the figures
+    // made from it at once.
+    void inputLeft(QWidget *left, QWidget *now);
     void unlockPreviousWork();
     void showDeductionsPanel();
     void splitToBonds(const QString &cashColumn, const QString &bondColumn, bool insurance);
@@ -125,7 +128,7 @@ private:
 
     // The sequences.
     // The steps over the current sheet; what they compute goes into the row, or into `computed` when one is given.
-    bool runSequence(const QList<Step> &steps, QVariantMap *computed = nullptr);
+    bool runSequence(const QList<Step> &given, QVariantMap *computed = nullptr);
     // A figure of the deductions panel: as the panel computed it, or as the row holds it.
     qint64 panelAmount(const QString &column) const;
     // The current sheet with total deductions and net payable recomputed for a print: written into the row where
@@ -160,10 +163,19 @@ private:
     bool m_settingScope = false; // the opening steps select the project scope; no figure is made again for it
     bool m_intoTheWrite = false; // the runs' figures go with a write under way (see remakeFigures)
     // Inputs of the computed figures that are no part of a declared figure (the line scope, the statement type, the
-    // value added tax mark, the project status), changed since the figures were last made from them: each is made
-    // again where its change is complete (a tick, a pick, Enter) and, whatever is left, before the sheet is saved.
-    enum StaleInput { StaleScope = 1, StaleType = 2, StaleValueAddedTax = 4, StaleStatus = 8 };
+    // cumulative and previous work beyond the gross, the value added tax mark, the project status, the prepayment
+    // percentages), changed since the figures were last made from them: each is made again where its change is
+    // complete (a tick, a pick, Enter, the box left) and, whatever is left, before the sheet is saved.
+    enum StaleInput {
+        StaleScope = 1,
+        StaleType = 2,
+        StaleValueAddedTax = 4,
+        StaleStatus = 8,
+        StaleGross = 16,
+        StaleRates = 32
+    };
     int m_staleInputs = 0;
+    bool m_leaving = false;          // the figures of an input left are being made
     bool m_dateRefused = false;      // the last write asked for the remittance date
     qint64 m_chosenId = 0;           // a search's choice waiting for the sheets to open
     CoverSheet *m_running = nullptr; // the sheet of the sequence being run

@@ -72,13 +72,19 @@ QList<Step> projectStatus() {
     return {Step::Retention10, Step::Retention5, Step::TotalDeductions, Step::NetPayable, Step::PostAndReturn};
 }
 
+QList<Step> prepaymentRates() {
+    return {Step::PrepaymentSettlement, Step::TotalDeductions, Step::NetPayable};
+}
+
 QList<Step> grossFigures() {
     // What the cumulative work's Enter runs besides the window's steps, leaving out the copies and the payments that
-    // read no gross; the prepayment analysis stays, for the percentage the settlement reads.
-    static const QList<Step> readNoGross = {Step::Save,          Step::LineScopeSelection,     Step::Notice,
-                                            Step::PostAndReturn, Step::FocusEmployerInsurance, Step::EditState,
-                                            Step::TaxStep,       Step::ContractStatusCopy,     Step::PaymentSourceCopy,
-                                            Step::PaidSoFar,     Step::RemainingBefore};
+    // read no gross. The settlement reads the percentages the sheet holds: a percentage typed stands until a chain
+    // works it out again from the lines.
+    static const QList<Step> readNoGross = {
+        Step::Save,          Step::LineScopeSelection,     Step::Notice,
+        Step::PostAndReturn, Step::FocusEmployerInsurance, Step::EditState,
+        Step::TaxStep,       Step::ContractStatusCopy,     Step::PaymentSourceCopy,
+        Step::PaidSoFar,     Step::RemainingBefore,        Step::PrepaymentAnalysis};
     QList<Step> s = cumulativeWork();
     s.removeIf([](Step step) { return readNoGross.contains(step); });
     return s;
@@ -203,6 +209,9 @@ bool SequenceRunner::runStep(Step step) {
     case Step::RemainingAfter:
         ContractPayments::remainingAfter(m_sheet);
         return true;
+    case Step::PrepaymentSettlement:
+        ContractPayments::prepaymentSettlement(m_sheet);
+        return true;
     case Step::ContractStatusCopy:
         m_sheet.setText(sheetcol::projectStatus, contract().found ? contract().projectStatus : QString());
         return true;
@@ -228,9 +237,6 @@ bool SequenceRunner::runStep(Step step) {
         return true;
     case Step::PrepaymentAnalysis:
         payments.prepaymentAnalysis();
-        return true;
-    case Step::PrepaymentSettlement:
-        payments.prepaymentSettlement();
         return true;
     default:
         return true;

@@ -57,9 +57,10 @@ QList<Step> contractNumberEnter();
 QList<Step> deductionsPanel();     // the "deductions" command
 QList<Step> statementTypeChosen(); // after the type is written into the row
 QList<Step> projectStatus();       // the retentions the project status decides, and what is made of them
+QList<Step> prepaymentRates();     // the settlements of the prepayment percentages, and what is made of them
 // Every figure made from the gross, in the order the cumulative work's Enter makes them: the gross, the employer
-// insurance, the retentions, the insurance, the prepayment settlements (with the percentage they read), the value added
-// tax, and the totals made of them.
+// insurance, the retentions, the insurance, the prepayment settlements, the value added tax, and the totals made of
+// them.
 QList<Step> grossFigures();
 // The steps, carried on through every figure made from the gross when they move it (the previous work, the gross)
 // and leave one of those figures out after: an input's sequence ends where the cumulative work's Enter would.

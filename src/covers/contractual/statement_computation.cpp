@@ -33,8 +33,7 @@ WideInt StatementComputation::insuranceOf(qint64 gross) {
 }
 
 void StatementComputation::gross() {
-    const WideInt g = sheetFigure(sheetformula::gross(), m_sheet);
-    if (m_sheet.setComputedAmount(sheetcol::gross, g)) m_state.grossCopy = qint64(g);
+    m_sheet.setComputedAmount(sheetcol::gross, sheetFigure(sheetformula::gross(), m_sheet));
 }
 
 void StatementComputation::employerInsurance() {

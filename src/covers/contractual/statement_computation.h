@@ -8,11 +8,9 @@
 
 namespace vartash::covers {
 
-// What the window keeps between steps besides the row: the working copy of the gross amount (read by the
-// prepayment settlement), the current-year percentage in hundredths and the total paid T.
+// What the window keeps between steps besides the row: the total paid T. Every other figure a step reads is the
+// row's, as its boxes show it.
 struct ChainState {
-    qint64 grossCopy = 0;
-    qint64 currentPercentHundredths = 0; // 0: the empty percentage
     qint64 totalPaid = 0;
 };
 
@@ -20,7 +18,7 @@ class StatementComputation {
 public:
     StatementComputation(CoverSheet &sheet, ChainState &state) : m_sheet(sheet), m_state(state) {}
 
-    void gross();             // mablag_navije := cumulative − previous work; also the working copy
+    void gross();             // mablag_navije := cumulative − previous work
     void employerInsurance(); // 5beme_karfarma := P(gross, 5)
     void valueAddedTax();     // the six tax columns := P(gross, rate) when `afzode` is not empty, else 0
     void statementTotal();    // the six + sod + gross + employer insurance − kasr_p_sanavati
