@@ -618,6 +618,18 @@ TEST_F(Table, sortRadiosSearchAndSortKeys) {
     EXPECT_EQ(cursor->text(u"Shahr"_s), u"اراك"_s); // the current row is kept
 }
 
+// Ordered by a title, a list orders by the name: one name's spellings together, by their codes, never split by
+// another name.
+TEST_F(Table, aTitleOrdersByTheNameAndOneNamesRowsByTheirCodes) {
+    insertRows(u"shahr"_s, u"Cod"_s, u"Shahr"_s, {{3, u"ماكو"_s}, {1, u"ما کو"_s}, {2, u"مامقان"_s}, {4, u"ماکو"_s}});
+    LookupEditorWindow *window = openFromMainWindow(u"Tform6"_s);
+    window->findChild<QRadioButton *>(u"RadioButton2"_s)->click();
+    db::RecordCursor *cursor = window->recordCursor();
+    QStringList codes;
+    for (int row = 0; row < cursor->rowCount(); ++row) codes << cursor->valueAt(row, u"Cod"_s).toString();
+    EXPECT_EQ(codes, (QStringList{u"2"_s, u"1"_s, u"3"_s, u"4"_s}));
+}
+
 // Print hands the rows and the date of the day to the kit's print helper, which shows the preview.
 TEST_F(Table, printHandsTheRowsAndTheDateOfTheDayToThePreview) {
     insertRows(u"Manb"_s, u"Cod"_s, u"Manb"_s, {{1, u"الف"_s}, {2, u"ب"_s}});
