@@ -500,13 +500,13 @@ struct SpellingCase {
 
 TEST_F(Table, aListJoinedByItsTitleRefusesASecondSpellingOfATitleAnotherRowHolds) {
     const SpellingCase cases[] = {
-        {"Tform6", u"خوي"_s, u"خوی"_s, false, true},                  // Persian yeh for Arabic
-        {"Tform6", u"ما كو"_s, u"ماکو"_s, true, true},                // no blank, Persian kaf
-        {"Tform6", u"ماکو"_s, u"ما\u200cکو"_s, false, true},          // a non-joiner
-        {"Tform6", u"خوي"_s, u"خوی سفلی"_s, false, false},            // another name
+        {"Tform6", u"خوي"_s, u"خوی"_s, false, true},                   // Persian yeh for Arabic
+        {"Tform6", u"ما كو"_s, u"ماکو"_s, true, true},                 // no blank, Persian kaf
+        {"Tform6", u"ماکو"_s, u"ما\u200cکو"_s, false, true},           // a non-joiner
+        {"Tform6", u"خوي"_s, u"خوی سفلی"_s, false, false},             // another name
         {"Tform4", u"ملي ابلاغي"_s, u"ملی\u00a0ابلاغی"_s, true, true}, // a no-break space
         {"Tform4", u"استاني"_s, u"استانـی"_s, false, true},            // a tatweel
-        {"Tform72", u"شركت الف"_s, u"شرکت الف"_s, false, false},      // joined by code
+        {"Tform72", u"شركت الف"_s, u"شرکت الف"_s, false, false},       // joined by code
         {"Tform14", u"هزينه"_s, u"هزینه"_s, false, false},
         {"Tform7", u"در دست اجرا"_s, u"دردست اجرا"_s, false, false},
     };

@@ -74,7 +74,6 @@ protected:
         addProject(u"1003"_s, kProject1003, 1000, 500);
         addProject(u"2001"_s, kOtherStored, 700, 70);
     }
-
 };
 
 TEST_F(CountyLetterForms, everyCountyReportCountsTheCountyOnceWithAllItsRows) {
@@ -189,7 +188,8 @@ protected:
 TEST_F(CountyNameHeldTwice, everyReportJoinsTheNameToItsFirstRowOnceAndSaysSo) {
     // Hand-computed: «خوي» 14,000 of credit and 800 paid (projects 1001 and 1010), «ماکو» 700 and 70.
     QString error, notice;
-    const auto chapters = BalanceByChapterRules::runChapters(db, BalanceBase::Credit, std::nullopt, {}, &error, &notice);
+    const auto chapters =
+        BalanceByChapterRules::runChapters(db, BalanceBase::Credit, std::nullopt, {}, &error, &notice);
     ASSERT_TRUE(chapters) << error.toStdString();
     namesTheRowsTakenAsOne(notice);
     const report::ReportDataset rows = BalanceByChapterRules::chapterRows(*chapters);
@@ -255,7 +255,8 @@ TEST_F(CountyNameHeldTwice, theTreasuryDocumentsOfASourceTitleHeldTwiceSayWhichS
     insert(u"Manb"_s, {{"Cod", 1}, {"Manb", u"استاني"_s}});
     insert(u"Manb"_s, {{"Cod", 60}, {"Manb", u"استانی"_s}});
     insert(u"Manb"_s, {{"Cod", 2}, {"Manb", u"ملي"_s}});
-    ASSERT_TRUE(query.exec(u"UPDATE atbar_ablagi SET onvan_manb = CASE proje WHEN '1010' THEN 'استانی' ELSE 'استاني' END"_s));
+    ASSERT_TRUE(
+        query.exec(u"UPDATE atbar_ablagi SET onvan_manb = CASE proje WHEN '1010' THEN 'استانی' ELSE 'استاني' END"_s));
     ASSERT_TRUE(query.exec(u"UPDATE zir_form_sabt_hazina SET onvan_manb = CASE proje WHEN '1010' THEN 'استانی' ELSE "
                            "'استاني' END, noe_pardakht = 'اسناد خزانه'"_s));
     chapters::TreasuryDocumentsRequest request{u"استانی"_s, u"اسناد خزانه"_s, u"10"_s};

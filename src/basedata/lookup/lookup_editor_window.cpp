@@ -390,7 +390,8 @@ void LookupEditorWindow::sortByCurrentColumn() {
 void LookupEditorWindow::applySort(const QString &column) {
     m_order = column;
     // A title orders by the name (the cursor folds it), one name's rows by their codes.
-    m_cursor->setOrderBy(column == m_member.codeColumn ? QStringList{column} : QStringList{column, m_member.codeColumn});
+    m_cursor->setOrderBy(column == m_member.codeColumn ? QStringList{column}
+                                                       : QStringList{column, m_member.codeColumn});
     if (m_cursor->isOpen()) {
         m_grid->commitCell();
         m_cursor->refresh();

@@ -72,9 +72,9 @@ struct LookupMember {
     // Rows elsewhere are joined to this list by its title (the counties, the sources): a title that folds like another
     // row's (nameAsMatched) is refused as a unique key would refuse it, naming the row that holds it.
     bool titleIsKey = false;
-    QString printTemplate;              // resource path of the printout; empty for none
-    QString listTitle;                  // title printed over the list (also the chapter page's title)
-    QStringList printTitles;            // column titles of the printout
+    QString printTemplate;   // resource path of the printout; empty for none
+    QString listTitle;       // title printed over the list (also the chapter page's title)
+    QStringList printTitles; // column titles of the printout
 };
 
 // Every member, in the order of the main window's base-data panel.

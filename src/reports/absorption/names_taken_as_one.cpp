@@ -17,7 +17,8 @@ std::optional<QList<ListRow>> readListRows(const QSqlDatabase &db, const QString
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
                         .arg(db::quoteIdentifier(dialect, codeColumn), db::quoteIdentifier(dialect, titleColumn),
-                             db::quoteIdentifier(dialect, table), db::quoteIdentifier(dialect, QStringLiteral("ID"))))) {
+                             db::quoteIdentifier(dialect, table),
+                             db::quoteIdentifier(dialect, QStringLiteral("ID"))))) {
         if (error) *error = query.lastError().text();
         return std::nullopt;
     }
@@ -25,13 +26,16 @@ std::optional<QList<ListRow>> readListRows(const QSqlDatabase &db, const QString
     while (query.next()) {
         const QVariant code = query.value(0);
         const std::optional<qint64> number = code.isNull() ? std::nullopt : tryParseAmount(code.toString());
-        rows.append({code.isNull() ? QString() : number ? plainAmount(*number) : code.toString(),
+        rows.append({code.isNull() ? QString()
+                     : number      ? plainAmount(*number)
+                                   : code.toString(),
                      query.value(1).toString()});
     }
     return rows;
 }
 
-QString namesTakenAsOne(const QString &listCaption, const QList<ListRow> &rows, const std::optional<QString> &onlyName) {
+QString namesTakenAsOne(const QString &listCaption, const QList<ListRow> &rows,
+                        const std::optional<QString> &onlyName) {
     QStringList titles;
     for (const ListRow &row : rows) titles << row.title;
     const OneRowPerName one(titles);

@@ -61,8 +61,8 @@ report::ReportDataset treasuryDocumentsDataset(const QVector<TreasuryDocumentsRo
 
 std::optional<QVector<TreasuryDocumentsRow>> TreasuryDocumentsRules::run(const QSqlDatabase &db,
                                                                          const TreasuryDocumentsRequest &request,
-                                                                         const ReportProgress &progress,
-                                                                         QString *error, QString *notice) {
+                                                                         const ReportProgress &progress, QString *error,
+                                                                         QString *notice) {
     const bool byProject = request.plan.has_value();
     QVector<TreasuryDocumentsRow> rows;
     absorption::AbsorptionResult lines;
@@ -76,8 +76,8 @@ std::optional<QVector<TreasuryDocumentsRow>> TreasuryDocumentsRules::run(const Q
         if (!read) return std::nullopt;
         rows = std::move(*read);
         if (notice) {
-            const auto sources = readListRows(db, QStringLiteral("Manb"), QStringLiteral("Cod"), QStringLiteral("Manb"),
-                                              error);
+            const auto sources =
+                readListRows(db, QStringLiteral("Manb"), QStringLiteral("Cod"), QStringLiteral("Manb"), error);
             if (!sources) return std::nullopt;
             *notice = namesTakenAsOne(QStringLiteral("جدول منابع اعتباري"), *sources, request.sourceTitle);
         }

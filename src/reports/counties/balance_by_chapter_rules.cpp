@@ -127,8 +127,8 @@ const QStringList &BalanceByChapterRules::nationalSources() {
 
 std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const QSqlDatabase &db, BalanceBase base,
                                                                          const std::optional<QString> &source,
-                                                                         const ReportProgress &progress,
-                                                                         QString *error, QString *notice) {
+                                                                         const ReportProgress &progress, QString *error,
+                                                                         QString *notice) {
     // All figures from one snapshot, which ends before the write.
     CountySnapshot snapshot(db);
     if (!snapshot.ok()) {
@@ -264,9 +264,9 @@ report::ReportDataset BalanceByChapterRules::chapterRows(const QVector<CountyBal
     return rows;
 }
 
-std::optional<QVector<CountyOverall>>
-BalanceByChapterRules::runOverall(const QSqlDatabase &db, const ReportProgress &progress, QString *error,
-                                  QString *notice) {
+std::optional<QVector<CountyOverall>> BalanceByChapterRules::runOverall(const QSqlDatabase &db,
+                                                                        const ReportProgress &progress, QString *error,
+                                                                        QString *notice) {
     // All figures from one snapshot, which ends before the write.
     CountySnapshot snapshot(db);
     if (!snapshot.ok()) {

@@ -150,8 +150,7 @@ std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlData
         const QString matched = db::nameAsMatched(c.county.name);
         const std::array<AmountSum, 2> sums = c.county.stands ? creditOf.value(matched) : std::array<AmountSum, 2>{};
         const AmountSum credit = AmountSum(sums[0]).add(sums[1].wide());
-        const std::array<AmountSum, 4> paidSums =
-            c.county.stands ? paidOf.value(matched) : std::array<AmountSum, 4>{};
+        const std::array<AmountSum, 4> paidSums = c.county.stands ? paidOf.value(matched) : std::array<AmountSum, 4>{};
         RefusedKey past = countyKey(c.county);
         if (!credit.fits()) past.figures << figureAt(QStringLiteral("اعتبار پیمانی+ امانی"), credit.wide());
         if (const auto wide =

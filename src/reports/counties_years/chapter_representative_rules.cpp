@@ -90,14 +90,14 @@ RefusedKey chapterKey(const ChapterFigures &chapter) {
 
 } // namespace
 
-std::optional<QVector<ChapterFigures>>
-ChapterRepresentativeRules::run(const QSqlDatabase &db, const ChapterCriteria &criteria, QString *error,
-                                QString *notice) {
+std::optional<QVector<ChapterFigures>> ChapterRepresentativeRules::run(const QSqlDatabase &db,
+                                                                       const ChapterCriteria &criteria, QString *error,
+                                                                       QString *notice) {
     auto chapters = readChapters(db, error);
     if (!chapters) return std::nullopt;
     if (notice && !criteria.county.isEmpty()) {
-        const auto counties = readListRows(db, QStringLiteral("shahr"), QStringLiteral("Cod"), QStringLiteral("Shahr"),
-                                           error);
+        const auto counties =
+            readListRows(db, QStringLiteral("shahr"), QStringLiteral("Cod"), QStringLiteral("Shahr"), error);
         if (!counties) return std::nullopt;
         *notice = namesTakenAsOne(kCountyTable, *counties, criteria.county);
     }
