@@ -54,4 +54,32 @@ bool nameHolds(QStringView text, QStringView wanted) {
     return wanted.isEmpty() || nameAsMatched(text).contains(wanted);
 }
 
+OneRowPerName::OneRowPerName(const QStringList &namesInOrder) {
+    m_standing.reserve(namesInOrder.size());
+    QHash<qsizetype, qsizetype> twiceAt; // standing row -> its place in m_twice
+    for (qsizetype row = 0; row < namesInOrder.size(); ++row) {
+        const QString matched = nameAsMatched(namesInOrder.at(row));
+        const auto found = m_rowOf.constFind(matched);
+        if (found == m_rowOf.cend()) {
+            m_rowOf.insert(matched, row);
+            m_standing.append(row);
+            continue;
+        }
+        const qsizetype standing = *found;
+        m_standing.append(standing);
+        auto at = twiceAt.constFind(standing);
+        if (at == twiceAt.cend()) {
+            at = twiceAt.insert(standing, m_twice.size());
+            m_twice.append(QList<qsizetype>{standing});
+        }
+        m_twice[*at].append(row);
+    }
+}
+
+std::optional<qsizetype> OneRowPerName::rowOf(QStringView name) const {
+    const auto found = m_rowOf.constFind(nameAsMatched(name));
+    if (found == m_rowOf.cend()) return std::nullopt;
+    return *found;
+}
+
 } // namespace vartash

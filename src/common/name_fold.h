@@ -4,10 +4,14 @@
 // is found by a window's find and counted once by every report.
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
+#include <optional>
 
 namespace vartash {
 
@@ -30,5 +34,28 @@ QString nameAsMatched(QStringView name);
 
 // Whether the matched form of `text` holds `wanted`, itself a text in its matched form (an empty one is held by any).
 bool nameHolds(QStringView text, QStringView wanted);
+
+// The rows of a list others join by its name (the counties, the sources ...), one row per name. Rows whose names fold
+// alike are one name, and the row first in the list's order stands for them all: every list is read in the order of
+// its `ID` (its code where it has no `ID`), so the row of the smallest `ID`. Every join of rows to such a list by a
+// name goes to the row standing for it; the others of its name take nothing, and a report names them
+// (heldMoreThanOnce).
+class OneRowPerName {
+public:
+    // The list's names in its order.
+    explicit OneRowPerName(const QStringList &namesInOrder);
+    // The row standing for row `row`'s name: `row` itself, or an earlier row of the same name.
+    qsizetype standingFor(qsizetype row) const { return m_standing.at(row); }
+    bool stands(qsizetype row) const { return m_standing.at(row) == row; }
+    // The row standing for a name, found by its matched form; none when no row holds it.
+    std::optional<qsizetype> rowOf(QStringView name) const;
+    // Every name held by more than one row: its rows in the list's order, the standing one first.
+    const QList<QList<qsizetype>> &heldMoreThanOnce() const { return m_twice; }
+
+private:
+    QList<qsizetype> m_standing;
+    QHash<QString, qsizetype> m_rowOf; // matched form -> standing row
+    QList<QList<qsizetype>> m_twice;
+};
 
 } // namespace vartash

@@ -643,7 +643,7 @@ QString Select::sql(Dialect dialect) const {
     s += QStringLiteral(" FROM ") + quoteIdentifier(dialect, table) + where.whereClause(dialect);
     if (!orderBy.isEmpty()) {
         QStringList parts;
-        for (const QString &o : orderBy) parts << orderTermSql(dialect, o);
+        for (const QString &o : orderBy) parts << orderTermSql(dialect, o, table);
         s += QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
     }
     if (limit > 0 && dialect == Dialect::Sqlite) s += QStringLiteral(" LIMIT %1").arg(limit);
@@ -661,13 +661,17 @@ QString byDate(const QString &column, bool descending) {
     return column + kByDate + (descending ? QString(kDescending) : QString());
 }
 
-QString orderTermSql(Dialect dialect, const QString &term) {
+QString orderTermSql(Dialect dialect, const QString &term, const QString &table) {
     const bool desc = term.endsWith(kDescending, Qt::CaseInsensitive);
     QString name = desc ? term.left(term.size() - kDescending.size()) : term;
     const bool date = name.endsWith(kByDate);
     if (date) name.chop(kByDate.size());
     const QString column = quoteIdentifier(dialect, name);
-    return (date ? dateOrderKeySql(dialect, column) : column) + (desc ? QStringLiteral(" DESC") : QString());
+    const bool aName = !date && !table.isEmpty() && columnContents(table, name) == ColumnContents::Name;
+    return (date    ? dateOrderKeySql(dialect, column)
+            : aName ? nameAsMatchedSql(dialect, column)
+                    : column) +
+           (desc ? QStringLiteral(" DESC") : QString());
 }
 
 bool Select::exec(const QSqlDatabase &db, QSqlQuery &query, QString *error) const {

@@ -140,8 +140,10 @@ struct Select {
 
 // An order term for Select::orderBy and RecordCursor::setOrderBy that sorts a date column in century order.
 QString byDate(const QString &column, bool descending = false);
-// The SQL of one order term: "col", "col DESC", or a byDate() term (the order key of the column).
-QString orderTermSql(Dialect dialect, const QString &term);
+// The SQL of one order term: "col", "col DESC", or a byDate() term (the order key of the column). Given the table the
+// statement reads, a column it declares a name (db/column_contents.h) orders by its matched form (nameAsMatchedSql), so
+// that the spellings of one name sit together and apart from every other name.
+QString orderTermSql(Dialect dialect, const QString &term, const QString &table = {});
 
 // The value of `column` in the first row by `ID` that `where` finds in `table`; nullopt when there is none, or on a
 // database error (*error set then).

@@ -227,7 +227,7 @@ RecordCursor::RowsRead RecordCursor::rowsRead(const Condition &where, const QStr
     QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                   quoteIdentifier(d, m_table) + where.whereClause(d);
     QStringList order;
-    for (const QString &o : orderBy) order << orderTermSql(d, o);
+    for (const QString &o : orderBy) order << orderTermSql(d, o, m_table);
     // Without an order of its own the cursor keeps the table's stored order.
     if (order.isEmpty() && !m_identityColumn.isEmpty())
         order << quoteIdentifier(d, m_identityColumn);

@@ -487,6 +487,86 @@ TEST_F(Table, writtenRowsCarryTheStampTheirEditorWrites) {
     }
 }
 
+// A list whose rows others join by its title holds each name once: a title that folds like another row's is refused,
+// typed as a row's new title or into a new row, naming the row that holds it, and nothing is written; another name is
+// taken, and the lists joined by code keep taking every title.
+struct SpellingCase {
+    const char *window;
+    QString held;  // the title row 1 holds
+    QString typed; // typed as row 3's new title, or into a new row
+    bool newRow;
+    bool refused;
+};
+
+TEST_F(Table, aListJoinedByItsTitleRefusesASecondSpellingOfATitleAnotherRowHolds) {
+    const SpellingCase cases[] = {
+        {"Tform6", u"خوي"_s, u"خوی"_s, false, true},                   // Persian yeh for Arabic
+        {"Tform6", u"ما كو"_s, u"ماکو"_s, true, true},                 // no blank, Persian kaf
+        {"Tform6", u"ماکو"_s, u"ما\u200cکو"_s, false, true},           // a non-joiner
+        {"Tform6", u"خوي"_s, u"خوی سفلی"_s, false, false},             // another name
+        {"Tform4", u"ملي ابلاغي"_s, u"ملی\u00a0ابلاغی"_s, true, true}, // a no-break space
+        {"Tform4", u"استاني"_s, u"استانـی"_s, false, true},            // a tatweel
+        {"Tform72", u"شركت الف"_s, u"شرکت الف"_s, false, false},       // joined by code
+        {"Tform14", u"هزينه"_s, u"هزینه"_s, false, false},
+        {"Tform7", u"در دست اجرا"_s, u"دردست اجرا"_s, false, false},
+    };
+    for (const SpellingCase &c : cases) {
+        const QString name = QString::fromLatin1(c.window);
+        const basedata::LookupMember &member = *basedata::findLookupMember(name);
+        QSqlQuery(db).exec(u"DELETE FROM %1"_s.arg(member.table));
+        insertRows(member.table, member.codeColumn, member.titleColumn, {{1, c.held}, {3, u"قبلي"_s}});
+        LookupEditorWindow *window = openFromMainWindow(name);
+        unlock(window);
+        ui::GridEditor *grid = window->grid();
+        if (c.newRow) {
+            window->findChild<QAbstractButton *>(u"BitBtn4"_s)->click();
+            typeInCell(grid, u"7"_s);
+        } else {
+            window->recordCursor()->last(); // row 3, the codes in order
+            grid->focusField(member.codeColumn);
+        }
+        pressEnter(grid);
+        typeInCell(grid, c.typed);
+        QString last;
+        for (const basedata::LookupColumn &column : member.columns)
+            if (column.enterWalk) last = column.field;
+        while (grid->currentField() != last) pressEnter(grid);
+        modalsSeen.clear();
+        if (c.refused) answerInOrder({press(QMessageBox::Ok)});
+        pressEnter(grid);
+        const QString typedAt = c.newRow ? u"7"_s : u"3"_s;
+        const QString written = rowWhere(member.table, member.codeColumn, typedAt).value(member.titleColumn).toString();
+        if (c.refused) {
+            ASSERT_EQ(modalsSeen.size(), 1u) << c.window;
+            EXPECT_TRUE(modalsSeen[0].text.contains(u"رديف كد 1 آن را «%1»"_s.arg(c.held))) << c.window;
+            EXPECT_EQ(written, c.newRow ? QString() : u"قبلي"_s) << c.window;
+        } else {
+            EXPECT_TRUE(modalsSeen.empty()) << c.window;
+            EXPECT_EQ(written, c.typed) << c.window;
+        }
+        window->recordCursor()->cancel();
+        window->closeEditor();
+    }
+}
+
+// A list that already holds a name twice keeps every other edit of those rows: only a new or changed title is held
+// against the others.
+TEST_F(Table, aRowOfANameHeldTwiceKeepsItsOtherEdits) {
+    insertRows(u"shahr"_s, u"Cod"_s, u"Shahr"_s, {{1, u"خوي"_s}, {2, u"خوی"_s}});
+    LookupEditorWindow *window = openFromMainWindow(u"Tform6"_s);
+    unlock(window);
+    ui::GridEditor *grid = window->grid();
+    modalsSeen.clear();
+    window->recordCursor()->last();
+    grid->focusField(u"Cod"_s);
+    pressEnter(grid);
+    pressEnter(grid);
+    typeInCell(grid, u"0441"_s);
+    pressEnter(grid);
+    EXPECT_TRUE(modalsSeen.empty());
+    EXPECT_EQ(rowWhere(u"shahr"_s, u"Cod"_s, 2).value(u"tel1"_s).toString(), u"0441"_s);
+}
+
 TEST_F(Table, aClickRemovesARowWithoutCodeOnlyForAUserWhoMayDelete) {
     insertRows(u"Manb"_s, u"Cod"_s, u"Manb"_s, {{1, u"الف"_s}, {QVariant(), u"بي كد"_s}, {3, u"ج"_s}});
     signIn(u"false"_s, u"false"_s, {});
@@ -536,6 +616,18 @@ TEST_F(Table, sortRadiosSearchAndSortKeys) {
     key(window, Qt::Key_F10);
     EXPECT_EQ(cursor->valueAt(2, u"Shahr"_s).toString(), u"ساوه"_s);
     EXPECT_EQ(cursor->text(u"Shahr"_s), u"اراك"_s); // the current row is kept
+}
+
+// Ordered by a title, a list orders by the name: one name's spellings together, by their codes, never split by
+// another name.
+TEST_F(Table, aTitleOrdersByTheNameAndOneNamesRowsByTheirCodes) {
+    insertRows(u"shahr"_s, u"Cod"_s, u"Shahr"_s, {{3, u"ماكو"_s}, {1, u"ما کو"_s}, {2, u"مامقان"_s}, {4, u"ماکو"_s}});
+    LookupEditorWindow *window = openFromMainWindow(u"Tform6"_s);
+    window->findChild<QRadioButton *>(u"RadioButton2"_s)->click();
+    db::RecordCursor *cursor = window->recordCursor();
+    QStringList codes;
+    for (int row = 0; row < cursor->rowCount(); ++row) codes << cursor->valueAt(row, u"Cod"_s).toString();
+    EXPECT_EQ(codes, (QStringList{u"2"_s, u"1"_s, u"3"_s, u"4"_s}));
 }
 
 // Print hands the rows and the date of the day to the kit's print helper, which shows the preview.

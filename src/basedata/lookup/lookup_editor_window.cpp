@@ -389,7 +389,9 @@ void LookupEditorWindow::sortByCurrentColumn() {
 
 void LookupEditorWindow::applySort(const QString &column) {
     m_order = column;
-    m_cursor->setOrderBy({m_order});
+    // A title orders by the name (the cursor folds it), one name's rows by their codes.
+    m_cursor->setOrderBy(column == m_member.codeColumn ? QStringList{column}
+                                                       : QStringList{column, m_member.codeColumn});
     if (m_cursor->isOpen()) {
         m_grid->commitCell();
         m_cursor->refresh();
@@ -473,6 +475,27 @@ void LookupEditorWindow::commitRow() {
     }
     m_enterStep = 0;
     m_grid->focusField(m_member.codeColumn);
+}
+
+bool LookupEditorWindow::checkInTransaction(const QSqlDatabase &db, QString *error, bool *refused) {
+    if (!m_member.titleIsKey) return true;
+    // A new title, or one changed, is held against every workstation's rows; a row whose title stays as it was
+    // (one of two a list held before titles were refused) keeps every other edit.
+    const QString title = m_cursor->text(m_member.titleColumn);
+    const bool inserted = m_cursor->state() == db::RecordCursor::State::Insert;
+    if (!inserted && title == m_cursor->valueAt(m_cursor->position(), m_member.titleColumn).toString()) return true;
+    std::optional<HeldTitle> held;
+    if (!titleHeldByAnotherRow(db, m_member.table, m_member.codeColumn, m_member.titleColumn,
+                               m_cursor->identityColumn(), inserted ? QVariant() : m_cursor->identity(), title, &held,
+                               error))
+        return false;
+    if (!held) return true;
+    QString heading = m_member.titleColumn;
+    for (const LookupColumn &column : std::as_const(m_member.columns))
+        if (column.field == m_member.titleColumn) heading = column.title;
+    *error = texts::kTitleHeld.arg(heading, title, held->code, held->title);
+    *refused = true;
+    return false;
 }
 
 void LookupEditorWindow::cleanBlankCodes() {

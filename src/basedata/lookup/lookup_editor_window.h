@@ -41,6 +41,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool checkInTransaction(const QSqlDatabase &db, QString *error, bool *refused) override;
 
 private:
     void buildLayout();

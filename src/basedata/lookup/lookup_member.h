@@ -69,9 +69,12 @@ struct LookupMember {
     QList<SortChoice> sortRadios;       // radio buttons, the first selected at start
     QList<SortChoice> sortEntries;      // pop-up entries
     bool contractorFilter = false;      // code and name filter boxes
-    QString printTemplate;              // resource path of the printout; empty for none
-    QString listTitle;                  // title printed over the list (also the chapter page's title)
-    QStringList printTitles;            // column titles of the printout
+    // Rows elsewhere are joined to this list by its title (the counties, the sources): a title that folds like another
+    // row's (nameAsMatched) is refused as a unique key would refuse it, naming the row that holds it.
+    bool titleIsKey = false;
+    QString printTemplate;   // resource path of the printout; empty for none
+    QString listTitle;       // title printed over the list (also the chapter page's title)
+    QStringList printTitles; // column titles of the printout
 };
 
 // Every member, in the order of the main window's base-data panel.

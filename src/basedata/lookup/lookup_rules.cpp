@@ -2,7 +2,11 @@
 
 #include "common/amount.h"
 #include "common/name_fold.h"
+#include "db/dialect.h"
 #include "db/record_cursor.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace vartash::basedata {
 
@@ -48,6 +52,30 @@ int findLookupRow(const db::RecordCursor &rows, const QString &codeColumn, const
             return row;
     }
     return -1;
+}
+
+bool titleHeldByAnotherRow(const QSqlDatabase &db, const QString &table, const QString &codeColumn,
+                           const QString &titleColumn, const QString &identityColumn, const QVariant &self,
+                           const QString &title, std::optional<HeldTitle> *held, QString *error) {
+    held->reset();
+    if (nameAsMatched(title).isEmpty()) return true;
+    db::Condition where = db::Condition::nameEquals(table, titleColumn, title);
+    if (!self.isNull()) where &= db::Condition::notEquals(identityColumn, self);
+    const db::Dialect dialect = db::dialectOf(db);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT %1, %2 FROM %3%4 ORDER BY %5")
+                      .arg(db::quoteIdentifier(dialect, codeColumn), db::quoteIdentifier(dialect, titleColumn),
+                           db::quoteIdentifier(dialect, table), where.whereClause(dialect),
+                           db::quoteIdentifier(dialect, identityColumn)));
+    where.bind(query);
+    if (!query.exec()) {
+        if (error) *error = query.lastError().text();
+        return false;
+    }
+    if (query.next())
+        *held = HeldTitle{query.value(0).isNull() ? QString() : query.value(0).toString(), query.value(1).toString()};
+    return true;
 }
 
 QString rowCountText(int rows) {

@@ -30,6 +30,20 @@ std::optional<qint64> nextCode(const QSqlDatabase &db, const QString &table, con
 int findLookupRow(const db::RecordCursor &rows, const QString &codeColumn, const QString &titleColumn,
                   const QString &text, int from);
 
+// A row of a list, by its code and its title as stored.
+struct HeldTitle {
+    QString code;
+    QString title;
+};
+
+// Whether another row of `table` than the one whose identity (`identityColumn`) is `self` (null for a row not yet
+// written) holds a title that folds like `title` (nameAsMatched): into *held, the first such row by its identity, or
+// none. A title that folds to nothing is held by none. False with *error on a database error. Read inside the save's
+// transaction, so that every workstation's rows count.
+bool titleHeldByAnotherRow(const QSqlDatabase &db, const QString &table, const QString &codeColumn,
+                           const QString &titleColumn, const QString &identityColumn, const QVariant &self,
+                           const QString &title, std::optional<HeldTitle> *held, QString *error);
+
 // The row count as the editors show it: thousands separators, "0" for none.
 QString rowCountText(int rows);
 

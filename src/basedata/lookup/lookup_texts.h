@@ -85,5 +85,10 @@ inline const QStringList kChapterLegend = {QStringLiteral("فصل اول"), QStr
 inline const QString kSearchCaption = QStringLiteral("جستجو");
 inline const QString kSearchPrompt = QStringLiteral(": كد يا عنوان");
 inline const QString kNothingFound = QStringLiteral("موردي يافت نشد");
+// A title a row of the same list already holds as a name: %1 the column's heading, %2 the title typed, %3 and %4 the
+// code and title of the row that holds it.
+inline const QString kTitleHeld =
+    QStringLiteral("%1 «%2» در اين جدول هست: رديف كد %3 آن را «%4» نوشته است. نامي كه فقط در شكل حروف (ي ی، ك ک)، "
+                   "رقمها، فاصله يا نيم فاصله با نام ديگري فرق دارد همان نام است و در اين جدول دوبار ثبت نمي شود.");
 
 } // namespace vartash::basedata::texts

@@ -3,6 +3,7 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
+#include "reports/absorption/names_taken_as_one.h"
 #include "common/refusal_text.h"
 
 #include <QSqlError>
@@ -60,8 +61,8 @@ report::ReportDataset treasuryDocumentsDataset(const QVector<TreasuryDocumentsRo
 
 std::optional<QVector<TreasuryDocumentsRow>> TreasuryDocumentsRules::run(const QSqlDatabase &db,
                                                                          const TreasuryDocumentsRequest &request,
-                                                                         const ReportProgress &progress,
-                                                                         QString *error) {
+                                                                         const ReportProgress &progress, QString *error,
+                                                                         QString *notice) {
     const bool byProject = request.plan.has_value();
     QVector<TreasuryDocumentsRow> rows;
     absorption::AbsorptionResult lines;
@@ -74,6 +75,12 @@ std::optional<QVector<TreasuryDocumentsRow>> TreasuryDocumentsRules::run(const Q
         auto read = readDocumentRows(db, request, error);
         if (!read) return std::nullopt;
         rows = std::move(*read);
+        if (notice) {
+            const auto sources =
+                readListRows(db, QStringLiteral("Manb"), QStringLiteral("Cod"), QStringLiteral("Manb"), error);
+            if (!sources) return std::nullopt;
+            *notice = namesTakenAsOne(QStringLiteral("جدول منابع اعتباري"), *sources, request.sourceTitle);
+        }
 
         absorption::AbsorptionRequest engine;
         engine.keyColumns = {QStringLiteral("barname")};

@@ -13,7 +13,7 @@
 namespace vartash::reports::chapters {
 
 struct TreasuryDocumentsRequest {
-    QString sourceTitle;         // compared exactly with `onvan_manb` of the credit rows and of the lines
+    QString sourceTitle;         // compared as a name with `onvan_manb` of the credit rows and of the lines
     QString documentType;        // compared exactly with the lines' `noe_pardakht`
     std::optional<QString> plan; // project mode: the plan whose project credit rows are listed
 };
@@ -32,10 +32,13 @@ report::ReportDataset treasuryDocumentsDataset(const QVector<TreasuryDocumentsRo
 
 class TreasuryDocumentsRules {
 public:
-    // Writes every selected row's `jam_pardakht` in one transaction and returns the rows whose total is above 0.
+    // Writes every selected row's `jam_pardakht` in one transaction and returns the rows whose total is above 0. The
+    // rows are those of the source's title as a name: when the sources table holds that name in more than one row,
+    // their rows are one source's, and `notice` names those rows (namesTakenAsOne).
     static std::optional<QVector<TreasuryDocumentsRow>> run(const QSqlDatabase &db,
                                                             const TreasuryDocumentsRequest &request,
-                                                            const ReportProgress &progress, QString *error);
+                                                            const ReportProgress &progress, QString *error,
+                                                            QString *notice = nullptr);
 };
 
 } // namespace vartash::reports::chapters

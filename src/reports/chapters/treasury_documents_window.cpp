@@ -119,12 +119,13 @@ std::optional<ui::ReportPrint> TreasuryDocumentsWindow::compute(const ui::Report
         request.plan = m_plan->text();
         subtitle += texts::kSubtitlePlan + *request.plan;
     }
-    QString error;
-    const auto rows = TreasuryDocumentsRules::run(context().perYear(), request, progress, &error);
+    QString error, notice;
+    const auto rows = TreasuryDocumentsRules::run(context().perYear(), request, progress, &error, &notice);
     if (!rows) {
         showDatabaseError(error);
         return std::nullopt;
     }
+    if (!notice.isEmpty()) ui::showInformation(this, notice);
     return makePrint(chapterTemplate(request.plan ? QStringLiteral("treasury_documents_by_project")
                                                   : QStringLiteral("treasury_documents_by_plan")),
                      treasuryDocumentsDataset(*rows), {{QStringLiteral("subtitle"), subtitle}});

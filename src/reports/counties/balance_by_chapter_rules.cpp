@@ -127,8 +127,8 @@ const QStringList &BalanceByChapterRules::nationalSources() {
 
 std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const QSqlDatabase &db, BalanceBase base,
                                                                          const std::optional<QString> &source,
-                                                                         const ReportProgress &progress,
-                                                                         QString *error) {
+                                                                         const ReportProgress &progress, QString *error,
+                                                                         QString *notice) {
     // All figures from one snapshot, which ends before the write.
     CountySnapshot snapshot(db);
     if (!snapshot.ok()) {
@@ -183,8 +183,13 @@ std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const Q
     QHash<QString, QString> captions = {{QStringLiteral("jam"), QStringLiteral("مانده در كل")}};
     for (qsizetype i = 0; i < counties->size(); ++i) {
         const CountyRow &county = counties->at(i);
+        // A later row of a name takes nothing: the rows of the name are the standing row's.
         const QString matched = db::nameAsMatched(county.name);
-        const QVector<AmountSum> sums = creditOf.value(matched, QVector<AmountSum>(columns.size()));
+        const QVector<AmountSum> sums = county.stands ? creditOf.value(matched, QVector<AmountSum>(columns.size()))
+                                                      : QVector<AmountSum>(columns.size());
+        const auto paidOf = [&](const auto &paid, const auto &key) {
+            return county.stands ? paid.value(key) : AmountSum();
+        };
         CountyBalance balance;
         balance.county = county;
         // Each remainder (base less paid) as the print heads it; those past 64 bits, of every county, stop the run
@@ -196,14 +201,14 @@ std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const Q
             return 0;
         };
         balance.jam =
-            held(AmountSum(columns.isEmpty() ? AmountSum() : sums[0]).subtract(paidWhole.value(matched).wide()),
+            held(AmountSum(columns.isEmpty() ? AmountSum() : sums[0]).subtract(paidOf(paidWhole, matched).wide()),
                  QStringLiteral("مانده در كل"));
         FigureWrite write{county.id, {{QStringLiteral("jam"), plainAmount(balance.jam)}}};
         for (qsizetype c = 0; c < balanceChapters().size(); ++c) {
             const BalanceChapter &chapter = balanceChapters().at(c);
             const QString figure = QStringLiteral("مانده فصل %1").arg(chapter.code);
             const qint64 value = held(AmountSum(columns.isEmpty() ? AmountSum() : sums[c + 1])
-                                          .subtract(paidChapter.value({matched, chapter.code}).wide()),
+                                          .subtract(paidOf(paidChapter, QStringList{matched, chapter.code}).wide()),
                                       figure);
             captions.insert(QStringLiteral("fasl_") + chapter.code, figure);
             balance.chapters.append(value);
@@ -242,6 +247,7 @@ std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const Q
         return std::nullopt;
     }
     if (!writeFigures(db, QStringLiteral("shahr"), writes, error)) return std::nullopt;
+    if (notice) *notice = countiesTakenAsOne(*counties);
     return result;
 }
 
@@ -250,6 +256,7 @@ report::ReportDataset BalanceByChapterRules::chapterRows(const QVector<CountyBal
     for (const BalanceChapter &chapter : balanceChapters()) columns << QStringLiteral("fasl_") + chapter.code;
     report::ReportDataset rows(columns);
     for (const CountyBalance &c : counties) {
+        if (!c.county.stands) continue; // its name printed once, on the standing row
         QVariantList values{c.county.code, c.county.name, c.jam};
         for (qint64 v : c.chapters) values << v;
         rows.addRow(values);
@@ -257,8 +264,9 @@ report::ReportDataset BalanceByChapterRules::chapterRows(const QVector<CountyBal
     return rows;
 }
 
-std::optional<QVector<CountyOverall>>
-BalanceByChapterRules::runOverall(const QSqlDatabase &db, const ReportProgress &progress, QString *error) {
+std::optional<QVector<CountyOverall>> BalanceByChapterRules::runOverall(const QSqlDatabase &db,
+                                                                        const ReportProgress &progress, QString *error,
+                                                                        QString *notice) {
     // All figures from one snapshot, which ends before the write.
     CountySnapshot snapshot(db);
     if (!snapshot.ok()) {
@@ -311,9 +319,10 @@ BalanceByChapterRules::runOverall(const QSqlDatabase &db, const ReportProgress &
         // The four figures as the print heads them; those past 64 bits, of every county, stop the run before any
         // write.
         const QString matched = db::nameAsMatched(c.county.name);
-        const KindPaid kinds = paidByKind.value(matched);
+        const KindPaid kinds = c.county.stands ? paidByKind.value(matched) : KindPaid();
         const std::array<std::tuple<qint64 *, AmountSum, QString>, 4> figures = {
-            {{&c.provincialCredit, provincialCredit.value(matched), QStringLiteral("اعتبار")},
+            {{&c.provincialCredit, c.county.stands ? provincialCredit.value(matched) : AmountSum(),
+              QStringLiteral("اعتبار")},
              {&c.paidProvincial, kinds.provincial, QStringLiteral("پرداختی استانی")},
              {&c.paidOther, kinds.other, QStringLiteral("پرداختی ساير")},
              {&c.paidNational, kinds.national, QStringLiteral("پرداختی ملي")}}};
@@ -358,6 +367,7 @@ BalanceByChapterRules::runOverall(const QSqlDatabase &db, const ReportProgress &
         return std::nullopt;
     }
     if (!writeFigures(db, QStringLiteral("shahr"), writes, error)) return std::nullopt;
+    if (notice) *notice = countiesTakenAsOne(*counties);
     return result;
 }
 

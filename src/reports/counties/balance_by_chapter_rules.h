@@ -45,16 +45,20 @@ struct OverallPrint {
 class BalanceByChapterRules {
 public:
     // Chapter mode; `source` restricts credit rows and lines to one source code (none: every source). Writes `jam`
-    // and the seven chapter columns of every county in one transaction.
+    // and the seven chapter columns of every county in one transaction. A county's rows are joined to the row
+    // standing for its name (CountyRow::stands); a later row of the name is written 0 and not printed, and `notice`
+    // names the rows taken as one (countiesTakenAsOne).
     static std::optional<QVector<CountyBalance>> runChapters(const QSqlDatabase &db, BalanceBase base,
                                                              const std::optional<QString> &source,
-                                                             const ReportProgress &progress, QString *error);
+                                                             const ReportProgress &progress, QString *error,
+                                                             QString *notice = nullptr);
     static report::ReportDataset chapterRows(const QVector<CountyBalance> &counties);
 
     // Overall mode with the provincial group in force. Writes the six columns of every county in one transaction,
     // once the print has been found to show every figure (else nothing is written and `error` tells why).
+    // Counties are joined by name as in the chapter mode.
     static std::optional<QVector<CountyOverall>> runOverall(const QSqlDatabase &db, const ReportProgress &progress,
-                                                            QString *error);
+                                                            QString *error, QString *notice = nullptr);
     // The counties with provincial credit above zero, by group; `mojodi` is their credit × 100. A sum past 64 bits
     // leaves only `error`.
     static OverallPrint overallPrint(const QVector<CountyOverall> &counties);

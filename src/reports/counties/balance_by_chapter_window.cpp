@@ -139,9 +139,9 @@ bool BalanceByChapterWindow::acceptChoices() {
 
 std::optional<ui::ReportPrint> BalanceByChapterWindow::compute(const ui::ReportProgress &progress) {
     const QSqlDatabase db = context().perYear();
-    QString error;
+    QString error, notice;
     if (m_overall->isChecked()) {
-        const auto counties = BalanceByChapterRules::runOverall(db, progress, &error);
+        const auto counties = BalanceByChapterRules::runOverall(db, progress, &error, &notice);
         if (!counties) {
             showDatabaseError(error);
             return std::nullopt;
@@ -151,16 +151,18 @@ std::optional<ui::ReportPrint> BalanceByChapterWindow::compute(const ui::ReportP
             showDatabaseError(print.error);
             return std::nullopt;
         }
+        if (!notice.isEmpty()) ui::showInformation(this, notice);
         const bool national = m_sourceBox->isChecked() && typedCodeKey(m_sourceCode->text()) == QLatin1String("2");
         return makePrint(
             countyTemplate(national ? QStringLiteral("county_overall_national") : QStringLiteral("county_overall")),
             print.rows, print.parameters);
     }
-    const auto counties = BalanceByChapterRules::runChapters(db, base(), source(), progress, &error);
+    const auto counties = BalanceByChapterRules::runChapters(db, base(), source(), progress, &error, &notice);
     if (!counties) {
         showDatabaseError(error);
         return std::nullopt;
     }
+    if (!notice.isEmpty()) ui::showInformation(this, notice);
     QString baseWord;
     switch (base()) {
     case BalanceBase::Credit:

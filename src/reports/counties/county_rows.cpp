@@ -1,7 +1,9 @@
 #include "reports/counties/county_rows.h"
 
 #include "common/amount.h"
+#include "common/name_fold.h"
 #include "reports/absorption/line_figures.h"
+#include "reports/absorption/names_taken_as_one.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,7 +39,17 @@ std::optional<QVector<CountyRow>> readCounties(const QSqlDatabase &db, QString *
         if (error) *error = query.lastError().text();
         return std::nullopt;
     }
+    QStringList names;
+    for (const CountyRow &row : std::as_const(rows)) names << row.name;
+    const OneRowPerName one(names);
+    for (qsizetype i = 0; i < rows.size(); ++i) rows[i].stands = one.stands(i);
     return rows;
+}
+
+QString countiesTakenAsOne(const QVector<CountyRow> &counties) {
+    QList<ListRow> rows;
+    for (const CountyRow &county : counties) rows.append({county.code.toString(), county.name});
+    return namesTakenAsOne(kCountyTable, rows);
 }
 
 CountySnapshot::CountySnapshot(const QSqlDatabase &db) : m_snapshot(std::in_place, db) {

@@ -20,10 +20,17 @@ struct CountyRow {
     QString name;                // `Shahr`, matched as a name (nameAsMatched) with `shahrstan` and `giranda`
     std::optional<qint64> group; // `goroh`; none when empty
     QString groupTitle;          // `onvan_goroh`
+    // Whether the rows of the county's name are joined to this row: false for a later row of a name an earlier row
+    // holds (OneRowPerName: the smallest `ID` stands), which takes no rows and no figures.
+    bool stands = true;
 };
 
-// Every county in table order.
+// Every county in table order (by `ID`), each marked whether its name's rows are joined to it.
 std::optional<QVector<CountyRow>> readCounties(const QSqlDatabase &db, QString *error);
+
+// What a report says of the counties it took as one: each name the county table holds in more than one row, those
+// rows by code and title, the row its figures stand under first. Empty when every name is held once.
+QString countiesTakenAsOne(const QVector<CountyRow> &counties);
 
 // What a run computes from: one read snapshot, and the counties read in it. release() ends the snapshot before the
 // run writes its figures.

@@ -1,6 +1,7 @@
 #include "reports/counties/group_absorption_rules.h"
 
 #include "common/amount.h"
+#include "common/name_fold.h"
 #include "db/column_contents.h"
 #include "db/condition.h"
 #include "db/dialect.h"
@@ -63,18 +64,39 @@ bool stampTable(const QSqlDatabase &db, const QString &table, const QString &cou
     return true;
 }
 
-// The counties whose group their rows are stamped with: every county that has one, by its name's matched form, in
-// table order (the first county of a name wins).
-QList<QPair<QString, qint64>> groupedCounties(const QVector<CountyRow> &counties) {
-    QList<QPair<QString, qint64>> named;
-    QSet<QString> seen;
-    for (const CountyRow &county : counties) {
-        if (!county.group) continue;
-        const QString matched = db::nameAsMatched(county.name);
-        if (seen.contains(matched)) continue;
-        seen.insert(matched);
-        named.append({matched, *county.group});
+// The counties whose group their rows are stamped with: every name of the county table whose rows have a group, by
+// its matched form, in table order. A name held by several rows is stamped only when they all carry one group; rows of
+// one name with different groups (or one with none) leave the name's rows with no group a run could give them: the
+// refusal (`error`) names them, and nothing is stamped.
+std::optional<QList<QPair<QString, qint64>>> groupedCounties(const QVector<CountyRow> &counties, QString *error) {
+    QStringList names;
+    for (const CountyRow &county : counties) names << county.name;
+    const OneRowPerName one(names);
+    QStringList disagreeing;
+    for (const QList<qsizetype> &rows : one.heldMoreThanOnce()) {
+        const std::optional<qint64> first = counties.at(rows.first()).group;
+        if (std::all_of(rows.cbegin(), rows.cend(), [&](qsizetype row) { return counties.at(row).group == first; }))
+            continue;
+        QStringList held;
+        for (qsizetype row : rows) {
+            const CountyRow &county = counties.at(row);
+            held << QStringLiteral("«%1» (كد %2) %3")
+                        .arg(county.name, county.code.toString(),
+                             county.group ? QStringLiteral("گروه %1").arg(*county.group) : QStringLiteral("بي گروه"));
+        }
+        disagreeing << held.join(QStringLiteral("، "));
     }
+    if (!disagreeing.isEmpty()) {
+        *error = QStringLiteral("جدول شهرستانها يك نام را در چند رديف با گروههاي مختلف دارد:\n%1\nگروه اعتبارها و "
+                                "هزينه هاي اين نام معلوم نيست. گروه اين رديفها را يكي كنيد يا رديف اضافي را حذف "
+                                "كنيد؛ چيزي ثبت نشد.")
+                     .arg(disagreeing.join(QLatin1Char('\n')));
+        return std::nullopt;
+    }
+    QList<QPair<QString, qint64>> named;
+    for (qsizetype row = 0; row < counties.size(); ++row)
+        if (one.stands(row) && counties.at(row).group)
+            named.append({db::nameAsMatched(counties.at(row).name), *counties.at(row).group});
     return named;
 }
 
@@ -140,7 +162,9 @@ qint64 GroupAbsorptionRules::estimatedBase(qint64 groupCredit, qint64 provinceAl
 bool GroupAbsorptionRules::stampGroups(const QSqlDatabase &db, QString *error) {
     const auto counties = readCounties(db, error);
     if (!counties) return false;
-    const QList<QPair<QString, qint64>> named = groupedCounties(*counties);
+    const auto grouped = groupedCounties(*counties, error);
+    if (!grouped) return false;
+    const QList<QPair<QString, qint64>> &named = *grouped;
     if (named.isEmpty()) return true;
     db::Transaction transaction(db);
     if (!transaction.isActive()) {
@@ -157,7 +181,7 @@ bool GroupAbsorptionRules::stampGroups(const QSqlDatabase &db, QString *error) {
 
 std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlDatabase &db, GroupReport report,
                                                                      const ReportProgress &progress, QString *error,
-                                                                     const QString &ministry) {
+                                                                     const QString &ministry, QString *notice) {
     // All figures from one snapshot, which ends before the write. Nothing is stamped before the run is taken: a row
     // without a group number counts for the group its county would stamp it with, and is stamped with the figures.
     CountySnapshot snapshot(db);
@@ -166,7 +190,9 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
         return std::nullopt;
     }
     const QVector<CountyRow> *counties = &snapshot.counties();
-    const QList<QPair<QString, qint64>> stamped = groupedCounties(*counties);
+    const auto grouped = groupedCounties(*counties, error);
+    if (!grouped) return std::nullopt;
+    const QList<QPair<QString, qint64>> &stamped = *grouped;
     QHash<QString, qint64> stampOf; // by the county name's matched form
     for (const auto &[name, group] : stamped) stampOf.insert(name, group);
     // The credit rows' credit and allocation per group and source in one read, a row without a group or a source
@@ -476,6 +502,7 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
         return std::nullopt;
     }
     if (!writeRun(db, stamped, writes, error)) return std::nullopt;
+    if (notice) *notice = countiesTakenAsOne(*counties);
     return result;
 }
 

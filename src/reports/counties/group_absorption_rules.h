@@ -43,16 +43,18 @@ public:
     static const QList<GroupColumn> &columns(GroupReport report);
 
     // Gives every credit row and expense line of a county that carries no group number the county's group, in one
-    // transaction (the first county of a name in table order wins); counties without a group stamp nothing.
+    // transaction; counties without a group stamp nothing. A name the county table holds in several rows stamps their
+    // one group; when they carry different groups nothing is stamped and `error` names them.
     static bool stampGroups(const QSqlDatabase &db, QString *error);
 
     // Computes every group once, counting the rows not stamped yet for the group their county stamps them with, and
     // only when every figure is taken stamps them and writes every county row, in one transaction: a refused run
     // leaves every table as it was. `ministry` heads the column of source "46" in the per-source print, which the
-    // refusals name it by.
+    // refusals name it by. Names held in several county rows are refused as by stampGroups when their groups differ,
+    // else taken as one, which `notice` tells (countiesTakenAsOne).
     static std::optional<QVector<CountyGroupFigures>> run(const QSqlDatabase &db, GroupReport report,
                                                           const ReportProgress &progress, QString *error,
-                                                          const QString &ministry = {});
+                                                          const QString &ministry = {}, QString *notice = nullptr);
     // One line per group that has a titled county, in group order; counties without a group are not printed.
     static report::ReportDataset printRows(const QVector<CountyGroupFigures> &counties, GroupReport report);
 

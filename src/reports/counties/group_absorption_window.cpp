@@ -2,6 +2,7 @@
 
 #include "reports/counties/county_templates.h"
 #include "reports/county_texts.h"
+#include "ui/message_box.h"
 #include "ui/report_window_texts.h"
 
 #include <QLabel>
@@ -31,13 +32,14 @@ GroupAbsorptionWindow::GroupAbsorptionWindow(ui::WindowContext context, std::fun
 
 std::optional<ui::ReportPrint> GroupAbsorptionWindow::compute(const ui::ReportProgress &progress) {
     const GroupReport report = m_cumulative->isChecked() ? GroupReport::Cumulative : GroupReport::PerSource;
-    QString error;
+    QString error, notice;
     const QString ministry = m_parentMinistry ? m_parentMinistry() : QString();
-    const auto counties = GroupAbsorptionRules::run(context().perYear(), report, progress, &error, ministry);
+    const auto counties = GroupAbsorptionRules::run(context().perYear(), report, progress, &error, ministry, &notice);
     if (!counties) {
         showDatabaseError(error);
         return std::nullopt;
     }
+    if (!notice.isEmpty()) ui::showInformation(this, notice);
     return makePrint(countyTemplate(report == GroupReport::Cumulative ? QStringLiteral("group_absorption_cumulative")
                                                                       : QStringLiteral("group_absorption_by_source")),
                      GroupAbsorptionRules::printRows(*counties, report), {{QStringLiteral("ministry"), ministry}});

@@ -52,7 +52,8 @@ std::array<DateRange, 3> MonthlyAbsorptionRules::defaultRanges(const QString &da
 
 std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlDatabase &db,
                                                                   const std::array<DateRange, 3> &ranges,
-                                                                  const ReportProgress &progress, QString *error) {
+                                                                  const ReportProgress &progress, QString *error,
+                                                                  QString *notice) {
     // All figures from one snapshot, which ends before the write.
     CountySnapshot snapshot(db);
     if (!snapshot.ok()) {
@@ -114,7 +115,8 @@ std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlData
         return figures;
     };
     for (qsizetype i : std::as_const(order))
-        if (const QString matched = db::nameAsMatched(counties->at(i).name); pastNames.contains(matched)) {
+        if (const QString matched = db::nameAsMatched(counties->at(i).name);
+            counties->at(i).stands && pastNames.contains(matched)) {
             RefusedKey key = countyKey(counties->at(i));
             key.figures = figuresOf(matched);
             addRefused(past64, key);
@@ -144,10 +146,11 @@ std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlData
     for (qsizetype i = 0; i < counties->size(); ++i) {
         CountyMonthly c;
         c.county = counties->at(i);
+        // A later row of a name takes nothing: the rows of the name are the standing row's.
         const QString matched = db::nameAsMatched(c.county.name);
-        const std::array<AmountSum, 2> sums = creditOf.value(matched);
+        const std::array<AmountSum, 2> sums = c.county.stands ? creditOf.value(matched) : std::array<AmountSum, 2>{};
         const AmountSum credit = AmountSum(sums[0]).add(sums[1].wide());
-        const std::array<AmountSum, 4> paidSums = paidOf.value(matched);
+        const std::array<AmountSum, 4> paidSums = c.county.stands ? paidOf.value(matched) : std::array<AmountSum, 4>{};
         RefusedKey past = countyKey(c.county);
         if (!credit.fits()) past.figures << figureAt(QStringLiteral("اعتبار پیمانی+ امانی"), credit.wide());
         if (const auto wide =
@@ -192,6 +195,7 @@ std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlData
         return std::nullopt;
     }
     if (!writeFigures(db, QStringLiteral("shahr"), writes, error)) return std::nullopt;
+    if (notice) *notice = countiesTakenAsOne(*counties);
     return result;
 }
 

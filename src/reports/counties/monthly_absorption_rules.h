@@ -36,9 +36,12 @@ public:
     // empty when the date of the day is no date.
     static std::array<DateRange, 3> defaultRanges(const QString &dateOfDay);
 
-    // Computes every county and writes its five columns in one transaction.
+    // Computes every county and writes its five columns in one transaction. A county's rows are joined to the row
+    // standing for its name (CountyRow::stands); a later row of the name is written 0, and `notice` names the rows
+    // taken as one.
     static std::optional<QVector<CountyMonthly>> run(const QSqlDatabase &db, const std::array<DateRange, 3> &ranges,
-                                                     const ReportProgress &progress, QString *error);
+                                                     const ReportProgress &progress, QString *error,
+                                                     QString *notice = nullptr);
     // The counties with credit above zero, by county code.
     static report::ReportDataset printRows(const QVector<CountyMonthly> &counties);
     static QVector<CountyMonthly> printOrder(const QVector<CountyMonthly> &counties);

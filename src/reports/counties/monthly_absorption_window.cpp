@@ -72,12 +72,13 @@ bool MonthlyAbsorptionWindow::acceptChoices() {
 }
 
 std::optional<ui::ReportPrint> MonthlyAbsorptionWindow::compute(const ui::ReportProgress &progress) {
-    QString error;
-    const auto counties = MonthlyAbsorptionRules::run(context().perYear(), ranges(), progress, &error);
+    QString error, notice;
+    const auto counties = MonthlyAbsorptionRules::run(context().perYear(), ranges(), progress, &error, &notice);
     if (!counties) {
         showDatabaseError(error);
         return std::nullopt;
     }
+    if (!notice.isEmpty()) ui::showInformation(this, notice);
     return makePrint(countyTemplate(QStringLiteral("monthly_absorption")), MonthlyAbsorptionRules::printRows(*counties),
                      {});
 }

@@ -3,6 +3,7 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
+#include "reports/absorption/names_taken_as_one.h"
 #include "common/refusal_text.h"
 #include "reports/counties_years/county_absorption_rules.h"
 #include "reports/county_texts.h"
@@ -89,10 +90,17 @@ RefusedKey chapterKey(const ChapterFigures &chapter) {
 
 } // namespace
 
-std::optional<QVector<ChapterFigures>>
-ChapterRepresentativeRules::run(const QSqlDatabase &db, const ChapterCriteria &criteria, QString *error) {
+std::optional<QVector<ChapterFigures>> ChapterRepresentativeRules::run(const QSqlDatabase &db,
+                                                                       const ChapterCriteria &criteria, QString *error,
+                                                                       QString *notice) {
     auto chapters = readChapters(db, error);
     if (!chapters) return std::nullopt;
+    if (notice && !criteria.county.isEmpty()) {
+        const auto counties =
+            readListRows(db, QStringLiteral("shahr"), QStringLiteral("Cod"), QStringLiteral("Shahr"), error);
+        if (!counties) return std::nullopt;
+        *notice = namesTakenAsOne(kCountyTable, *counties, criteria.county);
+    }
 
     // Payments and credit are read in one snapshot, which ends before the figures are written.
     auto snapshot = std::make_unique<absorption::ReadSnapshot>(db);

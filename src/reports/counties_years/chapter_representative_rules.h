@@ -38,9 +38,11 @@ public:
     static db::Condition lines(const ChapterCriteria &criteria);
     static QString subtitle(const ChapterCriteria &criteria);
 
-    // Computes every chapter row of `Fosol` in code order and writes its figures in one transaction.
+    // Computes every chapter row of `Fosol` in code order and writes its figures in one transaction. The county
+    // criterion takes the rows of its name: when the county table holds that name in more than one row, their rows
+    // are one county's, each counted once, and `notice` names those county rows.
     static std::optional<QVector<ChapterFigures>> run(const QSqlDatabase &db, const ChapterCriteria &criteria,
-                                                      QString *error);
+                                                      QString *error, QString *notice = nullptr);
     // The printed rows; nullopt with *error when a remainder passes 64 bits.
     static std::optional<report::ReportDataset> printRows(const QVector<ChapterFigures> &chapters, QString *error);
 };

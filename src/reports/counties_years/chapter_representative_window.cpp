@@ -137,12 +137,13 @@ bool ChapterRepresentativeWindow::acceptChoices() {
 
 std::optional<ui::ReportPrint> ChapterRepresentativeWindow::compute(const ui::ReportProgress &) {
     const ChapterCriteria chosen = criteria();
-    QString error;
-    const auto chapters = ChapterRepresentativeRules::run(context().perYear(), chosen, &error);
+    QString error, notice;
+    const auto chapters = ChapterRepresentativeRules::run(context().perYear(), chosen, &error, &notice);
     if (!chapters) {
         showDatabaseError(error);
         return std::nullopt;
     }
+    if (!notice.isEmpty()) ui::showInformation(this, notice);
     const auto rows = ChapterRepresentativeRules::printRows(*chapters, &error);
     if (!rows) {
         showDatabaseError(error);

@@ -7,6 +7,7 @@
 #include "db/settings.h"
 #include "reports/absorption/line_figures.h"
 #include "common/refusal_text.h"
+#include "reports/absorption/names_taken_as_one.h"
 #include "reports/county_texts.h"
 
 #include <QHash>
@@ -97,26 +98,23 @@ std::optional<QVector<CountyCreditRow>> readMaster(const QSqlDatabase &db, const
     return rows;
 }
 
-// Each row's county as the prints name it: the first title of the county table whose matched form is the row's, else
-// the first row's spelling of that name.
-bool nameCounties(const QSqlDatabase &db, QVector<CountyCreditRow> &rows, QString *error) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT Shahr FROM shahr ORDER BY ID"))) {
-        if (error) *error = query.lastError().text();
-        return false;
-    }
+// Each row's county as the prints name it: the title of the county row standing for its name (OneRowPerName, the
+// smallest `ID`), else the first row's spelling of that name. `notice` names the county rows taken as one.
+bool nameCounties(const QSqlDatabase &db, QVector<CountyCreditRow> &rows, QString *notice, QString *error) {
+    const auto counties =
+        readListRows(db, QStringLiteral("shahr"), QStringLiteral("Cod"), QStringLiteral("Shahr"), error);
+    if (!counties) return false;
     QHash<QString, QString> titleOf;
-    while (query.next()) {
-        const QString title = text(query, 0);
-        const QString matched = db::nameAsMatched(title);
-        if (!titleOf.contains(matched)) titleOf.insert(matched, title);
+    for (const ListRow &county : *counties) {
+        const QString matched = db::nameAsMatched(county.title);
+        if (!titleOf.contains(matched)) titleOf.insert(matched, county.title);
     }
     for (CountyCreditRow &row : rows) {
         const QString matched = db::nameAsMatched(row.shahrstan);
         const auto it = titleOf.constFind(matched);
         row.county = it != titleOf.cend() ? *it : titleOf.insert(matched, row.shahrstan).value();
     }
+    *notice = namesTakenAsOne(kCountyTable, *counties);
     return true;
 }
 
@@ -208,7 +206,8 @@ std::optional<CountyRun> CountyAbsorptionRules::run(const QSqlDatabase &db, cons
     auto rows = readMaster(db, masterCondition(choices), masterOrder(choices), error);
     if (!rows) return std::nullopt;
     const auto places = placesOfProjects(db, error);
-    if (!places || !nameCounties(db, *rows, error)) return std::nullopt;
+    QString notice;
+    if (!places || !nameCounties(db, *rows, &notice, error)) return std::nullopt;
 
     absorption::AbsorptionRequest request;
     request.keyColumns = {QStringLiteral("proje"), QStringLiteral("manb")};
@@ -273,6 +272,7 @@ std::optional<CountyRun> CountyAbsorptionRules::run(const QSqlDatabase &db, cons
     }
     if (!writeFigures(db, QStringLiteral("atbar_ablagi"), writes, error)) return std::nullopt;
     built.rows = std::move(*rows);
+    built.notice = notice;
     return built;
 }
 

@@ -88,6 +88,7 @@ struct CountyRun {
     QVector<CountyCreditRow> rows;
     std::optional<CountyTemplateChoice> choice; // nullopt: the choices print nothing
     report::ReportDataset printed;
+    QString notice; // the county rows taken as one name (countiesTakenAsOne); empty when none
 };
 
 class CountyAbsorptionRules {

@@ -223,6 +223,7 @@ std::optional<ui::ReportPrint> CountyAbsorptionWindow::computeRepresentatives(co
         showDatabaseError(error);
         return std::nullopt;
     }
+    if (!run->notice.isEmpty()) ui::showInformation(this, run->notice);
     // The representatives always print.
     const CountyTemplateChoice choice = *run->choice;
     const report::ReportDataset &printed = run->printed;

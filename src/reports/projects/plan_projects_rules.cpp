@@ -1,5 +1,6 @@
 #include "reports/projects/plan_projects_rules.h"
 
+#include "common/name_fold.h"
 #include "reports/projects/project_texts.h"
 
 namespace vartash::reports {
@@ -41,8 +42,9 @@ std::optional<QVector<ProjectRowFigures>> PlanProjectsRules::run(const QSqlDatab
     }
     run.totalPaid = TotalPaid::ZeroWhenFirstLineHasNoPlan;
     run.readCounties = true;
+    // By county: by the county's name, whatever letters each row holds, one county's projects by their numbers.
     run.printOrder = [layout](const ProjectRowFigures &r) {
-        return QStringList{layout == Layout::ByCounty ? r.shahrstan : r.proje};
+        return layout == Layout::ByCounty ? QStringList{nameAsMatched(r.shahrstan), r.proje} : QStringList{r.proje};
     };
     run.printRefusals = [basis](const QVector<ProjectRowFigures> &rows) {
         return projectTotalsPastRange(rows, basis == Basis::Credit       ? RemainderOf::Credit

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -247,4 +248,25 @@ TEST_F(BalanceWindow, AFailedWriteLeavesEveryCountyAsItWas) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("refused")));
     EXPECT_EQ(amountFromVariant(countyValue(kA, QStringLiteral("jam"))), 5);
+}
+
+// A county typed twice into the county table is printed once, its figures under its first row, and the window tells
+// which rows it took as one before the preview.
+TEST_F(BalanceWindow, ACountyHeldInTwoRowsIsPrintedOnceAndTheWindowSaysSo) {
+    addCounty(1, QStringLiteral("خوي"));
+    addCounty(2, QStringLiteral("خوی"));
+    addCredit(QStringLiteral("خوی"), QStringLiteral("1"), {{"jam_atabr", 1000}});
+    addCountyLine(QStringLiteral("خوي"), QStringLiteral("1"), 5, 300);
+    QString told;
+    ui::testing::whenModalShown([&told](QWidget *box) {
+        told = qobject_cast<QMessageBox *>(box)->text();
+        qobject_cast<QMessageBox *>(box)->accept();
+    });
+    control<QRadioButton>(QStringLiteral("RadioButton1"))->click();
+    accept();
+    EXPECT_TRUE(told.contains(QStringLiteral("«خوي» (كد 1) و «خوی» (كد 2)"))) << told.toStdString();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printedColumn(QStringLiteral("Cod")), (QStringList{"1"}));
+    EXPECT_EQ(balances(QStringLiteral("خوي")).first(), 700);
+    EXPECT_EQ(balances(QStringLiteral("خوی")).first(), 0);
 }

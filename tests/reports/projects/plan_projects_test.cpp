@@ -166,6 +166,20 @@ TEST_F(PlanProjects, FirstTheSourceLineOfTheTemplateThenTheCountyOrderAndGroupin
     EXPECT_TRUE(printedTexts().contains(QStringLiteral("-20"))) << "the summary's remainder keeps its sign";
 }
 
+// By county the rows of one county sit together whatever letters and blanks each holds, its projects by number, and
+// another county is never put between them.
+TEST_F(PlanProjects, TheCountyOrderKeepsOneCountysProjectsTogether) {
+    addPlan(QStringLiteral("1"));
+    addRow(QStringLiteral("1"), QStringLiteral("P3"), QStringLiteral("2"), 100, 80, 60, {{"shahrstan", "ماكو"}});
+    addRow(QStringLiteral("1"), QStringLiteral("P2"), QStringLiteral("2"), 100, 80, 60, {{"shahrstan", "مامقان"}});
+    addRow(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"), 100, 80, 60, {{"shahrstan", "ما کو"}});
+    PlanProjectsWindow window(context);
+    window.show();
+    run(window, QStringLiteral("1"), {"RadioButton5"});
+    EXPECT_EQ(printedColumn(QStringLiteral("shahrstan")), (QStringList{"مامقان", "ما کو", "ماكو"}));
+    EXPECT_EQ(printedColumn(QStringLiteral("proje")), (QStringList{"P2", "P1", "P3"}));
+}
+
 TEST_F(PlanProjects, PlanNumbersAreBoundTextsAndUnknownPlansAreTold) {
     for (const QString &plan : {QStringLiteral("012ض3"), QStringLiteral("12'3")}) {
         addPlan(plan);
