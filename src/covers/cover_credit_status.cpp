@@ -109,13 +109,22 @@ void addPrepayment(CoverCreditFigures &f, const absorption::MeasureFigures &pre,
     check.add(f.inKindSettled, u"تسويه موجودي جنسي ميل گرد"_s, pre.category(P::InKindSettled));
 }
 
-// The paid figure of one source title into the slots of that title, the two matched as names: the lines' copy of a
-// title and the credit row's may hold other letter forms.
+// The paid figure of one source title into the slot of that title, the two matched as names: the lines' copy of a
+// title and the credit row's may hold other letter forms. Two sources whose titles are one name share their lines,
+// so the lines are counted once, in the first slot of the name, as every join by a name takes its first row. Slots
+// with no source stand for no name: each of them shows the paid of the untitled lines.
 void addSlotsPaid(CoverCreditFigures &f, const QString &title, qint64 paid, FigureCheck &check) {
     const QString matched = nameAsMatched(title);
-    for (size_t i = 0; i < f.sourceSlots.size(); ++i)
-        if (nameAsMatched(f.sourceSlots[i].title) == matched)
-            check.add(f.sourceSlots[i].paid, slotFigure(u"پرداختي", int(i)), paid);
+    if (matched.isEmpty()) {
+        for (size_t i = 0; i < f.sourceSlots.size(); ++i)
+            if (nameAsMatched(f.sourceSlots[i].title).isEmpty())
+                check.add(f.sourceSlots[i].paid, slotFigure(u"پرداختي", int(i)), paid);
+        return;
+    }
+    QStringList titles;
+    for (const CreditSlot &slot : f.sourceSlots) titles << slot.title;
+    if (const std::optional<qsizetype> slot = OneRowPerName(titles).rowOf(title))
+        check.add(f.sourceSlots[size_t(*slot)].paid, slotFigure(u"پرداختي", int(*slot)), paid);
 }
 
 } // namespace

@@ -112,6 +112,21 @@ TEST_F(CoverCreditStatusTest, SlotsTakeDistinctSourcesInRowOrderAndAFourthIsLeft
     EXPECT_EQ(f.projectPaidCash, 27);
 }
 
+TEST_F(CoverCreditStatusTest, TwoSourcesOfOneNameCountTheirLinesOnceInTheFirstSlotOfTheName) {
+    // Two rows of the sources list whose titles are one name as typed on two keyboards: the lines carry the title
+    // only, so they belong to the name once, not to each of its slots.
+    creditRow(u"1"_s, u"ملي"_s, 100);
+    creditRow(u"2"_s, u"ب"_s, 200);
+    creditRow(u"3"_s, u"ملی"_s, 300);
+    add({1, 7, u"ملی"_s});
+    add({1, 9, u"ملي"_s});
+    add({1, 4, u"ب"_s});
+    const CoverCreditFigures f = status();
+    const qint64 paid[] = {16, 4, 0};
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(f.sourceSlots[i].paid, paid[i]) << "slot " << i + 1;
+    EXPECT_EQ(f.projectPaidCash, 20);
+}
+
 TEST_F(CoverCreditStatusTest, HeadingCodesCountInTheirFigures) {
     struct Case {
         QVariant code;
