@@ -216,8 +216,8 @@ struct Found {
 };
 
 // Every folder the settings name, read from a settings file of the user the program works as (or of root's all the
-// way): the data folder, the editions' shared folders, and the folder of every embedded database file, which a
-// catalog that is a path may put elsewhere.
+// way): the data folder, the editions' shared folders, the folder of every embedded database file, which a catalog
+// that is a path may put elsewhere, and of every picture the payment order prints.
 QList<NamedFolder> foldersTheSettingsName(const QString &home) {
     const InstallationSettings settings(home);
     if (!settings.readError().isEmpty()) return {};
@@ -234,7 +234,7 @@ QList<NamedFolder> foldersTheSettingsName(const QString &home) {
     add(settings.dataFolder(), QStringLiteral("Folders/data"));
     for (const Edition &edition : editions())
         add(settings.sharedFolder(edition.id), QStringLiteral("Folders/shared_") + edition.id);
-    for (const InstallationSettings::NamedFile &file : settings.sqliteFilesNamed())
+    for (const InstallationSettings::NamedFile &file : settings.sqliteFilesNamed() + settings.paymentOrderPictures())
         add(QFileInfo(file.path).absolutePath(), file.key);
     return folders;
 }

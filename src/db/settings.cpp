@@ -965,6 +965,16 @@ QList<InstallationSettings::NamedFile> InstallationSettings::sqliteFilesNamed() 
     return files;
 }
 
+QList<InstallationSettings::NamedFile> InstallationSettings::paymentOrderPictures() const {
+    QList<NamedFile> pictures;
+    for (int i = 1; i <= 3; ++i) {
+        const QString key = QStringLiteral("PaymentOrder/picture_%1").arg(i);
+        const QString file = value(key).toString();
+        if (!file.isEmpty()) pictures << NamedFile{QDir(m_home).filePath(file), spelled(key)};
+    }
+    return pictures;
+}
+
 QString InstallationSettings::perYearCatalog(const QString &editionId) const {
     return value(QStringLiteral("Catalogs/per_year_") + editionId, QStringLiteral("etebarat") + fiscalYear())
         .toString();

@@ -151,6 +151,9 @@ public:
         QString path, key;
     };
     QList<NamedFile> sqliteFilesNamed() const;
+    // The pictures the payment order prints (`PaymentOrder/picture_1` .. `picture_3`), each a file named from the
+    // installation folder; those left empty name none.
+    QList<NamedFile> paymentOrderPictures() const;
 
     // Per-year catalog of an edition (the catalog carries the fiscal year).
     QString perYearCatalog(const QString &editionId) const;

@@ -939,6 +939,8 @@ TEST(SettingsGuard, everyFolderTheSettingsNameIsWalkedByTheFolderRule) {
          chmod + QStringList{QStringLiteral("Catalogs/earlier_year_77")}},
         {"an edition's shared folder", "[Folders]\nshared_lamik=" + o + "\n",
          chmod + QStringList{QStringLiteral("Folders/shared_lamik")}},
+        {"a picture the payment order prints", "[PaymentOrder]\npicture_2=../open/stamp.png\n",
+         chmod + QStringList{QStringLiteral("PaymentOrder/picture_2")}},
         {"the data folder in a folder all may write in", "[Folders]\ndata=/tmp\n",
          {QStringLiteral("/tmp"), QStringLiteral("Folders/data"), QStringLiteral("همه در آن مي نويسند"),
           QStringLiteral("mkdir -m 700")},
