@@ -403,7 +403,7 @@ int main(int argc, char *argv[]) {
         refusedPath.isEmpty() ? db::workAsInstallationOwner(options.home, commandLine, true) : refusedPath;
     if (!refused.isEmpty()) {
         QTextStream(stderr) << refused << db::workedAsNote() << '\n';
-        ui::showWarning(nullptr, refused + db::workedAsNote());
+        frame::tellStartRefused(app, refused + db::workedAsNote());
         return 1;
     }
     // Root hears whose identity it works the installation with, a start that goes well too.

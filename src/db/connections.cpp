@@ -38,7 +38,7 @@ QString braced(const QString &value) {
 }
 
 QString sqliteFile(const InstallationSettings &settings, const QString &catalog) {
-    return QDir(settings.dataFolder()).absoluteFilePath(catalog + QStringLiteral(".sqlite"));
+    return settings.sqliteFile(catalog);
 }
 
 std::optional<ServerName> serverFromSetting(const QString &text, const QString &what, QString *error) {

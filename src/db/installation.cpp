@@ -638,6 +638,41 @@ bool makeFirstStartFiles(const Edition *edition, InstallationSettings &settings,
     return true;
 }
 
+// Why every write over the per-year and the contracts files together (an expense line's save, a title refresh, a
+// tender report, a move to another plan or source) would be refused: the settings put the two files in two folders,
+// and one is kept in write-ahead logging, where what a write over several files keeps to finish it after a cut names
+// files of its own folder only. Said at the start, before a day's entry finds it out line by line. "" when they are
+// in one folder, both kept in a rollback journal (committed as one by SQLite), or either is on a server.
+QString runFilesApartProblem(const QString &home, const InstallationSettings &settings) {
+    const QString idPath = QDir(home).absoluteFilePath(idFileName());
+    bool readable = false;
+    const QString idText = readWholeFile(idPath, &readable);
+    // A first start names its edition vorn where id.txt is not there yet.
+    const Edition *edition =
+        findEdition(readable ? idText : QFileInfo::exists(idPath) ? QString() : QStringLiteral("vorn"));
+    const Connections probe(edition, settings, QString(), QStringLiteral("vartash_probe_apart"));
+    const auto perYear = probe.connectionTarget(DatabaseRole::PerYear);
+    const auto contracts = probe.connectionTarget(DatabaseRole::Contracts);
+    if (!perYear || !contracts || perYear->engine != Engine::Sqlite || contracts->engine != Engine::Sqlite) return {};
+    const QString perYearFolder = QFileInfo(perYear->sqliteFile).absolutePath();
+    const QString contractsFolder = QFileInfo(contracts->sqliteFile).absolutePath();
+    if (perYearFolder == contractsFolder ||
+        (journalModeFor(perYearFolder) == JournalMode::RollbackJournal &&
+         journalModeFor(contractsFolder) == JournalMode::RollbackJournal))
+        return {};
+    QStringList keys;
+    for (const InstallationSettings::NamedFile &file : settings.sqliteFilesNamed())
+        if ((file.path == perYear->sqliteFile || file.path == contracts->sqliteFile) &&
+            !keys.contains(leftToRight(file.key)))
+            keys << leftToRight(file.key);
+    return QStringLiteral("فايل پايگاه داده اعتبارات %1 و فايل قراردادها %2 در دو پوشه اند (%3 و %4)، و كارهايي كه "
+                          "هر دو را با هم مي نويسند (ثبت رديف هزينه، بروزرساني عنوان طرح ها، گزارش مناقصه، انتقال به "
+                          "طرح يا منبع ديگر) در دو پوشه ذخيره نمي شوند؛ در فايل تنظيمات %5 كليد %6 را چنان بدهيد كه هر "
+                          "دو فايل در يك پوشه باشند")
+        .arg(nativePath(perYear->sqliteFile), nativePath(contracts->sqliteFile), nativePath(perYearFolder),
+             nativePath(contractsFolder), nativePath(settings.filePath()), keys.join(QStringLiteral("، ")));
+}
+
 } // namespace
 
 void Installation::setFirstStartHook(std::function<bool(const QString &file)> hook) {
@@ -675,6 +710,10 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
     // restoring.
     if (!settings.readError().isEmpty()) {
         if (error) *error = settings.readError() + (settings.damaged() ? stopped + settingsRestoreHint() : kStopped);
+        return nullptr;
+    }
+    if (const QString apart = runFilesApartProblem(inst->m_home, settings); !apart.isEmpty()) {
+        if (error) *error = apart + kStopped;
         return nullptr;
     }
     // What writes that were killed left beside the file goes, and a file left readable to others becomes its owner's.

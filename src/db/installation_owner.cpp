@@ -1,12 +1,16 @@
 #include "db/installation_owner.h"
 
 #include "common/bidi_text.h"
+#include "db/connections.h"
 #include "db/editions.h"
 #include "db/settings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 
+#include <algorithm>
 #include <vector>
 
 #include <cerrno>
@@ -100,6 +104,7 @@ public:
             if (othersWrite && (!S_ISDIR(st.st_mode) || holdsInstallation || (st.st_mode & S_ISVTX) == 0) &&
                 m_othersWrite.isEmpty()) {
                 m_othersWrite = shown;
+                m_othersWriteStat = st;
                 m_othersWriteLink = m_firstLink;
                 m_othersWriteLinkOwner = m_firstLinkOwner;
             }
@@ -115,6 +120,8 @@ public:
 
     QList<uid_t> owners() const { return m_owners; }
     QString othersWrite() const { return m_othersWrite; }
+    // Its owner and mode.
+    const struct stat &othersWriteStat() const { return m_othersWriteStat; }
     // The first link the walk met before it found a name others may write ("" for none), and its owner: that name
     // is not what the path given names, so a message names the link.
     QString othersWriteLink() const { return m_othersWriteLink; }
@@ -134,6 +141,7 @@ private:
     std::vector<WalkedFolder> m_folders;
     QList<uid_t> m_owners; // the users other than root who own a name on the way, in the order met
     QString m_othersWrite; // the first name on the way others may write
+    struct stat m_othersWriteStat {};
     QString m_firstLink;   // the first link on the way, as named
     uid_t m_firstLinkOwner = 0;
     QString m_othersWriteLink;
@@ -182,31 +190,91 @@ QString &workedAs() {
     return name;
 }
 
-// What a walk of the path `named` found, joined to what walks before it found.
+// A folder the settings name, with the key of the settings file that names it.
+struct NamedFolder {
+    QString path, key;
+};
+
+// What a walk found, joined to what walks before it found; `key` names the setting that named the path walked ("" for
+// the installation's own path).
 struct Found {
     QList<uid_t> owners;
-    QString othersWrite, othersWriteLink;
+    QString othersWrite, othersWriteLink, othersWriteKey;
+    struct stat othersWriteStat {};
     uid_t othersWriteLinkOwner = 0;
-    void add(const OwnerWalk &walk) {
+    void add(const OwnerWalk &walk, const QString &key = {}) {
         for (uid_t uid : walk.owners())
             if (!owners.contains(uid)) owners << uid;
         if (othersWrite.isEmpty() && !walk.othersWrite().isEmpty()) {
             othersWrite = walk.othersWrite();
+            othersWriteStat = walk.othersWriteStat();
+            othersWriteKey = key;
             othersWriteLink = walk.othersWriteLink();
             othersWriteLinkOwner = walk.othersWriteLinkOwner();
         }
     }
 };
 
-// The folders outside the installation folder that its settings name (the data folder, the editions' shared
-// folders), read from a settings file of the user the program works as (or of root's all the way).
-QStringList foldersTheSettingsName(const QString &home) {
+// Every folder the settings name, read from a settings file of the user the program works as (or of root's all the
+// way): the data folder, the editions' shared folders, the folder of every embedded database file, which a catalog
+// that is a path may put elsewhere, and of every picture the payment order prints.
+QList<NamedFolder> foldersTheSettingsName(const QString &home) {
     const InstallationSettings settings(home);
     if (!settings.readError().isEmpty()) return {};
-    QStringList folders{settings.dataFolder()};
+    QList<NamedFolder> folders;
+    // A path is walked as the system follows it (a ".." after a link leads up from where the link led), and as read
+    // without its ".." (as a folder is made where names on the way are missing).
+    const auto add = [&](const QString &path, const QString &key) {
+        for (const QString &folder : {path, QDir::cleanPath(path)}) {
+            if (std::none_of(folders.cbegin(), folders.cend(),
+                             [&](const NamedFolder &known) { return known.path == folder; }))
+                folders << NamedFolder{folder, key};
+        }
+    };
+    add(settings.dataFolder(), QStringLiteral("Folders/data"));
     for (const Edition &edition : editions())
-        if (!folders.contains(settings.sharedFolder(edition.id))) folders << settings.sharedFolder(edition.id);
+        add(settings.sharedFolder(edition.id), QStringLiteral("Folders/shared_") + edition.id);
+    for (const InstallationSettings::NamedFile &file : settings.sqliteFilesNamed() + settings.paymentOrderPictures())
+        add(QFileInfo(file.path).absolutePath(), file.key);
     return folders;
+}
+
+// What the office can do about `found.othersWrite`, which others may write, where the program works as user `as`:
+// its owner takes the others' write away; a user in a folder he does not own, or on a share whose rights are its
+// mount's, cannot, and is told whom to ask and what to give instead.
+QString othersWriteAdvice(const Found &found, uid_t as) {
+    const QString path = QDir::toNativeSeparators(found.othersWrite);
+    const QString chmod = leftToRight(QStringLiteral("chmod go-w ") + quotedForShell(path));
+    const struct stat &st = found.othersWriteStat;
+    // A folder of the user's own in its place, which he can always make.
+    const QString instead =
+        found.othersWriteKey.isEmpty()
+            ? QStringLiteral("نصب را در پوشه اي از آن كاربر %1 بگذاريد كه ديگران در آن نمي نويسند (%2)")
+                  .arg(leftToRight(userName(as)), leftToRight(QStringLiteral("mkdir -m 700")))
+            : QStringLiteral("در كليد %1 فايل تنظيمات پوشه اي از آن كاربر %2 بدهيد كه ديگران در آن نمي نويسند (%3)")
+                  .arg(leftToRight(found.othersWriteKey), leftToRight(userName(as)),
+                       leftToRight(QStringLiteral("mkdir -m 700")));
+    const QString orInstead = QStringLiteral("، يا ") + instead;
+    const QStorageInfo storage(found.othersWrite);
+    if (storage.isValid() && isNetworkFileSystem(storage.fileSystemType()))
+        return QStringLiteral("؛ %1 از شبكه وصل شده است (%2) و دارنده و اجازه هاي آن را گزينه هاي وصل كردن آن تعيين "
+                              "مي كند، نه chmod: از مدير سيستم بخواهيد آن را با دارنده كاربر %3 و بي اجازه نوشتن ديگران "
+                              "وصل كند (%4)")
+                   .arg(leftToRight(path), leftToRight(QString::fromLatin1(storage.fileSystemType())),
+                        leftToRight(userName(as)),
+                        leftToRight(QStringLiteral("uid=%1,dir_mode=0700,file_mode=0600").arg(userName(as)))) +
+               orInstead;
+    // A folder all may write in, each his own names only (as /tmp), is everyone's: it is not to be taken from them.
+    if (S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX))
+        return QStringLiteral("؛ %1 پوشه اي است كه همه در آن مي نويسند و براي داده هاي يك نصب نيست")
+                   .arg(leftToRight(path)) +
+               QStringLiteral("؛ ") + instead;
+    if (st.st_uid == as || as == 0)
+        return QStringLiteral("؛ اجازه نوشتن ديگران را از آن برداريد (%1)").arg(chmod);
+    return QStringLiteral("؛ %1 از آن كاربر %2 است و كاربر %3 نمي تواند اجازه هاي آن را تغيير دهد: از مدير سيستم "
+                          "بخواهيد اجازه نوشتن ديگران را از آن بردارد (%4)")
+               .arg(leftToRight(path), leftToRight(userName(st.st_uid)), leftToRight(userName(as)), chmod) +
+           orInstead;
 }
 
 // Why the program works the installation as user `as` in no one's name, where others may write a name on its path.
@@ -218,10 +286,14 @@ QString othersWriteRefusal(const Found &found, uid_t as = 0) {
             .arg(leftToRight(QDir::toNativeSeparators(found.othersWriteLink)),
                  leftToRight(userName(found.othersWriteLinkOwner)), leftToRight(userName(as)),
                  leftToRight(QStringLiteral("rm ") + quotedForShell(QDir::toNativeSeparators(found.othersWriteLink))));
-    return QStringLiteral("كاربران ديگر مي توانند %1 را بنويسند و چيزي از خود به جاي آن يا درون آن بگذارند، و "
-                          "برنامه با كاربر %2 در چنين جايي كار نمي كند؛ اجازه نوشتن ديگران را از آن برداريد (%3)")
-        .arg(leftToRight(QDir::toNativeSeparators(found.othersWrite)), leftToRight(userName(as)),
-             leftToRight(QStringLiteral("chmod go-w ") + quotedForShell(QDir::toNativeSeparators(found.othersWrite))));
+    const QString named = found.othersWriteKey.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" (در مسير پوشه اي كه كليد %1 فايل تنظيمات نام مي برد)")
+                                    .arg(leftToRight(found.othersWriteKey));
+    return QStringLiteral("كاربران ديگر مي توانند %1%2 را بنويسند و چيزي از خود به جاي آن يا درون آن بگذارند، و "
+                          "برنامه با كاربر %3 در چنين جايي كار نمي كند")
+               .arg(leftToRight(QDir::toNativeSeparators(found.othersWrite)), named, leftToRight(userName(as))) +
+           othersWriteAdvice(found, as);
 }
 
 // Why the program, working as the user it now is, refuses the folders outside the installation folder that its
@@ -229,10 +301,10 @@ QString othersWriteRefusal(const Found &found, uid_t as = 0) {
 // write, by the rule root's own installation is walked with; "" when none.
 QString settingsFoldersRefusal(const QString &home) {
     Found found;
-    for (const QString &folder : foldersTheSettingsName(home)) {
+    for (const NamedFolder &folder : foldersTheSettingsName(home)) {
         OwnerWalk walk(false);
-        walk.walk(folder, true);
-        found.add(walk);
+        walk.walk(folder.path, true);
+        found.add(walk, folder.key);
     }
     return found.othersWrite.isEmpty() ? QString() : othersWriteRefusal(found, ::geteuid()) + kNothingChanged;
 }
@@ -275,11 +347,19 @@ InstallationOwner ownerOfInstallation(const QString &home, bool makeMissing) {
     // An installation root's all the way so far may keep its data, or an edition's start files, elsewhere: each such
     // folder is walked by the same rule (a missing one is made later, by root, in root's folders). A user's
     // installation has its folders walked once the program works as the user (settingsFoldersRefusal).
+    // A user's folder there is refused, naming it and its owner: root works it in no user's name, the installation's
+    // own files being root's.
+    NamedFolder usersFolder;
+    uid_t usersFolderOwner = 0;
     if (reached && found.owners.isEmpty() && found.othersWrite.isEmpty()) {
-        for (const QString &folder : foldersTheSettingsName(home)) {
+        for (const NamedFolder &folder : foldersTheSettingsName(home)) {
             OwnerWalk elsewhere(false);
-            elsewhere.walk(folder, true);
-            found.add(elsewhere);
+            elsewhere.walk(folder.path, true);
+            if (usersFolder.path.isEmpty() && !elsewhere.owners().isEmpty()) {
+                usersFolder = folder;
+                usersFolderOwner = elsewhere.owners().first();
+            }
+            found.add(elsewhere, folder.key);
         }
     }
     const QList<uid_t> &owners = found.owners;
@@ -299,6 +379,16 @@ InstallationOwner ownerOfInstallation(const QString &home, bool makeMissing) {
     // as is whoever put his name there last.
     if (!found.othersWrite.isEmpty()) {
         owner.refusal = othersWriteRefusal(found);
+        return owner;
+    }
+    if (!usersFolder.path.isEmpty()) {
+        owner.refusal =
+            QStringLiteral("نصب %1 از آن كاربر %2 است، ولي پوشه %3 كه كليد %4 فايل تنظيمات نام مي برد (يا نامي در مسير "
+                           "آن) از آن كاربر %5 است؛ برنامه با كاربر %2 در پوشه كاربر ديگري كار نمي كند، و با كاربر %5 "
+                           "فايل هاي نصب را كه از آن %2 است باز نمي كند. در كليد %4 پوشه اي از آن كاربر %2 بدهيد، يا "
+                           "نصبي از آن كاربر %5 را با او اجرا كنيد")
+                .arg(shownHome, leftToRight(userName(0)), leftToRight(QDir::toNativeSeparators(usersFolder.path)),
+                     leftToRight(usersFolder.key), leftToRight(userName(usersFolderOwner)));
         return owner;
     }
     if (owners.size() == 1) {

@@ -2,6 +2,7 @@
 
 #include "common/bidi_text.h"
 #include "common/persian_date.h"
+#include "db/editions.h"
 #include "db/installation_owner.h"
 #include "db/owner_only_files.h"
 #include "db/secret_hash.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStorageInfo>
 #include <QStringDecoder>
@@ -927,6 +929,50 @@ Engine InstallationSettings::earlierYearsEngine() const {
 QString InstallationSettings::dataFolder() const {
     const QString folder = value(QStringLiteral("Folders/data"), QStringLiteral("data")).toString();
     return QDir(m_home).absoluteFilePath(folder);
+}
+
+QString InstallationSettings::sqliteFile(const QString &catalog) const {
+    return QDir(dataFolder()).absoluteFilePath(catalog + QStringLiteral(".sqlite"));
+}
+
+QList<InstallationSettings::NamedFile> InstallationSettings::sqliteFilesNamed() const {
+    QList<NamedFile> files;
+    const auto add = [&](Engine engine, const QString &key, const QString &catalog) {
+        if (engine != Engine::Sqlite) return;
+        const NamedFile file{sqliteFile(catalog), holds(key) ? spelled(key) : spelled(QStringLiteral("Folders/data"))};
+        for (const NamedFile &known : std::as_const(files))
+            if (known.path == file.path) return;
+        files << file;
+    };
+    for (const Edition &edition : editions())
+        add(perYearEngine(), QStringLiteral("Catalogs/per_year_") + edition.id, perYearCatalog(edition.id));
+    add(contractsEngine(), QStringLiteral("Catalogs/contracts"), contractsCatalog());
+    add(contractsEngine(), QStringLiteral("Servers/vorn_contracts_catalog"), vornContractsCatalog());
+    add(trackingEngine(), QStringLiteral("Catalogs/tracking"), trackingCatalog());
+    add(reviewEngine(), QStringLiteral("Catalogs/review"), reviewCatalog());
+    // An earlier year is opened for a year of the list or one a screen's year maps to; any year the file gives a
+    // catalog of its own is walked too.
+    static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
+    const QString earlierKey = QStringLiteral("catalogs/earlier_year_");
+    QStringList years = earlierYears();
+    for (auto it = m_keys.cbegin(); it != m_keys.cend(); ++it) {
+        if (it.key().startsWith(earlierKey)) years << it.key().mid(earlierKey.size());
+        if (it.key().startsWith(QStringLiteral("yeardatabases/"))) years << value(it.value()).toString().trimmed();
+    }
+    for (const QString &year : std::as_const(years))
+        if (twoDigits.match(year).hasMatch())
+            add(earlierYearsEngine(), QStringLiteral("Catalogs/earlier_year_") + year, earlierYearCatalog(year));
+    return files;
+}
+
+QList<InstallationSettings::NamedFile> InstallationSettings::paymentOrderPictures() const {
+    QList<NamedFile> pictures;
+    for (int i = 1; i <= 3; ++i) {
+        const QString key = QStringLiteral("PaymentOrder/picture_%1").arg(i);
+        const QString file = value(key).toString();
+        if (!file.isEmpty()) pictures << NamedFile{QDir(m_home).filePath(file), spelled(key)};
+    }
+    return pictures;
 }
 
 QString InstallationSettings::perYearCatalog(const QString &editionId) const {

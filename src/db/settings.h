@@ -140,6 +140,20 @@ public:
 
     // Folder of the SQLite files (default <home>/data).
     QString dataFolder() const;
+    // The file of an embedded database of catalog `catalog`: "<catalog>.sqlite" in the data folder, or where a catalog
+    // that is a path leads from it.
+    QString sqliteFile(const QString &catalog) const;
+    // Every embedded database file the settings can name, each with the key that names it (the data folder's
+    // "Folders/data" for a catalog they leave at its default): the per-year file of every edition, the contracts
+    // file of either connection, the tracking and review files and every earlier year's, for each database kept on
+    // the embedded engine.
+    struct NamedFile {
+        QString path, key;
+    };
+    QList<NamedFile> sqliteFilesNamed() const;
+    // The pictures the payment order prints (`PaymentOrder/picture_1` .. `picture_3`), each a file named from the
+    // installation folder; those left empty name none.
+    QList<NamedFile> paymentOrderPictures() const;
 
     // Per-year catalog of an edition (the catalog carries the fiscal year).
     QString perYearCatalog(const QString &editionId) const;

@@ -341,3 +341,41 @@ TEST(DataFiles, aFileTheUserMayNotReadIsToldSoNamingItsOwner) {
         EXPECT_EQ(contentsUnder(home.dir.path()), before);
     }
 }
+
+namespace {
+
+// The settings put the contracts file in another folder than the per-year file: every write over both (an expense
+// line's save among them) would be refused in write-ahead logging, which a local folder keeps, so the start stops at
+// once, naming both files, their folders and the keys that place them, and changes nothing. A first start makes
+// nothing; a later start leaves every file as it was.
+TEST(DataFiles, theContractsFileInAnotherFolderThanThePerYearFileStopsTheStart) {
+    for (const bool made : {false, true}) {
+        SCOPED_TRACE(made ? "a later start" : "a first start");
+        QTemporaryDir dir, elsewhere;
+        QString error;
+        if (made) {
+            ASSERT_TRUE(copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+        }
+        const QString perYear = fileOf(dir.path(), DatabaseRole::PerYear);
+        const QString contracts = QDir(elsewhere.path()).filePath(QStringLiteral("gharardadha.sqlite"));
+        if (made) {
+            ASSERT_TRUE(QFile::rename(fileOf(dir.path(), DatabaseRole::Contracts), contracts));
+        }
+        {
+            InstallationSettings settings(dir.path());
+            settings.setValue(QStringLiteral("Servers/vorn_contracts_catalog"),
+                              QDir(elsewhere.path()).filePath(QStringLiteral("gharardadha")));
+            ASSERT_TRUE(settings.sync());
+        }
+        const auto before = contentsUnder(dir.path());
+        const auto beforeElsewhere = contentsUnder(elsewhere.path());
+        EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
+        for (const QString &word : {perYear, contracts, QFileInfo(perYear).absolutePath(), elsewhere.path(),
+                                    QStringLiteral("Servers/vorn_contracts_catalog")})
+            EXPECT_TRUE(error.contains(isolated(word))) << word.toStdString() << " in " << error.toStdString();
+        EXPECT_EQ(contentsUnder(dir.path()), before);
+        EXPECT_EQ(contentsUnder(elsewhere.path()), beforeElsewhere);
+    }
+}
+
+} // namespace

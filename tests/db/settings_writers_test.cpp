@@ -3,6 +3,7 @@
 // a write that would grow the file too big replaces nothing. Each case compares the file byte for byte with its owner
 // and mode; the cases that depend on who runs the program run as root and as another user.
 #include "db/installation.h"
+#include "db/installation_owner.h"
 #include "db/settings.h"
 #include "db/settings_file.h"
 #include "installation_files.h"
@@ -722,6 +723,7 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
         const char *said; // nullptr where it writes
         Outcome outcome = Outcome::Unchanged;
         int worksAs = -1; // whose identity root's answer says it worked with (-1: the installation's owner's)
+        bool namesTheUsersData = false; // what is said names the data folder elsewhere and the user who owns it
     } cases[] = {
         {"user's link at the settings file to a root file: root sets a secret", true, Who::Root, Act::SetSecret,
          userLinkToRootFile, "نوشته نشد"},
@@ -772,7 +774,7 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
         {"the working folder through the user's link at a root folder: root starts", true, Who::Root, Act::Start,
          throughTheLink, "rm "},
         {"root's installation with its data in the user's folder: root starts", false, Who::Root, Act::Start,
-         rootsDataIn(kUser, 0755), "اجازه باز كردن", Outcome::Unchanged, int(kUser)},
+         rootsDataIn(kUser, 0755), "ولي پوشه", Outcome::Unchanged, 0, true},
         {"root's installation with its data in a folder anyone may write: root starts", false, Who::Root, Act::Start,
          rootsDataIn(0, 0777), "chmod go-w", Outcome::Unchanged, 0},
         {"the user's installation with its data in a folder anyone may write: root starts", true, Who::Root, Act::Start,
@@ -780,7 +782,7 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
         {"the user's installation with a shared folder in a folder anyone may write: root starts", true, Who::Root,
          Act::Start, usersFolderInAnOpenFolder("shared_kelmut"), "chmod go-w"},
         {"the user's installation with its data in a folder anyone may write: the user starts", true, Who::Owner,
-         Act::Start, usersFolderInAnOpenFolder("data"), "chmod go-w"},
+         Act::Start, usersFolderInAnOpenFolder("data"), "مدير سيستم"},
         {"the user's installation with its data in a folder anyone may write: the user sets a secret", true, Who::Owner,
          Act::SetSecret, usersFolderInAnOpenFolder("data"), "chmod go-w"},
         {"root's first write in the user's new folder", true, Who::Root, Act::SetSecret,
@@ -858,6 +860,12 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
             const QString as = userName(c.worksAs >= 0 ? uid_t(c.worksAs) : c.ownedByUser ? kUser : 0);
             EXPECT_TRUE(said.contains(QStringLiteral("با كاربر %1 كار كرد").arg(isolated(as)))) << said.toStdString();
         }
+        if (c.namesTheUsersData) {
+            const QString data = QDir(p.shared).filePath(QStringLiteral("elsewhere/data"));
+            EXPECT_TRUE(said.contains(QStringLiteral("پوشه %1").arg(isolated(data)))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("از آن كاربر %1 است").arg(isolated(userName(kUser)))))
+                << said.toStdString();
+        }
         if (c.said) {
             EXPECT_NE(code, 0);
             EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
@@ -883,6 +891,118 @@ TEST(SettingsGuard, eachWriterTouchesOnlyWhatIsHis) {
                       QStringList{InstallationSettings::fileName()});
         }
     }
+}
+
+// What the start says of the folders the settings of the installation at `home` name, worked by whoever runs it: a
+// user's start walks them as the user, root's start of its own installation as root.
+QString settingsFoldersSaid(const QString &home) {
+    return workAsInstallationOwner(home, {QStringLiteral("vartash")}, false);
+}
+
+// An installation at <in>/inst, the settings file holding `ini` alone, its folder and file owner-only.
+QString installationWithSettings(const QString &in, const QByteArray &ini) {
+    const QString home = QDir(in).filePath(QStringLiteral("inst"));
+    if (!QDir().mkpath(home) || ::chmod(QFile::encodeName(home).constData(), 0700) != 0) return {};
+    const QString file = QDir(home).filePath(InstallationSettings::fileName());
+    QFile::remove(file);
+    if (!writeFile(file, ini) || ::chmod(QFile::encodeName(file).constData(), 0600) != 0) return {};
+    return home;
+}
+
+// Every folder the settings name is walked as the data folder is: the folder of each database file kept on the
+// embedded engine (a catalog may be a path, leading anywhere, up the folders too), the contracts file of either
+// connection, an earlier year's, an edition's shared folder. Each is refused where others may write it, naming it and
+// the key that names it, and the refusal says what can be done there: its owner takes the others' write away; a
+// folder all may write in (as /tmp) is never taken for one installation's, a folder of the user's own is given
+// instead. A database kept on a server names no file, and a folder of the user's own passes.
+TEST(SettingsGuard, everyFolderTheSettingsNameIsWalkedByTheFolderRule) {
+    QTemporaryDir in(QStringLiteral("/tmp/vartash-named-XXXXXX"));
+    const QString open = QDir(in.path()).filePath(QStringLiteral("open"));
+    const QString mine = QDir(in.path()).filePath(QStringLiteral("mine"));
+    ASSERT_TRUE(QDir().mkdir(open) && QDir().mkdir(mine));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    const QByteArray o = QFile::encodeName(open), m = QFile::encodeName(mine);
+    const QStringList chmod{open, QStringLiteral("chmod go-w")};
+    const struct Case {
+        const char *name;
+        QByteArray ini;
+        QStringList said; // empty: the start goes on
+        QStringList unsaid = {};
+    } cases[] = {
+        {"the tracking file in a folder others may write", "[Catalogs]\ntracking=" + o + "/peygiri\n",
+         chmod + QStringList{QStringLiteral("Catalogs/tracking")}},
+        {"the per-year file up the folders", "[Catalogs]\nper_year_lamik=../../open/etebarat05\n",
+         chmod + QStringList{QStringLiteral("Catalogs/per_year_lamik")}},
+        {"vorn's contracts file", "[Servers]\nvorn_contracts_catalog=" + o + "/gharardadha\n",
+         chmod + QStringList{QStringLiteral("Servers/vorn_contracts_catalog")}},
+        {"an earlier year no list names", "[Catalogs]\nearlier_year_77=" + o + "/etebarat77\n",
+         chmod + QStringList{QStringLiteral("Catalogs/earlier_year_77")}},
+        {"an edition's shared folder", "[Folders]\nshared_lamik=" + o + "\n",
+         chmod + QStringList{QStringLiteral("Folders/shared_lamik")}},
+        {"a picture the payment order prints", "[PaymentOrder]\npicture_2=../open/stamp.png\n",
+         chmod + QStringList{QStringLiteral("PaymentOrder/picture_2")}},
+        {"the data folder in a folder all may write in", "[Folders]\ndata=/tmp\n",
+         {QStringLiteral("/tmp"), QStringLiteral("Folders/data"), QStringLiteral("همه در آن مي نويسند"),
+          QStringLiteral("mkdir -m 700")},
+         {QStringLiteral("chmod")}},
+        {"the tracking file kept on a server", "[Engine]\ntracking=sqlserver\n[Catalogs]\ntracking=" + o + "/peygiri\n",
+         {}},
+        {"the tracking file in a folder of the user's own", "[Catalogs]\ntracking=" + m + "/peygiri\n", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString home = installationWithSettings(in.path(), c.ini);
+        ASSERT_FALSE(home.isEmpty());
+        const QString said = settingsFoldersSaid(home);
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(said, QString());
+            continue;
+        }
+        for (const QString &word : c.said)
+            EXPECT_TRUE(said.contains(word)) << "«" << word.toStdString() << "» in " << said.toStdString();
+        for (const QString &word : c.unsaid)
+            EXPECT_FALSE(said.contains(word)) << "«" << word.toStdString() << "» in " << said.toStdString();
+    }
+}
+
+// A user whose data folder is one he cannot change (root's, shared with a group) is told whom to ask, and what to
+// give instead: a folder of his own under the key that names it. As a user, a folder of root's its group may write
+// (Debian's /var/local or /var/mail) stands for it; as root, one root makes for the case, walked as a user.
+TEST(SettingsGuard, aFolderTheUserCannotChangeIsToldWhomToAsk) {
+    QTemporaryDir in(QStringLiteral("/tmp/vartash-named-XXXXXX"));
+    ASSERT_EQ(::chmod(QFile::encodeName(in.path()).constData(), 0755), 0);
+    QString folder;
+    if (::geteuid() == 0) {
+        folder = QDir(in.path()).filePath(QStringLiteral("open"));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    } else {
+        for (const char *rootsGroupFolder : {"/var/local", "/var/mail"}) {
+            struct stat st {};
+            if (::stat(rootsGroupFolder, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == 0 &&
+                (st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX)) {
+                folder = QString::fromLatin1(rootsGroupFolder);
+                break;
+            }
+        }
+        if (folder.isEmpty()) GTEST_SKIP() << "no folder of root's its group may write is at hand";
+    }
+    const QString home = installationWithSettings(in.path(), "[Folders]\ndata=" + QFile::encodeName(folder) + "\n");
+    ASSERT_FALSE(home.isEmpty());
+    QString said;
+    uid_t as = ::geteuid();
+    if (as == 0) {
+        ASSERT_TRUE(chownAll(home, kUser));
+        AsUser user(true);
+        as = kUser;
+        said = settingsFoldersSaid(home);
+    } else {
+        said = settingsFoldersSaid(home);
+    }
+    for (const QString &word : {folder, userName(0), userName(as), QStringLiteral("مدير سيستم"),
+                                QStringLiteral("chmod go-w"), QStringLiteral("Folders/data"),
+                                QStringLiteral("mkdir -m 700")})
+        EXPECT_TRUE(said.contains(word)) << "«" << word.toStdString() << "» in " << said.toStdString();
 }
 
 // The lock a writer holds is a file that only the settings file's owner may open, and a neighbour who may read the

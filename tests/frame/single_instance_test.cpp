@@ -1,6 +1,7 @@
 // One copy per program path and user: a second start asks the first to come forward and gives up.
 #include "frame/startup/single_instance.h"
 
+#include "db/settings_file.h"
 #include "frame/startup/local_socket.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 using namespace vartash::frame;
+using vartash::db::userName;
 
 namespace {
 
@@ -206,75 +208,124 @@ TEST(SingleInstance, aRuntimeFolderTooLongForASocketAddressIsRefusedBeforeTheLoc
     EXPECT_TRUE(QDir(deep).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).isEmpty());
 }
 
-// A runtime folder Qt refuses (another user's, as one who started first can make /tmp/runtime-<user>; a file in its
-// place; the user's own but open to others) refuses the start naming the folder, its owner and why, for
-// XDG_RUNTIME_DIR and for the folder Qt makes in its place alike, and Qt's own English says nothing.
+// The guard's answer where the runtime folder Qt makes in the temporary folder (runtime-<user>) is made by `makeOwn`,
+// and, where `named` is given, XDG_RUNTIME_DIR names that folder: refused, naming every word of `words`, each folder
+// tried and its owner, and Qt's own English says nothing.
+void expectRuntimeFolderRefused(const std::function<void(const QString &own)> &makeOwn, const QString &named,
+                                QStringList words) {
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR"), tmpBefore = qgetenv("TMPDIR");
+    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"), hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    QTemporaryDir temporary(shortFolderTemplate());
+    const QString own = temporary.path() + QStringLiteral("/runtime-") + userName(::geteuid());
+    makeOwn(own);
+    qputenv("TMPDIR", temporary.path().toUtf8());
+    if (!named.isEmpty())
+        qputenv("XDG_RUNTIME_DIR", named.toUtf8());
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+    QStringList said;
+    const QtMessageHandler previous = qInstallMessageHandler(collectMessages);
+    collected = &said;
+    SingleInstanceGuard guard(uniqueKey());
+    const bool acquired = guard.tryAcquire();
+    qInstallMessageHandler(previous);
+    collected = nullptr;
+    hadRuntime ? void(qputenv("XDG_RUNTIME_DIR", runtimeBefore)) : void(qunsetenv("XDG_RUNTIME_DIR"));
+    hadTmp ? void(qputenv("TMPDIR", tmpBefore)) : void(qunsetenv("TMPDIR"));
+    EXPECT_FALSE(acquired);
+    const QString reason = guard.refusalReason();
+    words << own;
+    if (!named.isEmpty()) words << named;
+    for (const QString &word : std::as_const(words))
+        EXPECT_TRUE(reason.contains(word)) << "«" << word.toStdString() << "» in " << reason.toStdString();
+    EXPECT_TRUE(said.isEmpty()) << said.join(u'\n').toStdString();
+}
+
+void makeFolder(const QString &path, mode_t mode) {
+    ASSERT_EQ(::mkdir(QFile::encodeName(path).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+void makeFile(const QString &path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+// A folder of another user's at hand: root's own (which every system has) for a user; for root, one it makes and
+// gives to nobody, under `in`.
+QString anotherUsersFolder(const QString &in, uid_t *owner) {
+    if (::geteuid() != 0) {
+        for (const char *rootsOwn : {"/root", "/usr", "/"}) {
+            struct stat st {};
+            if (::stat(rootsOwn, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == 0) {
+                *owner = 0;
+                return QString::fromLatin1(rootsOwn);
+            }
+        }
+        return {};
+    }
+    const passwd *nobody = ::getpwnam("nobody");
+    if (!nobody) return {};
+    const QString folder = in + QStringLiteral("/others");
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 ||
+        ::chown(QFile::encodeName(folder).constData(), nobody->pw_uid, nobody->pw_gid) != 0)
+        return {};
+    *owner = nobody->pw_uid;
+    return folder;
+}
+
+// A runtime folder Qt refuses (a file in its place; the user's own but open to others; another user's named by
+// XDG_RUNTIME_DIR) refuses the start naming the folder, its owner and why, for XDG_RUNTIME_DIR and for the folder Qt
+// makes in its place alike.
 TEST(SingleInstance, aRuntimeFolderQtRefusesIsNamedWithItsOwner) {
-    if (::geteuid() != 0) GTEST_SKIP() << "a folder of another user's is made by root";
-    const passwd *other = ::getpwnam("nobody");
-    ASSERT_NE(other, nullptr);
-    const QString me = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
-    const QString otherName = QString::fromLocal8Bit(other->pw_name);
+    const QString me = userName(::geteuid());
     struct Case {
         const char *what;
         std::function<void(const QString &path)> make;
-        QStringList words; // besides the folder's path
+        QStringList words; // besides the folders' paths
     };
     const std::vector<Case> cases = {
-        {"another user's folder",
-         [&](const QString &path) {
-             ASSERT_EQ(::mkdir(QFile::encodeName(path).constData(), 0700), 0);
-             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), other->pw_uid, other->pw_gid), 0);
-         },
-         {otherName, QStringLiteral("كاربر ديگري"), me}},
-        {"a file in the folder's place",
-         [](const QString &path) {
-             QFile file(path);
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-         },
-         {me, QStringLiteral("پوشه نيست")}},
-        {"the user's own folder open to others",
-         [](const QString &path) {
-             ASSERT_EQ(::mkdir(QFile::encodeName(path).constData(), 0700), 0);
-             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
-         },
+        {"a file in the folder's place", makeFile, {me, QStringLiteral("پوشه نيست")}},
+        {"the user's own folder open to others", [](const QString &path) { makeFolder(path, 0755); },
          {me, QStringLiteral("0755"), QStringLiteral("chmod 700")}},
     };
-    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR"), tmpBefore = qgetenv("TMPDIR");
-    const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"), hadTmp = qEnvironmentVariableIsSet("TMPDIR");
-    for (const bool given : {false, true}) {
-        for (const Case &c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (given ? ", as XDG_RUNTIME_DIR too" : ", without XDG_RUNTIME_DIR"));
-            QTemporaryDir temporary(shortFolderTemplate());
-            // Qt's folder in place of XDG_RUNTIME_DIR is made in the temporary folder, as runtime-<user>.
-            const QString own = temporary.path() + QStringLiteral("/runtime-") + me;
-            const QString named = temporary.path() + QStringLiteral("/given");
-            c.make(own);
-            if (given) c.make(named);
-            qputenv("TMPDIR", temporary.path().toUtf8());
-            if (given)
-                qputenv("XDG_RUNTIME_DIR", named.toUtf8());
-            else
-                qunsetenv("XDG_RUNTIME_DIR");
-            QStringList said;
-            const QtMessageHandler previous = qInstallMessageHandler(collectMessages);
-            collected = &said;
-            SingleInstanceGuard guard(uniqueKey());
-            const bool acquired = guard.tryAcquire();
-            qInstallMessageHandler(previous);
-            collected = nullptr;
-            EXPECT_FALSE(acquired);
-            const QString reason = guard.refusalReason();
-            QStringList words = c.words;
-            words << own;
-            if (given) words << named;
-            for (const QString &word : std::as_const(words))
-                EXPECT_TRUE(reason.contains(word)) << "«" << word.toStdString() << "» in " << reason.toStdString();
-            EXPECT_TRUE(said.isEmpty()) << said.join(u'\n').toStdString();
-        }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        expectRuntimeFolderRefused(c.make, {}, c.words);
+        QTemporaryDir given(shortFolderTemplate());
+        const QString named = given.path() + QStringLiteral("/given");
+        c.make(named);
+        SCOPED_TRACE("as XDG_RUNTIME_DIR too");
+        expectRuntimeFolderRefused(c.make, named, c.words);
     }
-    hadRuntime ? void(qputenv("XDG_RUNTIME_DIR", runtimeBefore)) : void(qunsetenv("XDG_RUNTIME_DIR"));
-    hadTmp ? void(qputenv("TMPDIR", tmpBefore)) : void(qunsetenv("TMPDIR"));
+    // XDG_RUNTIME_DIR names another user's folder, the one in the temporary folder being a file.
+    SCOPED_TRACE("another user's folder as XDG_RUNTIME_DIR");
+    QTemporaryDir given(shortFolderTemplate());
+    uid_t owner = 0;
+    const QString others = anotherUsersFolder(given.path(), &owner);
+    ASSERT_FALSE(others.isEmpty());
+    expectRuntimeFolderRefused(makeFile, others,
+                               {userName(owner), QStringLiteral("از آن كاربر ديگري است"), me, QStringLiteral("فايل")});
+}
+
+// The folder Qt makes in the temporary folder is another user's, as one who started first can make
+// /tmp/runtime-<user>: only root can give a folder of that name to another user, so the case runs as root, an entry
+// of its own that a user's run reports skipped.
+TEST(SingleInstance, aRuntimeFolderOfAnotherUserInTheTemporaryFolderIsNamedWithItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives a folder to another user";
+    const passwd *other = ::getpwnam("nobody");
+    ASSERT_NE(other, nullptr);
+    const auto othersFolder = [&](const QString &path) {
+        makeFolder(path, 0700);
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), other->pw_uid, other->pw_gid), 0);
+    };
+    const QStringList words{userName(other->pw_uid), QStringLiteral("كاربر ديگري"), userName(::geteuid())};
+    expectRuntimeFolderRefused(othersFolder, {}, words);
+    QTemporaryDir given(shortFolderTemplate());
+    const QString named = given.path() + QStringLiteral("/given");
+    othersFolder(named);
+    SCOPED_TRACE("as XDG_RUNTIME_DIR too");
+    expectRuntimeFolderRefused(othersFolder, named, words);
 }
 
 // The listener reads a message sent in pieces as one, and a client that says nothing holds up no other.
@@ -319,14 +370,15 @@ TEST(SingleInstance, keyComesFromThePathWithoutBackslashesAndBlanks) {
 TEST(SingleInstance, secondProcessEndsAndStaleLockIsTakenOver) {
     const QString program =
         QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../src/app/vartash"));
-    if (!QFileInfo::exists(program)) GTEST_SKIP() << "the program is not built in this tree";
+    ASSERT_TRUE(QFileInfo::exists(program)) << "the program is built with the tests";
     QTemporaryDir home;
     RuntimeFolder user; // the two copies meet in this user's runtime folder, whatever TMPDIR is
     const QStringList arguments{QStringLiteral("--home"), home.path()};
     const QString key = SingleInstanceGuard::keyForProgram(QFileInfo(program).canonicalFilePath());
     {
         SingleInstanceGuard running(key);
-        if (!running.tryAcquire()) GTEST_SKIP() << "a copy of the program is running from this tree";
+        // The runtime folder is this case's own: no copy the user runs meanwhile holds it.
+        ASSERT_TRUE(running.tryAcquire()) << running.refusalReason().toStdString();
     }
 
     QProcess first;

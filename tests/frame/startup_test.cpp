@@ -259,3 +259,41 @@ TEST(StartupDateOfDay, calendarYearIsNeverUsed) {
 }
 
 } // namespace
+
+namespace {
+
+// A start refused before any window is open (a folder others may write, another user's installation, a relative path
+// root cannot name) is told in the program's own box: right to left, its button in Persian, its text as said. Run in
+// a process of its own, whose look nothing set before (no Persian words for Qt's own buttons yet).
+TEST(StartupWindow, aRefusedStartIsToldRightToLeftWithTheProgramsOwnButton) {
+    // As the program stands before its look is set (the tests' own start sets the direction alone).
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    const QString refusal = QStringLiteral("كاربران ديگر مي توانند /srv/office را بنويسند؛ برنامه اجرا نمي شود");
+    bool shown = false;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    QStringList buttons;
+    QString text;
+    whenModalShown([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box) return;
+        shown = true;
+        direction = box->layoutDirection();
+        text = box->text();
+        for (QAbstractButton *button : box->buttons()) buttons << button->text();
+        box->buttons().value(0)->click();
+    });
+    tellStartRefused(*qApp, refusal);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(direction, Qt::RightToLeft);
+    EXPECT_EQ(text, refusal);
+    ASSERT_EQ(buttons.size(), 1);
+    // The button's word is Persian: letters of the Arabic script, none of the Latin one.
+    const QString word = buttons.first();
+    EXPECT_TRUE(std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.script() == QChar::Script_Arabic; }))
+        << word.toStdString();
+    EXPECT_FALSE(std::any_of(word.cbegin(), word.cend(), [](QChar c) { return c.script() == QChar::Script_Latin; }))
+        << word.toStdString();
+}
+
+} // namespace

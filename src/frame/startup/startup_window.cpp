@@ -3,6 +3,7 @@
 #include "frame/frame_texts.h"
 #include "frame/mainwindow/window_placement.h"
 #include "frame/startup/startup_sequence.h"
+#include "ui/app_style.h"
 #include "ui/keyboard_layout.h"
 #include "ui/message_box.h"
 #include "ui/window_catalogue.h"
@@ -21,6 +22,11 @@
 #include <algorithm>
 
 namespace vartash::frame {
+
+void tellStartRefused(QApplication &app, const QString &text) {
+    ui::applyApplicationStyle(app);
+    ui::showWarning(nullptr, text);
+}
 
 StartupWindow::StartupWindow(Session &session, const Clock &clock, QWidget *parent, const QString &connectionPrefix)
     : QWidget(parent), m_session(session), m_clock(clock), m_prefix(connectionPrefix) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QApplication;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -17,6 +18,10 @@ class Clock;
 }
 
 namespace vartash::frame {
+
+// Tells the user why the program does not start, before any of its windows is open: in the program's own box, right
+// to left with its own Persian button, the program's look being set first, as a start may be refused before it is.
+void tellStartRefused(QApplication &app, const QString &text);
 
 class StartupWindow : public QWidget {
     Q_OBJECT
