@@ -20,6 +20,7 @@
 #include "signed_in_session.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
+#include "waits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -173,7 +174,7 @@ protected:
     static void key(QWidget *window, Qt::Key key) {
         // Window shortcuts are matched against the active window.
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, vartash::testing::kFaultBoundMs));
         QTest::keyClick(window, key);
     }
 

@@ -8,6 +8,7 @@
 #include "db/connections.h"
 #include "db/settings.h"
 #include "report/report_template.h"
+#include "waits.h"
 
 #include <QProgressBar>
 #include <QSqlDriver>
@@ -94,7 +95,8 @@ protected:
         QWidget *w = registry->window(name);
         w->findChild<QTimer *>(u"Timer1"_s)->setInterval(0);
         registry->open(name);
-        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); }, 2000)) << name.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); }, vartash::testing::kFaultBoundMs))
+            << name.toStdString();
         return w;
     }
 

@@ -216,7 +216,7 @@ TEST(ContractualCoverTemplates, EachTemplateRendersOnOnePageWithItsTextsAndExpor
         if (!pdftotext.isEmpty()) {
             QProcess p;
             p.start(pdftotext, {u"-raw"_s, pdf, u"-"_s});
-            ASSERT_TRUE(p.waitForFinished(5000));
+            ASSERT_TRUE(p.waitForFinished(vartash::testing::kFaultBoundMs));
             const QString out = QString::fromUtf8(p.readAllStandardOutput());
             for (const QString &s : {u"7321"_s, u"1,234,567"_s})
                 EXPECT_TRUE(out.contains(s)) << "PDF lacks " << s.toStdString();

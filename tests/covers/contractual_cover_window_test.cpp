@@ -17,6 +17,7 @@
 #include "ui/wheel_guard.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -338,7 +339,7 @@ TEST_F(CoverWindowTest, DeleteAsksTheCodeThenBothRightsThenTheQuestion) {
     });
     const int before = rightsAsked;
     key(Qt::Key_F7);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sheetCount() == 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheetCount() == 0; }, vartash::testing::kFaultBoundMs));
     EXPECT_EQ(rightsAsked - before, 2); // insert, then delet
     EXPECT_TRUE(stored(id, u"ID"_s).isNull());
 }

@@ -9,6 +9,7 @@
 #include "db/transaction.h"
 #include "ui/notices.h"
 #include "write_lock_holder.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -16,6 +17,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QRadioButton>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace vartash;
@@ -88,7 +91,7 @@ protected:
         registry->open(name);
         QWidget *window = registry->window(name);
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, vartash::testing::kFaultBoundMs));
         return window;
     }
     void fill(QWidget *window, const QList<QPair<QString, QString>> &fields) {
@@ -444,6 +447,7 @@ public:
     ~NoticeWatch() override { qApp->removeEventFilter(this); }
     bool shown = false;
     int gaugeAtNotice = -1;
+    std::function<void()> onShown; // run once the notice has shown
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
@@ -451,6 +455,7 @@ protected:
             shown = true;
             for (const QProgressBar *gauge : m_window->findChildren<QProgressBar *>())
                 gaugeAtNotice = std::max(gaugeAtNotice, gauge->value());
+            if (onShown) onShown();
         }
         return false;
     }
@@ -472,8 +477,10 @@ TEST_F(TitleRefreshOnDisk, aRefreshThatWaitsShowsThePleaseWaitNoticeWithEveryGau
     db::setLongWaitMs(50);
     const auto restore = qScopeGuard([] { db::setLongWaitMs(1000); });
     {
-        vartash::testing::WriteLockHolder other(folder.filePath(u"year.sqlite"_s), std::chrono::milliseconds(200));
+        // The other workstation lets go once the wait has been shown, however long a busy machine takes to get there.
+        vartash::testing::WriteLockHolder other(folder.filePath(u"year.sqlite"_s), std::chrono::seconds(10));
         ASSERT_TRUE(other.held());
+        watch.onShown = [&other] { other.release(); };
         EXPECT_EQ(clickAndRead(w, u"BitBtn3"_s), QString());
     }
     EXPECT_TRUE(watch.shown);

@@ -10,6 +10,7 @@
 #include "ui/app_style.h"
 #include "ui/print_report.h"
 #include "ui/search_window.h"
+#include "waits.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -39,13 +40,13 @@ protected:
         registry->open(credits::kPlanAgreementName);
         auto *window = registry->windowAs<PlanAgreementWindow>(credits::kPlanAgreementName);
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, vartash::testing::kFaultBoundMs));
         return window;
     }
 
     void key(QWidget *window, Qt::Key key) {
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, vartash::testing::kFaultBoundMs));
         QTest::keyClick(window, key);
     }
 

@@ -12,6 +12,7 @@
 #include "ui/data_grid.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/print_report.h"
+#include "waits.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -46,14 +47,14 @@ protected:
         registry->open(name);
         auto *window = registry->windowAs<ProjectAgreementWindow>(name);
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, vartash::testing::kFaultBoundMs));
         return window;
     }
 
     void key(QWidget *window, int key) {
         // Window shortcuts are matched against the active window, which a closed message box may have left.
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, vartash::testing::kFaultBoundMs));
         QTest::keyClick(window, Qt::Key(key & ~Qt::KeyboardModifierMask),
                         Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
     }
@@ -472,7 +473,7 @@ protected:
 
     // The plan-and-source sum once its background read is over.
     QString planPaidSum(ProjectAgreementWindow *w) {
-        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->computingPlanPaidSum(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->computingPlanPaidSum(); }, vartash::testing::kFaultBoundMs));
         return shown(w, u"Edit37"_s);
     }
 
@@ -565,7 +566,8 @@ TEST_F(PaidAgreement, thePlanPaidSumIsReadInTheBackgroundAndCanBeCancelled) {
     child<QPushButton>(w, u"PlanPaidCancel"_s)->click();
     EXPECT_FALSE(w->computingPlanPaidSum());
     EXPECT_FALSE(gaugeShown(w));
-    QTest::qWait(50); // the cancelled read finishes meanwhile; its figure must not land
+    // The cancelled read ends; its figure must not land.
+    EXPECT_TRUE(vartash::testing::waitUntil([w] { return !w->planPaidReadLeft(); }));
     EXPECT_EQ(shown(w, u"Edit37"_s), QString());
 
     askPlanPaidSum(w);
@@ -573,7 +575,7 @@ TEST_F(PaidAgreement, thePlanPaidSumIsReadInTheBackgroundAndCanBeCancelled) {
     EXPECT_FALSE(gaugeShown(w));
     EXPECT_EQ(w->recordCursor()->text(u"proje"_s), u"102"_s);
     EXPECT_EQ(shown(w, u"Edit36"_s), u"230"_s);
-    QTest::qWait(50);
+    EXPECT_TRUE(vartash::testing::waitUntil([w] { return !w->planPaidReadLeft(); }));
     EXPECT_EQ(shown(w, u"Edit37"_s), QString());
 
     qint64 synchronous = 0;

@@ -9,7 +9,6 @@
 #include "db/transaction.h"
 #include "write_lock_holder.h"
 
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -50,14 +49,13 @@ protected:
 
 TEST_F(WriteLock, aWriteThatReadsFirstWaitsForAnotherWorkstationsWriteThenCommits) {
     const qint64 before = cities();
-    QElapsedTimer clock;
-    clock.start();
     {
-        WriteLockHolder other(file, 300ms);
+        WriteLockHolder other(file, 10s);
         ASSERT_TRUE(other.held());
+        const vartash::testing::LetGoOnceWaitedFor letGo(other);
         Transaction tx(perYear);
         ASSERT_TRUE(tx.isActive()) << tx.error().toStdString();
-        EXPECT_GE(clock.elapsed(), 250); // it waited for the other write instead of being refused
+        EXPECT_TRUE(other.lettingGo()); // it waited for the other write instead of being refused
         // The read and the write that follows it in one transaction: no lock upgrade can be refused now.
         const qint64 next = largestNumber(perYear, QStringLiteral("shahr"), QStringLiteral("Cod")).value_or(0) + 1;
         ASSERT_GE(insertRow(perYear, QStringLiteral("shahr"),

@@ -6,8 +6,8 @@
 #include "report/report_export.h"
 #include "report/report_layout.h"
 #include "ui/report_window.h"
+#include "waits.h"
 
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -42,10 +42,8 @@ protected:
     // Presses the window's accept and waits until its run is over.
     void accept(ui::ReportWindow &window) {
         child<QPushButton>(&window, QStringLiteral("BitBtn3"))->click();
-        QElapsedTimer timer;
-        timer.start();
-        while (window.state() != ui::ReportWindow::State::Idle && timer.elapsed() < 3000) QTest::qWait(5);
-        QTest::qWait(1);
+        EXPECT_TRUE(vartash::testing::waitUntil([&] { return window.state() == ui::ReportWindow::State::Idle; }));
+        QCoreApplication::processEvents(); // what the run handed on as it ended
     }
 
     // Answers the next message box and records its text.

@@ -16,6 +16,7 @@
 #include "ui/app_style.h"
 #include "ui/kit_texts.h"
 #include "write_lock_holder.h"
+#include "waits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,7 +96,7 @@ protected:
         QWidget *w = registry->window(kExpenseEntryName);
         // The window's keys reach it while it is the active window.
         w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w, vartash::testing::kFaultBoundMs));
         return w;
     }
     db::RecordCursor *lines() { return expenseBrowser(*registry)->lines(); }
@@ -104,7 +105,7 @@ protected:
         // A message box that closed may have handed the activation to another window.
         if (QApplication::activeWindow() != w) {
             w->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w, vartash::testing::kFaultBoundMs));
         }
         QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, key);
     }
@@ -358,7 +359,7 @@ TEST_F(ExpenseEntryWindowTest, ALineIsSavedWithTheCompanyOfItsOwnContractAndItsP
     registry->open(kExpenseEntryName, options);
     QWidget *w = registry->window(kExpenseEntryName);
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, vartash::testing::kFaultBoundMs));
     typeLine(w);
     press(w, Qt::Key_F2);
     ASSERT_EQ(lineCount(), 2) << catcher.texts().join("|").toStdString();
@@ -386,7 +387,7 @@ TEST_F(ExpenseEntryWindowTest, ALineIsSavedWithTheCompanyOfItsOwnContractAndItsP
     options.values = {{"mode", "edit"}, {"caller", kExpenseBrowserName}};
     registry->open(kExpenseEntryName, options);
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, vartash::testing::kFaultBoundMs));
     press(w, Qt::Key_F2);
     press(w, Qt::Key_Escape);
     EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "sherkat", older).toString(), azar);

@@ -5,6 +5,7 @@
 #include "startup_support.h"
 #include "ui/app_style.h"
 #include "ui/window_catalogue.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -92,7 +93,7 @@ TEST_F(BoxesAbove, theExitQuestionOpensAboveEachWindowThatStaysOnTopWithTheKeybo
         ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << name;
         // The user clicks into the main window; the window on top stays drawn over it.
         main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main)) << name;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main, vartash::testing::kFaultBoundMs)) << name;
 
         bool asked = false;
         whenModalShown([&](QWidget *modal) {
@@ -104,7 +105,9 @@ TEST_F(BoxesAbove, theExitQuestionOpensAboveEachWindowThatStaysOnTopWithTheKeybo
             ASSERT_NE(box->windowHandle(), nullptr) << name;
             EXPECT_EQ(box->windowHandle()->transientParent(), main->windowHandle()) << name;
             // (qWaitForWindowActive would count the main window's activity as the box's: it is the box's owner.)
-            EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 2000)) << name;
+            EXPECT_TRUE(
+                QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, vartash::testing::kFaultBoundMs))
+                << name;
             QWidget *focus = QApplication::focusWidget();
             EXPECT_TRUE(focus && box->isAncestorOf(focus)) << name << ": the keyboard is elsewhere";
             // Esc where the keyboard is: No, the program goes on.

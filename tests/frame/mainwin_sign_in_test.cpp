@@ -4,6 +4,7 @@
 #include "startup_support.h"
 
 #include "frame/mainwindow/main_window.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ MainWindow *signInThroughWindow(FrameEnvironment &env, const QString &name, cons
     vartash::frame::testing::typeText(passwordBox, password);
     QTest::mouseClick(signIn->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
     auto *main = qobject_cast<MainWindow *>(env.registry.window(QStringLiteral("TForm1")));
-    EXPECT_TRUE(QTest::qWaitFor([main] { return main->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([main] { return main->isVisible(); }, vartash::testing::kFaultBoundMs));
     return main;
 }
 

@@ -5,6 +5,7 @@
 #include "frame/mainwindow/category_panel.h"
 #include "ui/app_style.h"
 #include "ui/message_box.h"
+#include "waits.h"
 
 #include <QAction>
 #include <QImage>
@@ -38,7 +39,7 @@ TEST_F(MainWindowTest, StatusBarShowsHelpClockDateUserAndYear) {
     // The clock keeps running.
     clock.advanceSeconds(61);
     const QString expected = mainwin_expected::kStatusClock + QStringLiteral("09:31:16");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->statusPanelText(3) == expected; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->statusPanelText(3) == expected; }, vartash::testing::kFaultBoundMs));
     EXPECT_EQ(main->statusPanelText(3), expected);
 }
 

@@ -3,6 +3,7 @@
 
 #include "frame/mainwindow/organisation_record_window.h"
 #include "frame/signin/sign_in_rules.h"
+#include "waits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,7 +134,7 @@ TEST_F(OrganisationRecord, hiddenSettingsItemShowsTheProgrammingField) {
     window->show();
     EXPECT_FALSE(edit("DBEdit11")->isVisible());
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, vartash::testing::kFaultBoundMs));
     QTest::keyClick(window, Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(edit("DBEdit11")->isVisible());
     EXPECT_TRUE(edit("DBEdit11")->isEnabled());
@@ -213,7 +214,7 @@ TEST_F(OrganisationRecord, tabFollowsTheVisualOrderInBothModes) {
     ASSERT_TRUE(env.signInAs(QStringLiteral("writer"), QStringLiteral("w")));
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, vartash::testing::kFaultBoundMs));
     // Right to left, top to bottom: officials row by row, the year and its box, the SMS number, the picture, the
     // buttons; then round again.
     const QList<QStringList> chains = {

@@ -6,6 +6,7 @@
 
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -115,7 +116,7 @@ TEST(RefusalsNameTheBox, WhatTheUserIsToldNamesTheBoxHeTypedIn) {
             else
                 QTest::keyClick(box, Qt::Key_Return);
         }
-        QTest::qWait(20);
+        EXPECT_TRUE(vartash::testing::waitUntil([&] { return !catcher.seen.isEmpty(); }));
         EXPECT_EQ(catcher.texts(), QStringList{c.told});
         box->clear();
         window->hide();

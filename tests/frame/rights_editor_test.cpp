@@ -10,6 +10,7 @@
 #include "frame/signin/user_store.h"
 #include "ui/data_grid.h"
 #include "ui/grid_editor.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -226,7 +227,7 @@ TEST_F(RightsEditor, saveKeepsTheSelectionOnTheSavedRow) {
 
 TEST_F(RightsEditor, functionKeysKeepTheirCommandsWhileACellIsEdited) {
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, vartash::testing::kFaultBoundMs));
     QTableView *view = window->grid();
     auto typeIntoCell = [&](const QString &column, const QString &text) -> QWidget * {
         const QModelIndex cell = view->model()->index(row, columnOf(column));

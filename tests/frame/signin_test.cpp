@@ -15,6 +15,7 @@
 #include "frame/signin/sign_in_window.h"
 #include "frame/signin/user_store.h"
 #include "ui/app_style.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -78,7 +79,9 @@ protected:
         auto *pause = window->findChild<QTimer *>(QStringLiteral("passwordPause"));
         auto *worker = window->findChild<QThreadPool *>(QStringLiteral("passwordCheckWorker"));
         if (!pause || !worker) return false;
-        if (!QTest::qWaitFor([pause] { return !pause->isActive(); }, 5000) || !worker->waitForDone(5000)) return false;
+        if (!QTest::qWaitFor([pause] { return !pause->isActive(); }, vartash::testing::kFaultBoundMs) ||
+            !worker->waitForDone(vartash::testing::kFaultBoundMs))
+            return false;
         QCoreApplication::processEvents(); // the answer reaches the window
         return true;
     }
@@ -153,7 +156,7 @@ TEST_F(SignIn, validUserGetsASessionRowAndTheMainWindowAfterTheBar) {
 
     // The main window opens only once the bar has reached 100.
     EXPECT_TRUE(window->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), vartash::testing::kFaultBoundMs);
     EXPECT_EQ(bar->value(), 100);
     QWidget *main = env.registry.window(QStringLiteral("TForm1"));
     ASSERT_NE(main, nullptr);
@@ -192,7 +195,7 @@ TEST_F(SignIn, administratorWithTheMasterPasswordSignsInAsTheAdministrator) {
     type(env.adminName(), env.masterPassword());
     QTest::mouseClick(accept, Qt::LeftButton);
     EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join(QLatin1Char('|')).toStdString();
-    QTRY_VERIFY_WITH_TIMEOUT(env.session.user.signedIn && !window->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(env.session.user.signedIn && !window->isVisible(), vartash::testing::kFaultBoundMs);
 
     EXPECT_EQ(env.session.userName(), QStringLiteral("مدير سيستم"));
     EXPECT_TRUE(env.session.isAdministrator());
@@ -261,7 +264,7 @@ TEST_F(SignIn, theLongestMasterPasswordTheCommandTakesIsTypedWholeAndSignsIn) {
     EXPECT_EQ(password->text(), longest);
     QTest::mouseClick(accept, Qt::LeftButton);
     EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join(QLatin1Char('|')).toStdString();
-    QTRY_VERIFY_WITH_TIMEOUT(env.session.user.signedIn && !window->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(env.session.user.signedIn && !window->isVisible(), vartash::testing::kFaultBoundMs);
     EXPECT_TRUE(env.session.isAdministrator());
 }
 
@@ -289,7 +292,7 @@ TEST_F(SignIn, aSecretChangedWhileRunningCountsAtTheNextSignIn) {
     type(env.adminName(), fresh);
     QTest::mouseClick(accept, Qt::LeftButton);
     EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join(QLatin1Char('|')).toStdString();
-    QTRY_VERIFY_WITH_TIMEOUT(env.session.user.signedIn && !window->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(env.session.user.signedIn && !window->isVisible(), vartash::testing::kFaultBoundMs);
     EXPECT_TRUE(env.session.isAdministrator());
     EXPECT_FALSE(env.signInAs(env.adminName(), env.masterPassword()));
 }
@@ -422,7 +425,7 @@ TEST_F(SignIn, anAnswerForAnEarlierTextNeverColoursTheBox) {
     } release{busy};
     worker->start([busy] { busy->acquire(); });
     typeText(password, QStringLiteral("کهنه-2"));
-    ASSERT_TRUE(QTest::qWaitFor([pause] { return !pause->isActive(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([pause] { return !pause->isActive(); }, vartash::testing::kFaultBoundMs));
     typeText(password, QStringLiteral("x"));
     busy->release();
     ASSERT_TRUE(passwordChecked());

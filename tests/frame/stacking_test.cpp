@@ -5,6 +5,7 @@
 #include "app/program_windows.h"
 #include "box_watchdog.h"
 #include "startup_support.h"
+#include "waits.h"
 
 #include "covers/contractual/contractual_cover_window.h"
 #include "db/sample_data.h"
@@ -60,7 +61,7 @@ const QString kClerk = QStringLiteral("علي رضايي");
 // silence counts as a fault. A bound, not a pause: every wait ends as the answer comes, and on a busy machine the
 // window manager and the X server answer seconds late. A check that needs a moment without an answer (a click not
 // undone) keeps its own short pause.
-constexpr int kWindowSystemAnswersMs = 15000;
+constexpr int kWindowSystemAnswersMs = vartash::testing::kFaultBoundMs;
 
 QString nameOf(const QWidget *w) {
     return w ? QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()))
@@ -389,8 +390,14 @@ TEST_F(StackingFromTheMainWindow, aWindowOpenedFromTheMainWindowIsInFrontOfTheWi
     const QList<QPair<QString, QString>> entries = modelessEntries(env.session.edition.id);
     ASSERT_FALSE(entries.isEmpty());
     QStringList boxes;
+    // The window being opened, when it runs its report by itself: its preview is its work, not a box.
+    QWidget *runningByItself = nullptr;
     ModalWatch watch([&](QWidget *modal) {
-        boxes << nameOf(modal);
+        const bool itsPreview =
+            runningByItself && qobject_cast<report::ReportPreview *>(modal) &&
+            modal->parentWidget() == runningByItself &&
+            ui::windowRow(*ui::windowIdNamed(runningByItself->objectName())).kind == ui::WindowKind::SelfRunningReport;
+        if (!itsPreview) boxes << nameOf(modal);
         closeModal(modal);
     });
 
@@ -406,25 +413,49 @@ TEST_F(StackingFromTheMainWindow, aWindowOpenedFromTheMainWindowIsInFrontOfTheWi
     ASSERT_TRUE(prompt->isVisible() && inOnTopLayer(prompt));
     const QList<QWidget *> onTop{cover, contracts, prompt};
 
+    // How the window opened stands in front: looked at as it takes the keys, and again once the entry is done if it is
+    // still open.
+    const auto inFrontFaults = [&](QWidget *opened) {
+        QStringList faults;
+        if (!inOnTopLayer(opened)) faults << QStringLiteral("opens under the windows on top");
+        if (QApplication::activeWindow() != opened)
+            faults << QStringLiteral("the window the user is in is ") + nameOf(QApplication::activeWindow());
+        // Tied to a window on top it was not opened from, it could never go under that window again.
+        for (QWidget *w : onTop) {
+            if (keptAboveWindow(w, opened)) faults << nameOf(w) + QStringLiteral(" is kept above it");
+            if (keptAboveWindow(opened, w)) faults << QStringLiteral("kept above ") + nameOf(w);
+        }
+        if (!keptAboveWindow(opened, main)) faults << QStringLiteral("may go under the main window");
+        return faults;
+    };
     for (const auto &[entry, target] : entries) {
         QWidget *opened = registry.window(target);
         ASSERT_NE(opened, nullptr) << target.toStdString();
         if (onTop.contains(opened)) continue;
-        fromMain(entry, false);
+        // A window that starts its work by itself a moment after it shows (a report's delayed start) may have run it,
+        // shown its preview and closed by the time the entry is done on a busy machine: it is looked at as it takes
+        // the keys, whenever that is.
         QStringList faults;
-        if (!opened->isVisible()) {
-            faults << QStringLiteral("did not open");
-        } else {
-            if (!inOnTopLayer(opened)) faults << QStringLiteral("opens under the windows on top");
-            if (QApplication::activeWindow() != opened)
-                faults << QStringLiteral("the window the user is in is ") + nameOf(QApplication::activeWindow());
-            // Tied to a window on top it was not opened from, it could never go under that window again.
-            for (QWidget *w : onTop) {
-                if (keptAboveWindow(w, opened)) faults << nameOf(w) + QStringLiteral(" is kept above it");
-                if (keptAboveWindow(opened, w)) faults << QStringLiteral("kept above ") + nameOf(w);
-            }
-            if (!keptAboveWindow(opened, main)) faults << QStringLiteral("may go under the main window");
-        }
+        bool shown = false;
+        bool tookTheKeys = false;
+        const vartash::testing::WindowEvents events(opened, [&](QEvent::Type type) {
+            shown = shown || type == QEvent::Show;
+            if (type != QEvent::WindowActivate || tookTheKeys || !opened->isVisible()) return;
+            tookTheKeys = true;
+            faults << inFrontFaults(opened);
+        });
+        runningByItself = opened;
+        fromMain(entry, false);
+        if (!vartash::testing::waitUntil([&] { return tookTheKeys || (shown && !opened->isVisible()); }))
+            faults << (shown ? QStringLiteral("never the window the user is in, the keys go to ") +
+                                   nameOf(QApplication::activeWindow())
+                             : QStringLiteral("did not open"));
+        else if (!tookTheKeys)
+            faults << QStringLiteral("closed before it was ever the window the user is in");
+        else if (opened->isVisible())
+            for (const QString &fault : inFrontFaults(opened))
+                if (!faults.contains(fault)) faults << fault;
+        runningByItself = nullptr;
         opened->hide();
         faults << runningAfterClose(opened);
         faults << coveredByTheMainWindow(main);
@@ -472,6 +503,20 @@ TEST_F(StackingFromTheMainWindow, aSelfRunningWindowClosedBeforeItsStartRunsNoth
             }
         };
         {
+            // Esc comes on the first turn of the event loop after the window shows, before any of its timers comes
+            // due (its delayed start), however late a busy machine brings that turn; the user is in the window then,
+            // as this platform hands every window shown the keys (its answer, queued, would come after the timers).
+            const vartash::testing::WindowEvents shown(window, [&](QEvent::Type type) {
+                if (type != QEvent::Show) return;
+                QMetaObject::invokeMethod(
+                    window,
+                    [&] {
+                        if (closed || !window->isVisible()) return;
+                        QApplication::setActiveWindow(window);
+                        escAtOnce();
+                    },
+                    Qt::QueuedConnection);
+            });
             ModalWatch watch([&](QWidget *modal) {
                 if (modal == window)
                     escAtOnce();
@@ -649,23 +694,24 @@ bool underAWindowManager() {
 // What is wrong with where the window manager keeps `opened`, opened from `opener`: it must stand above its opener,
 // the topmost window of the program, and hold the keys.
 QStringList stackedFaults(QWidget *opened, QWidget *opener) {
-    // The window manager maps it, stacks it and gives it the keys.
-    QList<WId> order;
-    const bool mapped = QTest::qWaitFor([&] {
-        order = windowManagerStacking();
-        return order.contains(xid(opened));
-    });
-    QTest::qWait(200);
-    order = windowManagerStacking();
-    const qsizetype at = order.indexOf(xid(opened));
-    if (!mapped || at < 0) return {nameOf(opened) + QStringLiteral(" is not on the screen")};
+    const auto faultsNow = [&] {
+        const QList<WId> order = windowManagerStacking();
+        const qsizetype at = order.indexOf(xid(opened));
+        if (at < 0) return QStringList{nameOf(opened) + QStringLiteral(" is not on the screen")};
+        QStringList faults;
+        if (at < order.indexOf(xid(opener))) faults << QStringLiteral("it stands under ") + nameOf(opener);
+        for (QWidget *w : shownWindows())
+            if (w != opened && order.indexOf(xid(w)) > at) faults << QStringLiteral("covered by ") + nameOf(w);
+        if (QApplication::activeWindow() != opened)
+            faults << QStringLiteral("the keys go to ") + nameOf(QApplication::activeWindow());
+        return faults;
+    };
+    // The window manager maps it, stacks it and gives it the keys, however late; then nothing the program or the
+    // window manager still had to do about the opening undoes that.
     QStringList faults;
-    if (at < order.indexOf(xid(opener))) faults << QStringLiteral("it stands under ") + nameOf(opener);
-    for (QWidget *w : shownWindows())
-        if (w != opened && order.indexOf(xid(w)) > at) faults << QStringLiteral("covered by ") + nameOf(w);
-    if (QApplication::activeWindow() != opened)
-        faults << QStringLiteral("the keys go to ") + nameOf(QApplication::activeWindow());
-    return faults;
+    if (!QTest::qWaitFor([&] { return (faults = faultsNow()).isEmpty(); }, kWindowSystemAnswersMs)) return faults;
+    QTest::qWait(200);
+    return faultsNow();
 }
 
 // The program on a laptop's screen under a window manager: ctest runs the suite on a virtual screen of 1024x768 and

@@ -7,6 +7,7 @@
 #include "frame/frame_texts.h"
 #include "frame/startup/startup_sequence.h"
 #include "frame/startup/startup_window.h"
+#include "waits.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -35,14 +36,14 @@ TEST(StartupWindow, vornStartsThenHandsOverToSignInOnceTheSequenceReturned) {
     StartupWindow window(env.session, env.clock, nullptr, env.connectionPrefix());
     window.show();
 
-    QTRY_VERIFY_WITH_TIMEOUT(window.sequenceSucceeded(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.sequenceSucceeded(), vartash::testing::kFaultBoundMs);
     auto *timer = window.findChild<QTimer *>(QStringLiteral("Timer1"));
     ASSERT_NE(timer, nullptr);
     // No fixed delay stands between the sequence and the sign-in window.
     EXPECT_EQ(timer->interval(), 0);
     EXPECT_TRUE(timer->isSingleShot());
 
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), vartash::testing::kFaultBoundMs);
     QWidget *signIn = env.registry.window(QStringLiteral("TForm16"));
     ASSERT_NE(signIn, nullptr);
     EXPECT_TRUE(signIn->isVisible());
@@ -75,8 +76,9 @@ TEST(StartupWindow, anUnseenStartShowsTheWindowOnlyWhenTheSequenceFails) {
         int waited = 0;
         window.setWaitBeforeSequence([&waited] { return ++waited > 0; });
         window.start();
-        QTRY_VERIFY_WITH_TIMEOUT(env.registry.isBuilt(QStringLiteral("TForm16")), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(env.registry.window(QStringLiteral("TForm16"))->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(env.registry.isBuilt(QStringLiteral("TForm16")), vartash::testing::kFaultBoundMs);
+        QTRY_VERIFY_WITH_TIMEOUT(env.registry.window(QStringLiteral("TForm16"))->isVisible(),
+                                 vartash::testing::kFaultBoundMs);
         EXPECT_TRUE(window.sequenceSucceeded());
         EXPECT_EQ(waited, 1);
         EXPECT_EQ(counter.shows, 0);
@@ -89,7 +91,7 @@ TEST(StartupWindow, anUnseenStartShowsTheWindowOnlyWhenTheSequenceFails) {
         ModalCatcher catcher;
         StartupWindow window(env.session, env.clock, nullptr, env.connectionPrefix());
         window.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!catcher.seen.isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!catcher.seen.isEmpty(), vartash::testing::kFaultBoundMs);
         EXPECT_TRUE(window.isVisible());
         EXPECT_TRUE(catcher.texts().constFirst().contains(QStringLiteral("id.txt")));
         EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("messageLabel"))->text(), window.failureMessage());
@@ -105,8 +107,9 @@ TEST(StartupWindow, anUnseenStartShowsTheWindowOnlyWhenTheSequenceFails) {
             return false;
         });
         window.start();
-        QTRY_COMPARE_WITH_TIMEOUT(waited, 1, 2000);
-        QTest::qWait(50);
+        QTRY_COMPARE_WITH_TIMEOUT(waited, 1, vartash::testing::kFaultBoundMs);
+        // Nothing goes on: no hand-over to the sign-in window is on its way.
+        EXPECT_FALSE(window.findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
         EXPECT_FALSE(window.sequenceSucceeded());
         EXPECT_FALSE(window.isVisible());
         EXPECT_FALSE(env.registry.isBuilt(QStringLiteral("TForm16")));
@@ -152,7 +155,7 @@ TEST_P(StartupUnknownEdition, staysWithItsExitButtonAndTheDatabaseMessage) {
     StartupWindow window(env.session, env.clock, nullptr, env.connectionPrefix());
     window.show();
 
-    QTRY_VERIFY_WITH_TIMEOUT(!catcher.seen.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!catcher.seen.isEmpty(), vartash::testing::kFaultBoundMs);
     EXPECT_FALSE(window.sequenceSucceeded());
     EXPECT_FALSE(window.failureMessage().isEmpty());
     EXPECT_EQ(catcher.texts().constFirst(), window.failureMessage());
@@ -162,7 +165,7 @@ TEST_P(StartupUnknownEdition, staysWithItsExitButtonAndTheDatabaseMessage) {
     EXPECT_FALSE(env.session.edition.matched);
     EXPECT_TRUE(env.session.edition.serverName.isEmpty());
     EXPECT_TRUE(env.session.edition.perYearConnectionText.isEmpty());
-    QTest::qWait(250);
+    EXPECT_FALSE(window.findChild<QTimer *>(QStringLiteral("Timer1"))->isActive()); // no hand-over on its way
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(env.registry.isBuilt(QStringLiteral("TForm16")));
 
@@ -174,7 +177,7 @@ TEST_P(StartupUnknownEdition, staysWithItsExitButtonAndTheDatabaseMessage) {
     QTest::mouseClick(exit, Qt::LeftButton);
     EXPECT_EQ(exits, 1);
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, vartash::testing::kFaultBoundMs));
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_EQ(exits, 2);
 }
@@ -192,7 +195,7 @@ TEST(StartupWindow, missingIdFileStopsWithAMessage) {
     ModalCatcher catcher;
     StartupWindow window(env.session, env.clock, nullptr, env.connectionPrefix());
     window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!catcher.seen.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!catcher.seen.isEmpty(), vartash::testing::kFaultBoundMs);
     EXPECT_TRUE(catcher.texts().constFirst().contains(QStringLiteral("id.txt")));
     EXPECT_TRUE(window.isVisible());
 

@@ -23,6 +23,7 @@
 #include "ui/self_running_report.h"
 #include "ui/window_catalogue.h"
 #include "ui_test_support.h"
+#include "waits.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -231,7 +232,7 @@ TEST_F(ProgramWindows, aWindowOpenedFromAModalWindowComesUpActiveAndTakesTheInpu
     whileModal(projects, QStringLiteral("BitBtn17"), [&] {
         plans = registry.window(ui::WindowId::PlanAgreement);
         ASSERT_TRUE(plans && plans->isVisible());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(plans));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(plans, vartash::testing::kFaultBoundMs));
         EXPECT_EQ(QApplication::activeWindow(), plans);
         EXPECT_EQ(QApplication::activeModalWidget(), plans); // its caller waits until it closes
         // A click reaches it through the window system: it is not held behind its caller.
@@ -262,7 +263,7 @@ TEST_F(ProgramWindows, aWindowOpenedFromAModalWindowComesUpActiveAndTakesTheInpu
     whileModal(vat, QStringLiteral("BitBtn1"), [&] {
         QWidget *counties = registry.window(ui::WindowId::CountyList);
         ASSERT_TRUE(counties && counties->isVisible());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(counties));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(counties, vartash::testing::kFaultBoundMs));
         EXPECT_EQ(QApplication::activeWindow(), counties);
         EXPECT_EQ(QApplication::activeModalWidget(), counties);
         checked = true;

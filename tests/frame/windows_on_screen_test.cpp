@@ -22,6 +22,7 @@
 #include "ui/scroll_body.h"
 #include "ui/self_running_report.h"
 #include "ui/window_catalogue.h"
+#include "waits.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -39,6 +40,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +70,8 @@ bool onOffscreenPlatform() {
 void settle(QWidget *window) {
     for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
     if (onOffscreenPlatform()) return;
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << window->objectName().toStdString();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window, vartash::testing::kFaultBoundMs))
+        << window->objectName().toStdString();
     QTest::qWait(150);
 }
 
@@ -212,6 +215,10 @@ TEST_F(WindowsOnScreen, everyWindowOfTheCatalogueOpensWithEverythingInReach) {
         QWidget *window = registry.window(row.objectName);
         ASSERT_NE(window, nullptr) << row.objectName.toStdString();
         if (registry.open(row.objectName) < 0 || !window->isVisible()) continue;
+        // A report that runs by itself is looked at as it waits to start, and started below: its timer would start it
+        // on whichever turn of the loop comes after its delay, before the look on a busy machine.
+        if (qobject_cast<ui::SelfRunningReport *>(window))
+            if (auto *start = window->findChild<QTimer *>(QStringLiteral("Timer1"))) start->stop();
         ++opened;
         settle(window);
         for (const QString &fault : outOfReach(window)) faults << row.objectName + QStringLiteral(": ") + fault;
@@ -438,7 +445,7 @@ TEST_F(WindowsOnScreen, theStartUpWindowShowsItsMessageWhole) {
     ModalCatcher catcher;
     StartupWindow window(env.session, env.clock, nullptr, env.connectionPrefix());
     window.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!catcher.seen.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!catcher.seen.isEmpty(), vartash::testing::kFaultBoundMs);
     settle(&window);
     EXPECT_TRUE(outOfReach(&window).isEmpty()) << outOfReach(&window).join(u'\n').toStdString();
     EXPECT_EQ(window.minimumSize(), window.maximumSize());

@@ -10,6 +10,7 @@
 #include "ui/app_style.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/kit_texts.h"
+#include "waits.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -47,7 +48,7 @@ protected:
         auto *window = static_cast<DistributionWindow *>(registry->window(name));
         window->show();
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window, 500));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, vartash::testing::kFaultBoundMs));
         return window;
     }
     // A key of the window's menu, the window active again after any message.
@@ -55,7 +56,8 @@ protected:
         window->activateWindow();
         // The window the keys go to: a box closed over it, tied to it, counts as active with it in the window system
         // until the activation is through.
-        EXPECT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 500));
+        EXPECT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; },
+                                    vartash::testing::kFaultBoundMs));
         QTest::keyClick(window, Qt::Key(key));
     }
     static void key(DistributionWindow *window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

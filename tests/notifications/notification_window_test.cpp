@@ -8,6 +8,7 @@
 #include "ui/app_style.h"
 #include "ui/kit_texts.h"
 #include "ui/pick_list_dialog.h"
+#include "waits.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -36,7 +37,7 @@ protected:
         window = static_cast<NotificationWindow *>(registry->window(kNotificationWindow));
         window->show();
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window, 500));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, vartash::testing::kFaultBoundMs));
     }
     // Opens the selection of plan 1301, source 2 and the project.
     void choose(const QString &project = QStringLiteral("P1")) {
@@ -230,7 +231,7 @@ TEST_F(NotificationRegister, ATypedAmountIsStoredAsItsNumberOrRefusedWithTheRowU
             SCOPED_TRACE((typed + (handedOver ? u" handed over"_s : u" typed"_s)).toStdString());
             // The stored row, the chain on its first amount, the window active again after a message.
             window->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window, 500));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window, vartash::testing::kFaultBoundMs));
             for (int step = 0; step < 8 && window->chainColumn() != QStringLiteral("tarikh"); ++step)
                 QTest::keyClick(window->grid(), Qt::Key_Return);
             window->rows()->first();
@@ -243,7 +244,7 @@ TEST_F(NotificationRegister, ATypedAmountIsStoredAsItsNumberOrRefusedWithTheRowU
             if (!handedOver && !c.stored) {
                 // A refused text stays in its cell, with the keyboard, until the user drops it.
                 window->activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(window, 500));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window, vartash::testing::kFaultBoundMs));
                 auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
                 ASSERT_TRUE(editor && window->grid()->isAncestorOf(editor));
                 EXPECT_EQ(editor->text(), typed);
@@ -382,7 +383,7 @@ TEST_F(NotificationRegister, ARefusedCellKeepsItsTextAndAClickedCellTakesTheKeys
     const auto openEditor = [this, grid]() -> QLineEdit * {
         // The window active again after a message, as the user finds it.
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window, 500));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, vartash::testing::kFaultBoundMs));
         auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         return editor && grid->isAncestorOf(editor) ? editor : nullptr;
     };

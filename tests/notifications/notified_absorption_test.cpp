@@ -7,9 +7,9 @@
 #include "notifications_fixture.h"
 #include "report/report_layout.h"
 #include "ui/report_window_texts.h"
+#include "waits.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 
 using namespace notifications_test;
 using namespace vartash::notifications;
@@ -52,10 +52,7 @@ protected:
         child<QLineEdit>(window, QStringLiteral("Edit7"))->setText(from);
         child<QLineEdit>(window, QStringLiteral("Edit8"))->setText(to);
         click(window, QStringLiteral("BitBtn3"));
-        QElapsedTimer timer;
-        timer.start();
-        do QTest::qWait(5);
-        while (window->state() != ui::ReportWindow::State::Idle && timer.elapsed() < 3000);
+        EXPECT_TRUE(vartash::testing::waitUntil([&] { return window->state() == ui::ReportWindow::State::Idle; }));
     }
     QList<qint64> paid(const QString &table, const QString &where) {
         QList<qint64> out;

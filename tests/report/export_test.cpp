@@ -4,6 +4,7 @@
 #include "report/report_export.h"
 #include "report/report_preview.h"
 #include "report/xlsxwriter_library.h"
+#include "waits.h"
 
 #include <QImage>
 #include <QPainter>
@@ -648,7 +649,10 @@ TEST(Export, emailHandsThePdfToTheDesktopMailClient) {
     const QString log = bin.filePath(QStringLiteral("args.txt"));
     QFile script(bin.filePath(QStringLiteral("xdg-email")));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1'\n").arg(log).toUtf8());
+    // Written aside and then named: the record is there whole or not at all.
+    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1.part' && mv '%1.part' '%1'\n")
+                     .arg(log)
+                     .toUtf8());
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     const QByteArray path = qgetenv("PATH");
@@ -658,8 +662,7 @@ TEST(Export, emailHandsThePdfToTheDesktopMailClient) {
     qputenv("PATH", path);
     ASSERT_TRUE(sent) << error.toStdString();
     QFile args(log);
-    for (int wait = 0; wait < 100 && !args.exists(); ++wait) QTest::qWait(50);
-    QTest::qWait(100);
+    ASSERT_TRUE(vartash::testing::waitUntil([&] { return args.exists(); })) << "the mail client was not started";
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(args.readAll()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);

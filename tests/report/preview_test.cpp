@@ -5,6 +5,7 @@
 #include "report/report_preview.h"
 #include "name_typings.h"
 #include "ui_test_support.h"
+#include "waits.h"
 
 #include <algorithm>
 
@@ -75,7 +76,7 @@ TEST(Preview, navigatesPagesFromItsButtons) {
     EXPECT_EQ(preview.currentPage(), 2);
     EXPECT_FALSE(next->isEnabled());
     preview.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview, vartash::testing::kFaultBoundMs));
     QTest::keyClick(&preview, Qt::Key_PageUp);
     EXPECT_EQ(preview.currentPage(), 1);
     spin->setValue(1);
@@ -431,7 +432,9 @@ TEST(Preview, emailSaysWhenNoMailProgramAnswered) {
         });
         boxes.start(10);
         preview.findChild<QToolButton *>(QStringLiteral("emailButton"))->click();
-        (void)QTest::qWaitFor([&] { return !said.isEmpty(); }, c.told ? 5000 : 300);
+        // Told: as soon as it is said. Not told: nothing said for a moment after the click (a slow machine can only
+        // shorten what that moment sees, never make a sound run fail).
+        (void)QTest::qWaitFor([&] { return !said.isEmpty(); }, c.told ? vartash::testing::kFaultBoundMs : 300);
         qputenv("PATH", path);
         EXPECT_EQ(said, c.told ? QStringList{kNoMailProgramAnswered} : QStringList{})
             << (c.helperEnds ? c.helperEnds : "no helper");

@@ -3,11 +3,13 @@
 #include "reports_fixture.h"
 #include "ui/keyboard_layout.h"
 #include "ui/report_window_texts.h"
+#include "waits.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace vartash;
 using namespace vartash::reports::testing;
@@ -49,7 +51,7 @@ class ReportWindowKit : public ReportsDatabase {
 protected:
     static void activate(QWidget &window) {
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, vartash::testing::kFaultBoundMs));
     }
 };
 
@@ -143,7 +145,9 @@ TEST_F(ReportWindowKit, DatesAreReadByTheDateRuleOrRefusedBeforeAnythingRuns) {
     messages.clear();
     answerMessage();
     QTest::keyClick(to, Qt::Key_Return);
-    QTest::qWait(30);
+    // A run armed anyway would have started by the time its start timer is over.
+    auto *start = window.findChild<QTimer *>(QStringLiteral("Timer1"));
+    EXPECT_TRUE(vartash::testing::waitUntil([&] { return !messages.isEmpty() && !start->isActive(); }));
     EXPECT_EQ(messages, QStringList{refusal});
     EXPECT_EQ(window.state(), ui::ReportWindow::State::Idle);
     EXPECT_EQ(window.runs, runs);
@@ -163,7 +167,8 @@ TEST_F(ReportWindowKit, MissingBoundIsRefusedWithFocusInTheEmptyBox) {
     EXPECT_EQ(messages, QStringList{ui::texts::kReportDatePrompt});
     EXPECT_EQ(window.focusWidget(), to);
     EXPECT_EQ(window.state(), ui::ReportWindow::State::Idle);
-    QTest::qWait(30);
+    auto *start = window.findChild<QTimer *>(QStringLiteral("Timer1"));
+    EXPECT_TRUE(vartash::testing::waitUntil([start] { return !start->isActive(); }));
     EXPECT_EQ(window.runs, 0);
 
     // A window that counts every line instead starts without the date window.

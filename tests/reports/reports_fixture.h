@@ -9,8 +9,8 @@
 #include "ui/report_window.h"
 #include "schema_file.h"
 #include "ui_test_support.h"
+#include "waits.h"
 
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -103,14 +103,8 @@ public:
     }
 
     // Waits (running events) until the window is idle again after a run.
-    static bool waitIdle(const ui::ReportWindow &window, int timeoutMs = 3000) {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            QTest::qWait(5);
-            if (window.state() == ui::ReportWindow::State::Idle) return true;
-        } while (timer.elapsed() < timeoutMs);
-        return false;
+    static bool waitIdle(const ui::ReportWindow &window) {
+        return vartash::testing::waitUntil([&] { return window.state() == ui::ReportWindow::State::Idle; });
     }
 
     // One column of the last print's rows, as texts.

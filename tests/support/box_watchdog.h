@@ -5,13 +5,16 @@
 // while they wait; a test that answers a box its own way, slowly, holds an ArmedBoxAnswer meanwhile.
 #pragma once
 
+#include "waits.h"
+
 class QObject;
 
 namespace vartash::testing {
 
-// How long a box may wait for an answer nobody armed, in milliseconds.
+// How long a box may wait for an answer nobody armed, in milliseconds: a box nobody will answer is a fault, and one a
+// test answers its own way may come late on a busy machine.
 inline int &boxPatienceMs() {
-    static int patience = 2000;
+    static int patience = kFaultBoundMs;
     return patience;
 }
 

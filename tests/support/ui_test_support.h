@@ -49,7 +49,7 @@ template <class T = QWidget> T *child(const QObject &parent, const QString &name
 
 // Runs `action` once on the next modal window that comes up (a message box, a prompt, a notice),
 // so a test can answer it while the code under test waits in its own event loop.
-inline void whenModalShown(std::function<void(QWidget *)> action, int timeoutMs = 5000) {
+inline void whenModalShown(std::function<void(QWidget *)> action, int timeoutMs = vartash::testing::kFaultBoundMs) {
     // Withdrawn as the test ends: an answer armed for a box that never came holds what the test held, and must not
     // answer a later test's box.
     auto *timer = new QTimer(vartash::testing::runningTestsAnswers());

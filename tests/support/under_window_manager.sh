@@ -9,25 +9,45 @@ if ! command -v Xvfb >/dev/null 2>&1 || ! command -v openbox >/dev/null 2>&1 || 
   QT_QPA_PLATFORM=offscreen exec "$@"
 fi
 dir=$(mktemp -d)
+# Each wait below ends as its answer comes; on a busy machine the server and the window manager take seconds. One that
+# is still running without an answer after 30 s is a fault, and the entry fails rather than run its cases where they
+# skip; one that could not run at all here is as none on the machine.
+bound=600 # polls of 0.05 s
 # The server picks a free display and writes its number once it takes connections.
 Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
 server=$!
-for _ in $(seq 100); do
+for _ in $(seq $bound); do
   [ -s "$dir/display" ] && break
+  kill -0 "$server" 2>/dev/null || break
   sleep 0.05
 done
 if [ ! -s "$dir/display" ]; then
-  # No virtual screen came up: the cases skip headless.
+  silent=
+  kill -0 "$server" 2>/dev/null && silent=1
   kill "$server" 2>/dev/null
   rm -rf "$dir"
+  if [ -n "$silent" ]; then
+    echo "under_window_manager.sh: the virtual screen server gave no display in 30 s" >&2
+    exit 1
+  fi
+  # No virtual screen can run here: the cases skip headless.
   QT_QPA_PLATFORM=offscreen exec "$@"
 fi
 display=":$(cat "$dir/display")"
 DISPLAY=$display openbox >/dev/null 2>&1 &
 manager=$!
 # The window manager is ready once it names itself on the root window.
-for _ in $(seq 100); do
+for i in $(seq $bound); do
   DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  if ! kill -0 "$manager" 2>/dev/null; then
+    break
+  elif [ "$i" -eq "$bound" ]; then
+    echo "under_window_manager.sh: the window manager did not name itself in 30 s" >&2
+    kill "$manager" "$server" 2>/dev/null
+    wait "$manager" "$server" 2>/dev/null
+    rm -rf "$dir"
+    exit 1
+  fi
   sleep 0.05
 done
 # On a real display Qt's xcb platform loads D-Bus, whose own allocations the sanitizer build would count as leaks.

@@ -6,6 +6,8 @@
 // Or another workstation reading (Hold::Read): a transaction that has read the file and is kept open, which in a
 // rollback journal keeps every commit out.
 
+#include "db/transaction.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -46,6 +48,7 @@ public:
                 const auto until = std::chrono::steady_clock::now() + holdFor;
                 while (ok && !m_release && std::chrono::steady_clock::now() < until)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                m_lettingGo = true;
                 if (ok && !write.isEmpty() && q.exec(write))
                     q.exec(QStringLiteral("COMMIT"));
                 else if (ok)
@@ -66,11 +69,34 @@ public:
     WriteLockHolder &operator=(const WriteLockHolder &) = delete;
 
     bool held() const { return m_held; }
+    // Lets go now, before its time is over (from any thread).
+    void release() { m_release = true; }
+    // Whether it has begun to let go of the lock (its hold is over); a write that waited for it sees it true.
+    bool lettingGo() const { return m_lettingGo; }
 
 private:
     std::thread m_thread;
     std::atomic<bool> m_release{false};
+    std::atomic<bool> m_lettingGo{false};
     bool m_held = false;
+};
+
+// While it lives, `holder` lets go as soon as a write of the program is refused for its lock and waits (the program's
+// long-wait call, made here at the first refusal): the write is sure to have waited for the other workstation, and the
+// other lets go however late a busy machine brings the write to it. For tests without windows: it takes the place of
+// the please-wait notice's call.
+class LetGoOnceWaitedFor {
+public:
+    explicit LetGoOnceWaitedFor(WriteLockHolder &holder) {
+        db::setLongWaitMs(0);
+        db::setOnLongWait([&holder] { holder.release(); });
+    }
+    ~LetGoOnceWaitedFor() {
+        db::setOnLongWait({});
+        db::setLongWaitMs(1000);
+    }
+    LetGoOnceWaitedFor(const LetGoOnceWaitedFor &) = delete;
+    LetGoOnceWaitedFor &operator=(const LetGoOnceWaitedFor &) = delete;
 };
 
 } // namespace vartash::testing

@@ -3,6 +3,7 @@
 #include "ui/amount_edit.h"
 #include "ui/cut_figures.h"
 #include "ui_test_support.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -286,9 +287,9 @@ TEST(AmountEdit, aBoxTooNarrowForItsAmountShowsTheCutMarkUntilTheUserEditsIt) {
     const QString whole = box->text();
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(whole) / 2);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, vartash::testing::kFaultBoundMs));
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, vartash::testing::kFaultBoundMs));
     const auto marked = [box] {
         const PaintedText painted(box);
         QString drawn;
@@ -336,7 +337,8 @@ TEST(AmountEdit, aBoxTooNarrowForItsAmountShowsTheCutMarkUntilTheUserEditsIt) {
     box->setReadOnly(false);
     other->setFocus(Qt::TabFocusReason);
     box->setFocus(Qt::TabFocusReason);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text().contains(box->text()); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text().contains(box->text()); },
+                                vartash::testing::kFaultBoundMs));
     dismissToolTip();
 }
 

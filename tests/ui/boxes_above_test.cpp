@@ -5,6 +5,7 @@
 #include "ui/confirmation_prompt.h"
 #include "ui/message_box.h"
 #include "ui_test_support.h"
+#include "waits.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -55,7 +56,7 @@ TEST(BoxesAbove, everyBoxOpensAboveItsCallerAndEveryWindowOnTopWithTheKeyboard) 
         caller.resize(600, 400);
         caller.show();
         caller.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&caller));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&caller, vartash::testing::kFaultBoundMs));
 
         for (const BoxCase &c : boxCases()) {
             const std::string name = std::string(c.name) + (onTopShown ? " over a window on top" : "");
@@ -67,7 +68,9 @@ TEST(BoxesAbove, everyBoxOpensAboveItsCallerAndEveryWindowOnTopWithTheKeyboard) 
                 // The window system was told, not only the widget.
                 EXPECT_EQ(box->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), onTopShown) << name;
                 EXPECT_EQ(box->windowHandle()->transientParent(), caller.windowHandle()) << name;
-                EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 2000)) << name;
+                EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::activeWindow() == box; },
+                                            vartash::testing::kFaultBoundMs))
+                    << name;
                 QWidget *focus = QApplication::focusWidget();
                 EXPECT_TRUE(focus && box->isAncestorOf(focus)) << name << ": the keyboard is elsewhere";
                 QTest::keyClick(focus ? focus : box, Qt::Key_Escape);

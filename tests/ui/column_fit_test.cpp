@@ -3,6 +3,7 @@
 #include "ui/column_fit.h"
 #include "ui/cut_figures.h"
 #include "ui/data_grid.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -47,7 +48,7 @@ struct GridWindow {
     int widestNeed(const QString &text) const { return view()->fontMetrics().horizontalAdvance(text); }
     void show() {
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, vartash::testing::kFaultBoundMs));
         QCoreApplication::processEvents();
     }
 
@@ -140,7 +141,7 @@ TEST(ColumnFit, aChangeMeasuresOnlyTheChangedCellsAndWidensOnlyAColumnItsTextOut
     keepColumnsWideEnough(view);
     (new QVBoxLayout(&window))->addWidget(view);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, vartash::testing::kFaultBoundMs));
     QCoreApplication::processEvents();
     const int narrowed = view->horizontalHeader()->minimumSectionSize();
     view->setColumnWidth(2, narrowed); // the user narrows the last column
@@ -198,11 +199,11 @@ TEST(ColumnFit, gridsSharingTheWindowsWidthBothGetTheRoomTheyNeed) {
     }
     window.resize(200, 200);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, vartash::testing::kFaultBoundMs));
     for (DataGrid *grid : grids) {
         QTableView *view = grid->view();
-        EXPECT_TRUE(
-            QTest::qWaitFor([view] { return view->viewport()->width() >= view->horizontalHeader()->length(); }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([view] { return view->viewport()->width() >= view->horizontalHeader()->length(); },
+                                    vartash::testing::kFaultBoundMs));
         EXPECT_GE(view->columnWidth(0), view->fontMetrics().horizontalAdvance(figure));
     }
     EXPECT_TRUE(QApplication::primaryScreen()->availableGeometry().contains(window.frameGeometry()));

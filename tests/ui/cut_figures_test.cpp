@@ -6,6 +6,7 @@
 #include "ui/data_grid.h"
 #include "sideways_moves.h"
 #include "ui_test_support.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -116,7 +117,7 @@ TEST_F(CutFigures, aGridCellTooNarrowForItsFigureShowsTheMarkAfterTheDigitsAndTh
     grid->setModel(&model);
     (new QVBoxLayout(&window))->addWidget(grid);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, vartash::testing::kFaultBoundMs));
     QCoreApplication::processEvents();
     QTableView *view = grid->view();
     // Shown as the window opens: the column is as wide as its figure.
@@ -138,12 +139,13 @@ TEST_F(CutFigures, aGridCellTooNarrowForItsFigureShowsTheMarkAfterTheDigitsAndTh
     EXPECT_TRUE(tipOnHover(view->viewport(), cell.center()).contains(kFigure));
 
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, vartash::testing::kFaultBoundMs));
     view->setFocus();
     view->setCurrentIndex(beside);
     dismissToolTip();
     view->setCurrentIndex(figure);
-    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible() && QToolTip::text().contains(kFigure); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible() && QToolTip::text().contains(kFigure); },
+                                vartash::testing::kFaultBoundMs));
     // The cell beside it shows its figure whole: the keyboard reaching it shows nothing more.
     dismissToolTip();
     view->setCurrentIndex(beside);
@@ -162,7 +164,7 @@ struct FigureGrid {
         grid->setModel(&model);
         (new QVBoxLayout(&window))->addWidget(grid);
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, vartash::testing::kFaultBoundMs));
         QCoreApplication::processEvents();
     }
     QTableView *view() const { return grid->view(); }
@@ -305,7 +307,7 @@ TEST_F(CutFigures, aBoxTheEdgeOfAScrollAreaCutsThroughShowsTheMarkInWhatIsInView
         (new QVBoxLayout(&window))->addWidget(scroll);
         window.resize(contents->sizeHint().width() / 3, 80);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, vartash::testing::kFaultBoundMs));
         QCoreApplication::processEvents();
         QWidget *viewport = scroll->viewport();
         QScrollBar *bar = scroll->horizontalScrollBar();
@@ -395,7 +397,7 @@ TEST_F(CutFigures, afterEverySidewaysMoveTheScreenHoldsWhatAFreshPaintOfTheBoxes
         (new QVBoxLayout(&window))->addWidget(scroll);
         window.resize(contents->sizeHint().width() / 3, contents->sizeHint().height() / 2);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, vartash::testing::kFaultBoundMs));
         vartash::ui::testing::settlePaints();
         QScrollBar *bar = scroll->horizontalScrollBar();
         ASSERT_GT(bar->maximum(), 0);
@@ -489,9 +491,9 @@ TEST_F(CutFigures, aBoxTooNarrowForItsFigureShowsTheMarkUntilTheUserTypesInIt) {
     row->addWidget(title);
     row->addWidget(other);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, vartash::testing::kFaultBoundMs));
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, vartash::testing::kFaultBoundMs));
     other->setFocus();
 
     const PaintedText painted(figure);
@@ -508,7 +510,8 @@ TEST_F(CutFigures, aBoxTooNarrowForItsFigureShowsTheMarkUntilTheUserTypesInIt) {
     // text around the cursor as any box does.
     dismissToolTip();
     figure->setFocus(Qt::TabFocusReason);
-    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible() && QToolTip::text().contains(kFigure); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible() && QToolTip::text().contains(kFigure); },
+                                vartash::testing::kFaultBoundMs));
     EXPECT_TRUE(drawnLeftToRight(PaintedText(figure).runs()).endsWith(kCutMark));
     QTest::keyClick(figure, Qt::Key_End);
     EXPECT_FALSE(drawnLeftToRight(PaintedText(figure).runs()).contains(kCutMark));
@@ -530,7 +533,7 @@ TEST_F(CutFigures, aBoxWidenedToItsFigureGrowsWithItAndNarrowsBackToItsOwnMinimu
     row->addWidget(box);
     row->addStretch();
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, vartash::testing::kFaultBoundMs));
     box->setText(kFigure);
     QCoreApplication::processEvents();
     EXPECT_GE(box->minimumWidth(), box->fontMetrics().horizontalAdvance(kFigure));

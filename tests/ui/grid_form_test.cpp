@@ -7,6 +7,7 @@
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
 #include "write_lock_holder.h"
+#include "waits.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -117,7 +118,7 @@ protected:
         ASSERT_TRUE(window->recordCursor()->open());
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), vartash::testing::kFaultBoundMs));
     }
 
     void TearDown() override {
@@ -140,7 +141,8 @@ protected:
     // to call it active.
     bool activate() {
         window->activateWindow();
-        return QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); }, 5000);
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == window.get(); },
+                               vartash::testing::kFaultBoundMs);
     }
     // Types into a cell of the grid as a user would, leaving the cell editor open.
     void typeInCell(int row, const QString &field, const QString &text) {

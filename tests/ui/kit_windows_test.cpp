@@ -6,6 +6,7 @@
 #include "ui/notices.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
+#include "waits.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -69,13 +70,13 @@ TEST(Notices, pleaseWaitFillsInFourStepsAndClosesItself) {
     EXPECT_EQ(notice->windowTitle(), QStringLiteral("ثبت اطلاعات"));
     EXPECT_EQ(labelText(notice), QStringLiteral("لطفا کمي صبر کنيد"));
     EXPECT_LT(notice->gaugeValue(), 100);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, vartash::testing::kFaultBoundMs));
     EXPECT_EQ(notice->gaugeValue(), 100);
 
     // A second showing starts again from an empty gauge.
     showPleaseWait(&registry);
     EXPECT_EQ(notice->gaugeValue(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, vartash::testing::kFaultBoundMs));
 }
 
 TEST(Notices, pleaseWaitWithoutRegistryBelongsToItsWindow) {
@@ -298,12 +299,12 @@ TEST(ApplicationStyle, shortcutLettersKeepTheWordJoinedAndStillWork) {
     QObject::connect(search, &QPushButton::clicked, [&pressed] { ++pressed; });
     dialog.show();
     dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, vartash::testing::kFaultBoundMs));
     const auto letter = static_cast<Qt::Key>(QChar(u'ج').unicode());
     QTest::sendKeyEvent(QTest::Press, &dialog, letter, QStringLiteral("ج"), Qt::AltModifier);
     QTest::sendKeyEvent(QTest::Release, &dialog, letter, QStringLiteral("ج"), Qt::AltModifier);
     // A button pressed by its shortcut is clicked a moment later, as the user sees it go down.
-    EXPECT_TRUE(QTest::qWaitFor([&pressed] { return pressed == 1; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&pressed] { return pressed == 1; }, vartash::testing::kFaultBoundMs));
 }
 
 TEST(ApplicationStyle, qtDialogsSpeakPersianAndKeepPathsLeftToRight) {

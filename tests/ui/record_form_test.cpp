@@ -9,6 +9,7 @@
 #include "ui/record_form.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
+#include "waits.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -151,7 +152,7 @@ protected:
         window->setRecordCursor(cursor.get());
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), vartash::testing::kFaultBoundMs));
     }
 
     void TearDown() override {
@@ -349,7 +350,7 @@ TEST_F(RecordFormTest, enterMovesAlongTheChainChecksTheDateAndTheLastEnterSaves)
     EXPECT_EQ(window->focusWidget(), window->date);
     EXPECT_EQ(window->date->text(), QStringLiteral("961301"));
     window->activateWindow(); // the message box may have taken the activation
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), vartash::testing::kFaultBoundMs));
     answer();
     key(Qt::Key_F2);
     ASSERT_EQ(messages.size(), 2);
@@ -377,7 +378,7 @@ TEST_F(RecordFormTest, aRefusedAmountStopsF2NamingTheFieldAndLeavesTheStoredValu
         SCOPED_TRACE(refused.toStdString());
         catcher.seen.clear();
         window->activateWindow(); // the last message box may have taken the activation
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), vartash::testing::kFaultBoundMs));
         retype(window->credit1, refused);
         // The running total counts a refused text as what its box held before it, never as nothing or as the
         // number a laxer reading (or the digits typed before the refused character) would make of it.
@@ -397,7 +398,7 @@ TEST_F(RecordFormTest, aRefusedAmountStopsF2NamingTheFieldAndLeavesTheStoredValu
     }
     catcher.seen.clear();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), vartash::testing::kFaultBoundMs));
     retype(window->credit1, QStringLiteral("۲٬۵۰۰"));
     key(Qt::Key_F2);
     EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join("|").toStdString();
@@ -534,7 +535,7 @@ TEST_F(RecordFormTest, aPendingEditTheSavePathRefusesIsDroppedAndTheUserTold) {
         modal->close();
     });
     cursor->next();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, vartash::testing::kFaultBoundMs));
     EXPECT_EQ(row(1).value("name").toString(), QStringLiteral("طرح يك"));
     EXPECT_FALSE(told.isEmpty());
 }
@@ -571,7 +572,7 @@ TEST_F(RecordFormTest, readOnlyOpeningDisablesEveryWritingCommand) {
     auto *opened = static_cast<SampleWindow *>(registry->window(QStringLiteral("TFormSample")));
     ASSERT_NE(opened, nullptr);
     registry->open(QStringLiteral("TFormSample"), OpenOptions{.modal = false, .readOnly = true, .values = {}});
-    ASSERT_TRUE(QTest::qWaitForWindowActive(opened));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(opened, vartash::testing::kFaultBoundMs));
     EXPECT_TRUE(opened->isReadOnly());
     EXPECT_FALSE(opened->editButton->isVisible());
     EXPECT_FALSE(opened->newButton->isEnabled());
@@ -591,7 +592,7 @@ TEST_F(RecordFormTest, withoutARightsTestWritesAreRefused) {
     unguarded.setRecordCursor(&other);
     unguarded.show();
     unguarded.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&unguarded));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&unguarded, vartash::testing::kFaultBoundMs));
     QTest::keyClick(&unguarded, Qt::Key_F6);
     EXPECT_EQ(unguarded.mode(), RecordForm::Mode::View);
 }

@@ -6,6 +6,7 @@
 #include "ui/screen_placement.h"
 #include "ui/search_window.h"
 #include "ui_test_support.h"
+#include "waits.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -175,7 +176,7 @@ TEST_F(SearchWindowKit, datesAndNumbersReadTheSameInEveryScriptOfDigits) {
 
 TEST_F(SearchWindowKit, enterInARangesStartGoesToItsEnd) {
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), vartash::testing::kFaultBoundMs));
     edit(QStringLiteral("Edit2"))->setFocus();
     QTest::keyClick(edit(QStringLiteral("Edit2")), Qt::Key_Return);
     EXPECT_EQ(window->focusWidget(), edit(QStringLiteral("Edit3")));
@@ -328,7 +329,7 @@ TEST_F(SearchWindowKit, aSearchOpensAtTheSizeOfWhatItPlaces) {
     // As the registry opens it: the opener's options, then the showing.
     search.applyOpenOptions({});
     search.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&search));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&search, vartash::testing::kFaultBoundMs));
     const QSize wanted = search.sizeHint().boundedTo(roomOnScreen(&search));
     EXPECT_GE(search.width(), wanted.width());
     EXPECT_GE(search.height(), wanted.height());

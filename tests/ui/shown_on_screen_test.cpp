@@ -5,6 +5,7 @@
 #include "ui/data_grid.h"
 #include "ui/line_start.h"
 #include "ui/window_registry.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -37,7 +38,7 @@ TEST(LineStart, aBoxTheUserIsNotInShowsTheBeginningOfItsTextAndTheFocusedBoxKeep
     }
     window.show();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, vartash::testing::kFaultBoundMs));
     typed->setFocus();
     // Set by the program, as a record is loaded: the cursor lands after the last letter.
     for (QLineEdit *edit : {readOnly, other, typed}) edit->setText(kLongTitle);
@@ -63,7 +64,7 @@ TEST(ColumnFit, aColumnNarrowerThanItsWidestFigureWidensAndAWideOneStays) {
                      {.field = QStringLiteral("onvan"), .title = QStringLiteral("عنوان"), .width = 300}});
     grid.resize(700, 300);
     grid.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid, vartash::testing::kFaultBoundMs));
     // The figure comes with rows loaded after the grid is on screen.
     model.appendRow({new QStandardItem(figure), new QStandardItem(QStringLiteral("b"))});
     QCoreApplication::processEvents();
@@ -107,7 +108,7 @@ TEST(WindowRegistry, aWindowThatSizesItselfAsItIsShownStaysInsideTheScreen) {
     QWidget *window = registry.window(QStringLiteral("TFormSized"));
     for (int showing = 0; showing < 2; ++showing) {
         registry.open(QStringLiteral("TFormSized"));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, vartash::testing::kFaultBoundMs));
         EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()))
             << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
             << window->frameGeometry().width() << "x" << window->frameGeometry().height();
@@ -129,7 +130,7 @@ TEST(ButtonRows, aBarWiderThanTheScreenWrapsIntoRowsAndANarrowOneStaysOneRow) {
         });
         QWidget *window = registry.window(QStringLiteral("TFormBar"));
         registry.open(QStringLiteral("TFormBar"));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, vartash::testing::kFaultBoundMs));
         const auto *bar = window->findChild<ButtonRows *>();
         const QRect area = window->screen()->availableGeometry();
         const int oneRow = count * bar->findChild<QPushButton *>()->sizeHint().width();

@@ -5,6 +5,7 @@
 #include "ui/wheel_guard.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -63,7 +64,7 @@ TEST(WheelGuard, aWheelOverAnUnfocusedBoxScrollsThePageAndAFocusedChoiceStepsWit
     TallWindow tall;
     tall.window.show();
     QApplication::setActiveWindow(&tall.window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tall.window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tall.window, vartash::testing::kFaultBoundMs));
     QScrollBar *bar = tall.scroll->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     QSignalSpy activated(tall.combo, &QComboBox::activated);
@@ -103,7 +104,7 @@ TEST(ScrollBody, theCursorMovedByCodeIsScrolledIntoViewAndTheWindowOpensUsingThe
     TallWindow tall;
     tall.window.show();
     QApplication::setActiveWindow(&tall.window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tall.window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tall.window, vartash::testing::kFaultBoundMs));
     // Opens as tall as the screen lets it, not two thirds of it.
     const QRect area = tall.window.screen()->availableGeometry();
     EXPECT_GT(tall.window.height(), area.height() * 3 / 4);
@@ -146,7 +147,7 @@ TEST(ScrollBody, opensAtItsTopInItsFirstFieldAndShowsTheStartOfAFieldLargerThanT
     for (int opening = 0; opening < 2; ++opening) {
         window.show();
         QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, vartash::testing::kFaultBoundMs));
         ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
         ASSERT_GT(scroll->horizontalScrollBar()->maximum(), 0);
         EXPECT_EQ(scroll->verticalScrollBar()->value(), 0) << opening;
@@ -187,7 +188,7 @@ TEST(WindowRegistry, aWindowOpenedFromAModalWindowIsModalInTurnAndOpenedPlainlyA
     QTimer::singleShot(0, [&] {
         EXPECT_EQ(registry.open(QStringLiteral("TFormCalled")), 1); // the caller's code goes on
         EXPECT_EQ(QApplication::activeModalWidget(), called);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(called));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(called, vartash::testing::kFaultBoundMs));
         EXPECT_EQ(QApplication::activeWindow(), called);
         ASSERT_NE(called->windowHandle(), nullptr);
         EXPECT_EQ(called->windowHandle()->transientParent(),

@@ -9,6 +9,7 @@
 #include "ui/record_form.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
+#include "waits.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -275,7 +276,7 @@ TEST_F(WindowKitTest, gridEditIsSavedWithF2AndNeverDroppedSilentlyOnClose) {
         typeText(line, text);
     };
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), vartash::testing::kFaultBoundMs));
     auto stored = [&] {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SELECT nazer FROM nazer WHERE Cod = 7"));
@@ -289,7 +290,7 @@ TEST_F(WindowKitTest, gridEditIsSavedWithF2AndNeverDroppedSilentlyOnClose) {
     // Esc with a typed cell: the save path runs and the window closes.
     typeIntoGrid(QStringLiteral("ناظر دو"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, vartash::testing::kFaultBoundMs));
     EXPECT_EQ(stored(), QStringLiteral("ناظر دو"));
     EXPECT_FALSE(window->isVisible());
 }
@@ -380,7 +381,7 @@ TEST(ColumnAlignedBar, keepsEachWidgetOverItsColumnsAsTheyWidenMoveHideAndScroll
         layout->addWidget(bar);
         window.resize(700, 300);
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, vartash::testing::kFaultBoundMs));
 
         // The columns' part in the view, on the screen; nullopt where none of it shows.
         const auto shownPart = [view](const QList<int> &columns) -> std::optional<std::pair<int, int>> {

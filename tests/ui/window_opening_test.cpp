@@ -5,6 +5,7 @@
 #include "ui/scroll_body.h"
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -64,7 +65,7 @@ protected:
     QWidget *openActive(const QString &name) {
         QWidget *window = registry.window(name);
         registry.open(name);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << name.toStdString();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, vartash::testing::kFaultBoundMs)) << name.toStdString();
         return window;
     }
 
@@ -83,7 +84,7 @@ TEST_F(WindowOpening, aWindowOpenedFromOneOnTopJoinsItsLayerAboveItAndLeavesItWh
         EXPECT_EQ(keptAbove(window), top->windowHandle()) << window->objectName().toStdString();
         window->hide();
         top->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(top, vartash::testing::kFaultBoundMs));
     }
 
     // From a plain window: out of the layer it was lent, kept above the plain window; a window on top by its own
@@ -100,7 +101,7 @@ TEST_F(WindowOpening, aWindowOpenedFromOneOnTopJoinsItsLayerAboveItAndLeavesItWh
     registry.open(QStringLiteral("TFormTop"));
     // Opened from the plain window, it is kept above it; the user clicks in it.
     top->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == top; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == top; }, vartash::testing::kFaultBoundMs));
     ASSERT_TRUE(called->isVisible());
     registry.open(QStringLiteral("TFormCalled"));
     EXPECT_TRUE(onTop(called));
@@ -132,7 +133,8 @@ TEST_F(WindowOpening, aWindowOpenedFromAPlainWindowWhileOneStaysOnTopJoinsTheLay
     OpenOptions fromMain;
     fromMain.opener = main;
     for (QWidget *window : {plain, ownTop}) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(top)); // the window system has not told the main window is active
+        ASSERT_TRUE(QTest::qWaitForWindowActive(
+            top, vartash::testing::kFaultBoundMs)); // the window system has not told the main window is active
         registry.open(window->objectName(), fromMain);
         EXPECT_TRUE(onTop(window)) << window->objectName().toStdString();
         EXPECT_EQ(keptAbove(window), main->windowHandle()) << window->objectName().toStdString();
@@ -184,7 +186,8 @@ TEST_F(WindowOpening, keysHandedLateToAWindowAlreadyClosedGoBackToTheWindowThatH
     // The user typing on before the answer comes: a window no longer shown still never keeps the keys.
     for (const bool typedMeanwhile : {false, true}) {
         SCOPED_TRACE(typedMeanwhile ? "a key typed meanwhile" : "nothing typed meanwhile");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == plain; }, 1000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == plain; }, vartash::testing::kFaultBoundMs));
         // The keys left the window once; where they are at the end is what the user meets.
         bool left = false;
         const QMetaObject::Connection watch =
@@ -193,7 +196,8 @@ TEST_F(WindowOpening, keysHandedLateToAWindowAlreadyClosedGoBackToTheWindowThatH
         notice->show();
         notice->hide();
         if (typedMeanwhile) QTest::keyClick(plain->findChild<QLineEdit *>(), Qt::Key_A);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return left && QApplication::activeWindow() == plain; }, 300))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return left && QApplication::activeWindow() == plain; },
+                                    vartash::testing::kFaultBoundMs))
             << "the keys go to "
             << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
         QObject::disconnect(watch);
@@ -217,7 +221,7 @@ TEST_F(WindowOpening, keysAnotherWindowTakesAsAWindowClosesStayThere) {
         {"the user's click", false, true, 0},
     };
     const auto holdsTheKeys = [](QWidget *window) {
-        return QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 1000);
+        return QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, vartash::testing::kFaultBoundMs);
     };
     const auto activeName = [] {
         return QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString()

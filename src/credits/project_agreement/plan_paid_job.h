@@ -24,6 +24,8 @@ public:
     // Drops the figure of the running computation.
     void cancel();
     bool isRunning() const { return m_running; }
+    // Whether a computation's thread is still at work, a cancelled one's included (its end is heard once it is over).
+    bool anyThreadLeft() const { return !m_threads.isEmpty(); }
 
 signals:
     void finished(const QString &plan, const QString &source, qint64 paid);

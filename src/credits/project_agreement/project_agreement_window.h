@@ -72,6 +72,8 @@ public:
     void computePlanPaidSum(); // a click on the paid head: shown at once when known, else worked out in the background
     void cancelPlanPaidSum();  // the cancel beside the gauge of that computation
     bool computingPlanPaidSum() const { return m_planPaidJob.isRunning(); }
+    // Whether a read of the sum is still at work, a cancelled or dropped one included.
+    bool planPaidReadLeft() const { return m_planPaidJob.anyThreadLeft(); }
     const PaidColumnFigures &paidFigures() const { return m_paid; }
 
 protected:

@@ -7,6 +7,7 @@
 #include "db/column_contents.h"
 #include "ui/data_grid.h"
 #include "ui/keyboard_layout.h"
+#include "waits.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -406,7 +407,7 @@ TEST_F(PickLists, AListOpensAboveTheWindowAskingItEvenOneThatStaysOnTop) {
         caller.resize(300, 200);
         caller.show();
         QApplication::setActiveWindow(&caller);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&caller)) << name;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&caller, vartash::testing::kFaultBoundMs)) << name;
         ASSERT_FALSE(caller.isModal());
         bool checked = false;
         ask({.list = "TForm10"}, [&, name = name, flags = flags](ui::PickListDialog &d) {
@@ -426,7 +427,9 @@ TEST_F(PickLists, AListOpensAboveTheWindowAskingItEvenOneThatStaysOnTop) {
         EXPECT_TRUE(checked) << name;
         // Closed, the list hands the user back to the window that asked it.
         EXPECT_EQ(list("TForm10").windowHandle()->transientParent(), nullptr) << name;
-        EXPECT_TRUE(QTest::qWaitFor([&caller] { return QApplication::activeWindow() == &caller; }, 1000)) << name;
+        EXPECT_TRUE(QTest::qWaitFor([&caller] { return QApplication::activeWindow() == &caller; },
+                                    vartash::testing::kFaultBoundMs))
+            << name;
     }
 }
 
@@ -445,7 +448,7 @@ TEST_F(PickLists, Screenshot) {
     caller.resize(700, 500);
     caller.show();
     caller.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&caller));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&caller, vartash::testing::kFaultBoundMs));
     ask({.list = "TForm10"}, [&path](ui::PickListDialog &d) {
         QTest::qWait(300);
         QAbstractItemView *view = gridView(d);

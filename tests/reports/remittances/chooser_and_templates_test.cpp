@@ -4,10 +4,12 @@
 #include "reports/remittances/output_chooser_window.h"
 #include "reports/remittances/remittance_templates.h"
 #include "ui/report_window.h"
+#include "waits.h"
 
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -42,7 +44,8 @@ TEST(OutputChooser, PrinterPanelGaugeArrowsAndCancel) {
     window.tick();
     EXPECT_EQ(gauge->value(), 100);
     button("BitBtn5")->click(); // the timer runs again and stops at its first tick
-    QTest::qWait(3 * OutputChooserWindow::kTickMs);
+    auto *timer = window.findChild<QTimer *>("Timer1");
+    EXPECT_TRUE(vartash::testing::waitUntil([timer] { return !timer->isActive(); }));
     EXPECT_EQ(gauge->value(), 100);
 
     button("BitBtn6")->click(); // cancel closes the whole window

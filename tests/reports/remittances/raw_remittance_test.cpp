@@ -5,6 +5,7 @@
 #include "reports/remittances/remittance_reports.h"
 #include "ui/app_style.h"
 #include "ui/pick_list_dialog.h"
+#include "waits.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -338,7 +339,7 @@ TEST_F(RawRemittances, TheContractListFindsAContractTypedWithBlanksAroundBeforeE
     };
     // F1 in the contract number, as the user asks for the list.
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, vartash::testing::kFaultBoundMs));
     QWidget *contract = child(window, "DBEdit3");
     contract->setFocus();
     QTest::keyClick(contract, Qt::Key_F1);

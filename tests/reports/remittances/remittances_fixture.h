@@ -16,8 +16,8 @@
 #include "ui/window_context.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
+#include "waits.h"
 
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -111,14 +111,8 @@ protected:
         return texts;
     }
 
-    static bool waitIdle(const ui::ReportWindow &window, int timeoutMs = 3000) {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            QTest::qWait(2);
-            if (window.state() == ui::ReportWindow::State::Idle) return true;
-        } while (timer.elapsed() < timeoutMs);
-        return false;
+    static bool waitIdle(const ui::ReportWindow &window) {
+        return vartash::testing::waitUntil([&] { return window.state() == ui::ReportWindow::State::Idle; });
     }
 
     QSqlDatabase db;
