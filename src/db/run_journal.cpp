@@ -544,9 +544,16 @@ QString readAt(int fd, char *into, qint64 size, qint64 at) {
         const ssize_t n = ::pread(fd, into + done, size_t(size - done), off_t(at + done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return QStringLiteral("خوانده نشد (%1)").arg(systemError(errno));
-        if (n == 0) return tooShortText();
+        if (n == 0) return QStringLiteral("از آنچه شمارش هاي خود آن مي گويد كوتاه تر است");
         done += n;
     }
+    return {};
+}
+
+// "" when the record begins as the program's records of this version do, else why not.
+QString headerCheck(QByteArrayView header) {
+    if (std::memcmp(header.data(), kMagic, sizeof kMagic) != 0 || numberAt(header, 4, 4) != kVersion)
+        return QStringLiteral("آغاز آن نشان ثبت اين برنامه را ندارد");
     return {};
 }
 
@@ -554,12 +561,12 @@ QString readAt(int fd, char *into, qint64 size, qint64 at) {
 // length after it): "" when it is whole and names files of the record's own folder only, else why not. Every
 // length is held against the bytes it must lie in before anything is taken by it.
 QString layoutOf(QByteArrayView header, QByteArrayView list, qint64 listAt, Layout *layout) {
-    if (std::memcmp(header.data(), kMagic, sizeof kMagic) != 0 || numberAt(header, 4, 4) != kVersion)
-        return notARecordText();
+    if (const QString why = headerCheck(header); !why.isEmpty()) return why;
     layout->began = qint64(numberAt(header, 8, 8));
     const auto listEnd = qint64(list.size());
     const quint64 files = numberAt(list, 0, 4);
-    if (files == 0 || files > quint64(listEnd - 4) / quint64(kSmallestEntry)) return notARecordText();
+    if (files == 0 || files > quint64(listEnd - 4) / quint64(kSmallestEntry))
+        return QStringLiteral("شمار فايل هايي كه نام مي برد در اندازه آن نمي گنجد");
     qint64 at = 4;
     qint64 partsBytes = 0;
     for (quint64 i = 0; i < files; ++i) {
@@ -614,6 +621,8 @@ QString readList(const QString &path, Record *record) {
     char header[kHeaderBytes];
     char listLength[4];
     if (QString why = readAt(record->fd, header, kHeaderBytes, 0); !why.isEmpty()) return why;
+    // What the file is, before any length in it is taken.
+    if (QString why = headerCheck(QByteArrayView(header, kHeaderBytes)); !why.isEmpty()) return why;
     if (QString why = readAt(record->fd, listLength, 4, size - kChecksumBytes - 4); !why.isEmpty()) return why;
     const qint64 listAt = listAtOf(size, numberAt(QByteArrayView(listLength, 4), 0, 4));
     if (listAt < 0) return notARecordText();

@@ -293,7 +293,6 @@ void checkTheNextStart(const RecordCase &c);
 // its own rule is taken out.
 TEST(RunRecords, TheNextStartFinishesOnlyTheProgramsOwnRecordAndTellsOfEveryOther) {
     const QString elsewhereFolder = QStringLiteral("را نام مي برد كه در پوشه خود آن نيست");
-    const QString notARecord = QStringLiteral("ساختار آن ساختار ثبت اين برنامه نيست");
     const QList<RecordCase> cases = {
         {"as the program left it", [](const DataFolder &, const DataFolder &) {}, Next::Finishes},
         {"naming the files of another folder",
@@ -347,12 +346,13 @@ TEST(RunRecords, TheNextStartFinishesOnlyTheProgramsOwnRecordAndTellsOfEveryOthe
              ASSERT_EQ(
                  ::truncate(QFile::encodeName(folder.record()).constData(), QFileInfo(folder.record()).size() / 2), 0);
          },
-         Next::MovesAside, {notARecord}},
+         // What lies at its end is then no list: whichever count of it is read first does not fit.
+         Next::MovesAside},
         {"garbage",
          [](const DataFolder &folder, const DataFolder &) {
              writeOwnerOnly(folder.record(), QByteArray(int(QFileInfo(folder.record()).size()), '\x5a'));
          },
-         Next::MovesAside, {notARecord}},
+         Next::MovesAside, {QStringLiteral("نشان ثبت اين برنامه را ندارد")}},
         {"twelve bytes counting 0x7fffffff files",
          [](const DataFolder &folder, const DataFolder &) {
              QByteArray bytes("VRR2\x02\x00\x00\x00", 8);
@@ -366,7 +366,7 @@ TEST(RunRecords, TheNextStartFinishesOnlyTheProgramsOwnRecordAndTellsOfEveryOthe
              parts.count = 0x7fffffff;
              writeOwnerOnly(folder.record(), recordOf(parts));
          },
-         Next::MovesAside, {notARecord}},
+         Next::MovesAside, {QStringLiteral("شمار فايل هايي كه نام مي برد در اندازه آن نمي گنجد")}},
         {"a byte of its changes changed",
          [](const DataFolder &folder, const DataFolder &) {
              QByteArray bytes = bytesOf(folder.record());
