@@ -142,16 +142,6 @@ private:
     QVariant m_previous;
 };
 
-// The words of a refresh the database refused. A save's words for another workstation's lock say what was typed
-// stays on the screen; a refresh typed nothing, and the lock kept all of it out.
-QString refusedText(const QString &message) {
-    for (const QString &lockText : {db::databaseBusyText(), db::lockTimeoutText(), db::deadlockText()})
-        if (message.contains(lockText))
-            return QStringLiteral("پايگاه داده در اين لحظه در دست كاربر ديگري است و سازماندهي انجام نشد؛ چيزي "
-                                  "تغيير نكرد.\nلطفا چند لحظه بعد دوباره سازماندهي كنيد");
-    return message;
-}
-
 // `more` runs last, inside the same write; its statements go through the write's connections.
 using MoreWrites = std::function<int(const db::TransactionOverDatabases &write, QString *error)>;
 
@@ -166,7 +156,7 @@ BulkOutcome copyFromMasters(const QSqlDatabase &perYear, const QSqlDatabase &con
 
     const LargePageCache cache(perYear);
     db::TransactionOverDatabases transaction({perYear, contracts});
-    if (!transaction.isActive()) return BulkOutcome::failed(refusedText(transaction.error()));
+    if (!transaction.isActive()) return BulkOutcome::failed(transaction.error());
     BulkOutcome out;
     const int valueCount = distinct.isEmpty() ? 0 : int(distinct.first()->values.size());
     QStringList loaded; // connections holding the masters by now
@@ -175,21 +165,21 @@ BulkOutcome copyFromMasters(const QSqlDatabase &perYear, const QSqlDatabase &con
         copy.db = transaction.connection(copy.db);
         QString error;
         if (!loaded.contains(copy.db.connectionName())) {
-            if (!loadMasters(copy.db, distinct, valueCount, &error)) return BulkOutcome::failed(refusedText(error));
+            if (!loadMasters(copy.db, distinct, valueCount, &error)) return BulkOutcome::failed(error);
             loaded << copy.db.connectionName();
         }
         const int changed = copyFromLoadedMasters(copy, &error);
-        if (changed < 0) return BulkOutcome::failed(refusedText(error));
+        if (changed < 0) return BulkOutcome::failed(error);
         out.changed += changed;
         if (progress) progress((c + 1) * 100 / int(copies.size()));
     }
     if (more) {
         QString error;
         const int changed = more(transaction, &error);
-        if (changed < 0) return BulkOutcome::failed(refusedText(error));
+        if (changed < 0) return BulkOutcome::failed(error);
         out.changed += changed;
     }
-    if (!transaction.commit()) return BulkOutcome::failed(refusedText(transaction.error()));
+    if (!transaction.commit()) return BulkOutcome::failed(transaction.error());
     return out;
 }
 
@@ -216,6 +206,16 @@ BulkOutcome refreshThreeTables(const QSqlDatabase &db, const ThreeTableTitle &t,
 
 TitleRefresh::TitleRefresh(QSqlDatabase perYear, QSqlDatabase contracts)
     : m_perYear(std::move(perYear)), m_contracts(std::move(contracts)) {}
+
+// The words of a refresh the database refused. A save's words for another workstation's lock say what was typed
+// stays on the screen; a refresh typed nothing, and the lock kept all of it out.
+QString refreshRefusedText(const QString &message) {
+    for (const QString &lockText : {db::databaseBusyText(), db::lockTimeoutText(), db::deadlockText()})
+        if (message.contains(lockText))
+            return QStringLiteral("پايگاه داده در اين لحظه در دست كاربر ديگري است و سازماندهي انجام نشد؛ چيزي "
+                                  "تغيير نكرد.\nلطفا چند لحظه بعد دوباره سازماندهي كنيد");
+    return message;
+}
 
 BulkOutcome TitleRefresh::sources(const Progress &progress) {
     return refreshThreeTables(

@@ -54,7 +54,7 @@ TitleRefreshWindow::TitleRefreshWindow(ui::WindowContext context, QWidget *paren
             if (done.ok()) return;
             // Refused, the refresh kept nothing: its gauge does not stand at what it had done.
             gauge->setValue(0);
-            ui::showWarning(this, done.message);
+            ui::showWarning(this, refreshRefusedText(done.message));
         });
     }
     auto *exit = new QPushButton(texts::kExitPlain, this);
