@@ -648,17 +648,17 @@ QString runFilesApartProblem(const QString &home, const InstallationSettings &se
     bool readable = false;
     const QString idText = readWholeFile(idPath, &readable);
     // A first start names its edition vorn where id.txt is not there yet.
-    const Edition *edition =
-        findEdition(readable ? idText : QFileInfo::exists(idPath) ? QString() : QStringLiteral("vorn"));
+    const Edition *edition = findEdition(readable                    ? idText
+                                         : QFileInfo::exists(idPath) ? QString()
+                                                                     : QStringLiteral("vorn"));
     const Connections probe(edition, settings, QString(), QStringLiteral("vartash_probe_apart"));
     const auto perYear = probe.connectionTarget(DatabaseRole::PerYear);
     const auto contracts = probe.connectionTarget(DatabaseRole::Contracts);
     if (!perYear || !contracts || perYear->engine != Engine::Sqlite || contracts->engine != Engine::Sqlite) return {};
     const QString perYearFolder = QFileInfo(perYear->sqliteFile).absolutePath();
     const QString contractsFolder = QFileInfo(contracts->sqliteFile).absolutePath();
-    if (perYearFolder == contractsFolder ||
-        (journalModeFor(perYearFolder) == JournalMode::RollbackJournal &&
-         journalModeFor(contractsFolder) == JournalMode::RollbackJournal))
+    if (perYearFolder == contractsFolder || (journalModeFor(perYearFolder) == JournalMode::RollbackJournal &&
+                                             journalModeFor(contractsFolder) == JournalMode::RollbackJournal))
         return {};
     QStringList keys;
     for (const InstallationSettings::NamedFile &file : settings.sqliteFilesNamed())

@@ -142,7 +142,7 @@ private:
     QList<uid_t> m_owners; // the users other than root who own a name on the way, in the order met
     QString m_othersWrite; // the first name on the way others may write
     struct stat m_othersWriteStat {};
-    QString m_firstLink;   // the first link on the way, as named
+    QString m_firstLink; // the first link on the way, as named
     uid_t m_firstLinkOwner = 0;
     QString m_othersWriteLink;
     uid_t m_othersWriteLinkOwner = 0;
@@ -257,9 +257,10 @@ QString othersWriteAdvice(const Found &found, uid_t as) {
     const QString orInstead = QStringLiteral("، يا ") + instead;
     const QStorageInfo storage(found.othersWrite);
     if (storage.isValid() && isNetworkFileSystem(storage.fileSystemType()))
-        return QStringLiteral("؛ %1 از شبكه وصل شده است (%2) و دارنده و اجازه هاي آن را گزينه هاي وصل كردن آن تعيين "
-                              "مي كند، نه chmod: از مدير سيستم بخواهيد آن را با دارنده كاربر %3 و بي اجازه نوشتن ديگران "
-                              "وصل كند (%4)")
+        return QStringLiteral(
+                   "؛ %1 از شبكه وصل شده است (%2) و دارنده و اجازه هاي آن را گزينه هاي وصل كردن آن تعيين "
+                   "مي كند، نه chmod: از مدير سيستم بخواهيد آن را با دارنده كاربر %3 و بي اجازه نوشتن ديگران "
+                   "وصل كند (%4)")
                    .arg(leftToRight(path), leftToRight(QString::fromLatin1(storage.fileSystemType())),
                         leftToRight(userName(as)),
                         leftToRight(QStringLiteral("uid=%1,dir_mode=0700,file_mode=0600").arg(userName(as)))) +
@@ -269,8 +270,7 @@ QString othersWriteAdvice(const Found &found, uid_t as) {
         return QStringLiteral("؛ %1 پوشه اي است كه همه در آن مي نويسند و براي داده هاي يك نصب نيست")
                    .arg(leftToRight(path)) +
                QStringLiteral("؛ ") + instead;
-    if (st.st_uid == as || as == 0)
-        return QStringLiteral("؛ اجازه نوشتن ديگران را از آن برداريد (%1)").arg(chmod);
+    if (st.st_uid == as || as == 0) return QStringLiteral("؛ اجازه نوشتن ديگران را از آن برداريد (%1)").arg(chmod);
     return QStringLiteral("؛ %1 از آن كاربر %2 است و كاربر %3 نمي تواند اجازه هاي آن را تغيير دهد: از مدير سيستم "
                           "بخواهيد اجازه نوشتن ديگران را از آن بردارد (%4)")
                .arg(leftToRight(path), leftToRight(userName(st.st_uid)), leftToRight(userName(as)), chmod) +

@@ -376,8 +376,29 @@ QString recordInTheWayText(const QString &record) {
         .arg(shown(record));
 }
 
+// What the system's refusal to write a file means for the user, and what mends it.
+QString writeRefusedCause(int failure) {
+    switch (failure) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("جاي خالي ديسك تمام شده است؛ جايي در ديسك آزاد كنيد و دوباره ذخيره كنيد");
+    case EFBIG:
+        return QStringLiteral("اندازه فايل از حدي كه سيستم به اين كاربر مي دهد بيشتر مي شود؛ مدير سيستم بايد اين حد "
+                              "را بردارد");
+    case EROFS:
+        return QStringLiteral("ديسك آن فقط خواندني است");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("كاربر اين برنامه اجازه نوشتن در پوشه آن را ندارد");
+    default:
+        return {};
+    }
+}
+
 QString notWrittenText(const QString &record, int failure) {
-    return QStringLiteral("فايل %1 نوشته نشد و اطلاعات ذخيره نشد (%2)").arg(shown(record), systemError(failure));
+    const QString cause = writeRefusedCause(failure);
+    return QStringLiteral("فايل %1 نوشته نشد و اطلاعات ذخيره نشد (%2)%3")
+        .arg(shown(record), systemError(failure), cause.isEmpty() ? QString() : QStringLiteral("؛ ") + cause);
 }
 
 } // namespace
@@ -421,10 +442,17 @@ bool writeRunJournal(const QList<const RunRecorder *> &inCommitOrder, QString *j
         const qint64 before = writer.written();
         if (recorder->changes().witnessed) {
             writer.add(witnessesOf(recorder->changes()));
-        } else if (sqlite3session_changeset_strm(recorder->changes().session, writeChunk, &writer) != SQLITE_OK &&
-                   writer.error() == 0) {
-            *error = QStringLiteral("تغييرات فايل %1 خوانده نشد و اطلاعات ذخيره نشد (%2)")
-                         .arg(shown(recorder->file()), QString::fromUtf8(sqlite3_errmsg(recorder->changes().handle)));
+        } else if (const int rc = sqlite3session_changeset_strm(recorder->changes().session, writeChunk, &writer);
+                   rc != SQLITE_OK && writer.error() == 0) {
+            // The session reads the file's changes under a savepoint; where SQLite could not write the file (the
+            // disk full, a size limit) that is the cause, and the savepoint's own words after it are not.
+            const int code = rc & 0xff;
+            *error = code == SQLITE_FULL || code == SQLITE_IOERR
+                         ? QStringLiteral("فايل %1 نوشته نشد و اطلاعات ذخيره نشد (%2)؛ جاي خالي ديسك پوشه %3 يا حد "
+                                          "اندازه فايل ها را بررسي كنيد")
+                               .arg(shown(recorder->file()), QString::fromUtf8(sqlite3_errstr(rc)), shown(folder))
+                         : QStringLiteral("تغييرات فايل %1 خوانده نشد و اطلاعات ذخيره نشد (%2)")
+                               .arg(shown(recorder->file()), QString::fromUtf8(sqlite3_errstr(rc)));
             return false;
         }
         lengths << writer.written() - before;
@@ -498,11 +526,14 @@ const QString &tooShortText() {
 // why not; *st is what the system says of it.
 QString ownFileCheck(int fd, struct stat *st) {
     if (::fstat(fd, st) != 0) return QStringLiteral("باز نشد (%1)").arg(systemError(errno));
+    if (S_ISDIR(st->st_mode)) return QStringLiteral("پوشه است، نه فايل");
     if (!S_ISREG(st->st_mode)) return QStringLiteral("فايل عادي نيست");
     if (st->st_uid != ::geteuid())
         return QStringLiteral("از آن كاربر %1 است، نه كاربري كه برنامه را اجرا مي كند (%2)")
             .arg(leftToRight(userName(st->st_uid)), leftToRight(userName(::geteuid())));
     if ((st->st_mode & 077) != 0) return QStringLiteral("كاربران ديگر مي توانند آن را بخوانند يا بنويسند");
+    // A second name (a hard link) may be another folder's record, whose names would then be taken for this one's.
+    if (st->st_nlink != 1) return QStringLiteral("نام ديگري هم دارد (پيوند سخت) و ممكن است ثبت پوشه ديگري باشد");
     if (st->st_size < kHeaderBytes + 4 + kSmallestEntry + 4 + kChecksumBytes) return tooShortText();
     return {};
 }
@@ -514,9 +545,16 @@ QString readAt(int fd, char *into, qint64 size, qint64 at) {
         const ssize_t n = ::pread(fd, into + done, size_t(size - done), off_t(at + done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return QStringLiteral("خوانده نشد (%1)").arg(systemError(errno));
-        if (n == 0) return tooShortText();
+        if (n == 0) return QStringLiteral("از آنچه شمارش هاي خود آن مي گويد كوتاه تر است");
         done += n;
     }
+    return {};
+}
+
+// "" when the record begins as the program's records of this version do, else why not.
+QString headerCheck(QByteArrayView header) {
+    if (std::memcmp(header.data(), kMagic, sizeof kMagic) != 0 || numberAt(header, 4, 4) != kVersion)
+        return QStringLiteral("آغاز آن نشان ثبت اين برنامه را ندارد");
     return {};
 }
 
@@ -524,12 +562,12 @@ QString readAt(int fd, char *into, qint64 size, qint64 at) {
 // length after it): "" when it is whole and names files of the record's own folder only, else why not. Every
 // length is held against the bytes it must lie in before anything is taken by it.
 QString layoutOf(QByteArrayView header, QByteArrayView list, qint64 listAt, Layout *layout) {
-    if (std::memcmp(header.data(), kMagic, sizeof kMagic) != 0 || numberAt(header, 4, 4) != kVersion)
-        return notARecordText();
+    if (const QString why = headerCheck(header); !why.isEmpty()) return why;
     layout->began = qint64(numberAt(header, 8, 8));
     const auto listEnd = qint64(list.size());
     const quint64 files = numberAt(list, 0, 4);
-    if (files == 0 || files > quint64(listEnd - 4) / quint64(kSmallestEntry)) return notARecordText();
+    if (files == 0 || files > quint64(listEnd - 4) / quint64(kSmallestEntry))
+        return QStringLiteral("شمار فايل هايي كه نام مي برد در اندازه آن نمي گنجد");
     qint64 at = 4;
     qint64 partsBytes = 0;
     for (quint64 i = 0; i < files; ++i) {
@@ -584,6 +622,8 @@ QString readList(const QString &path, Record *record) {
     char header[kHeaderBytes];
     char listLength[4];
     if (QString why = readAt(record->fd, header, kHeaderBytes, 0); !why.isEmpty()) return why;
+    // What the file is, before any length in it is taken.
+    if (QString why = headerCheck(QByteArrayView(header, kHeaderBytes)); !why.isEmpty()) return why;
     if (QString why = readAt(record->fd, listLength, 4, size - kChecksumBytes - 4); !why.isEmpty()) return why;
     const qint64 listAt = listAtOf(size, numberAt(QByteArrayView(listLength, 4), 0, 4));
     if (listAt < 0) return notARecordText();
@@ -629,8 +669,14 @@ void tell(const QString &text) {
     notices() << text;
 }
 
-// Moves a record that is not the program's own out of the way (never over another file) and says so.
-QString setAside(const QString &path, const QString &why) {
+QString heldText(const Layout &record) {
+    return QStringLiteral("كاري كه برنامه از %1 در فايل هاي %2 ذخيره مي كرد")
+        .arg(whenShown(record.began), shownList(record.names));
+}
+
+// Moves a record out of the way (never over another file) and says so: why, and what it held where its list was
+// read (`held`), with `what` the action for the user, by default to look over the files of its folder.
+QString setAside(const QString &path, const QString &why, const Layout *held = nullptr, const QString &what = {}) {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside;
     int failure = EEXIST;
@@ -641,20 +687,30 @@ QString setAside(const QString &path, const QString &why) {
                       ? 0
                       : errno;
     }
-    const QString head = QStringLiteral("فايل %1 ثبت كار نيمه تمامي از اين برنامه نيست يا آسيب ديده است (%2)؛ از روي "
-                                        "آن چيزي نوشته نشد")
-                             .arg(shown(path), why);
-    const QString check = QStringLiteral(". اگر برنامه در ميان ذخيره اي بسته شده بود، اطلاعات فايل هاي پوشه %1 را "
-                                         "بررسي كنيد")
-                              .arg(shown(QFileInfo(path).absolutePath()));
+    const QString head =
+        held ? QStringLiteral("فايل %1 ثبت %2 است، كه در ميانه بريده شد و كامل نمي شود: %3؛ از روي آن چيزي نوشته نشد")
+                   .arg(shown(path), heldText(*held), why)
+             : QStringLiteral("فايل %1 ثبت كار نيمه تمامي از اين برنامه نيست يا آسيب ديده است (%2)؛ از روي آن چيزي "
+                              "نوشته نشد")
+                   .arg(shown(path), why);
+    const QString check =
+        !what.isEmpty() ? what
+        : held          ? QStringLiteral(". اطلاعاتي را كه در آن زمان در فايل هاي %1 ذخيره شد بررسي كنيد و آنچه نيست دوباره "
+                                                  "وارد كنيد")
+                     .arg(shownList(held->names))
+               : QStringLiteral(". اگر برنامه در ميان ذخيره اي بسته شده بود، اطلاعات فايل هاي پوشه %1 را بررسي كنيد")
+                     .arg(shown(QFileInfo(path).absolutePath()));
     if (failure == 0) {
-        qWarning().noquote() << "run record" << path << "is not the program's own or cannot be read; moved aside to"
-                             << aside;
-        return head + QStringLiteral(" و به نام %1 كنار گذاشته شد").arg(shown(aside)) + check;
+        qWarning().noquote() << "run record" << path << "cannot be finished; moved aside to" << aside;
+        return head + QStringLiteral(" و به نام %1 كنار گذاشته شد تا كار در اين فايل ها ادامه يابد").arg(shown(aside)) +
+               check;
     }
-    qWarning().noquote() << "run record" << path << "is not the program's own or cannot be read; not moved aside:"
-                         << QString::fromLocal8Bit(std::strerror(failure));
-    return head + QStringLiteral("، ولي كنار گذاشته نشد (%1)؛ آن را برداريد").arg(systemError(failure)) + check;
+    qWarning().noquote() << "run record" << path
+                         << "cannot be finished; not moved aside:" << QString::fromLocal8Bit(std::strerror(failure));
+    return head +
+           QStringLiteral("، ولي كنار گذاشته نشد (%1)؛ آن را از پوشه %2 برداريد")
+               .arg(systemError(failure), shown(QFileInfo(path).absolutePath())) +
+           check;
 }
 
 // SQLite takes a changeset it only reads through a pointer that is not const.
@@ -670,50 +726,189 @@ bool exec(sqlite3 *handle, const char *sql) {
     return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// Whether every table the changeset names is in the file with as many columns and the same primary key: SQLite
-// skips the changes of a table that is not, where a file of another shape must count as changed.
-bool fitsTheFile(sqlite3 *handle, QByteArrayView changeset) {
-    sqlite3_changeset_iter *it = nullptr;
-    if (sqlite3changeset_start(&it, int(changeset.size()), bytesOf(changeset)) != SQLITE_OK) return false;
-    QSet<QString> seen;
-    bool fits = true;
-    int rc = SQLITE_OK;
-    while (fits && (rc = sqlite3changeset_next(it)) == SQLITE_ROW) {
-        const char *table = nullptr;
-        int columns = 0, op = 0, indirect = 0;
-        unsigned char *keys = nullptr;
-        int keyColumns = 0;
-        sqlite3changeset_op(it, &table, &columns, &op, &indirect);
-        sqlite3changeset_pk(it, &keys, &keyColumns);
-        const QString name = QString::fromUtf8(table);
-        if (seen.contains(name)) continue;
-        seen.insert(name);
+// A table as a changeset names it: its name, and for each column whether it is part of the primary key.
+struct ChangedTable {
+    QByteArray name;
+    QByteArray keys;
+};
+
+// A changeset as the program reads it through before SQLite does: its tables, and the first few rows it changes named
+// for the user. SQLite's reader trusts the counts in a changeset and can read for ever over one whose counts do not
+// hold (a column count changed); here every count is held against the bytes left.
+struct ChangesetOutline {
+    QList<ChangedTable> tables;
+    QStringList rows;
+    qint64 changes = 0;
+};
+
+constexpr int kRowsNamed = 10;
+
+// SQLite's number of one to nine bytes: seven bits a byte while the top one is set, the ninth byte whole.
+bool readVarint(QByteArrayView bytes, qint64 *at, quint64 *value) {
+    quint64 v = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (*at >= bytes.size()) return false;
+        const auto byte = quint8(bytes.at((*at)++));
+        if (i == 8) {
+            *value = (v << 8) | byte;
+            return true;
+        }
+        v = (v << 7) | (byte & 0x7f);
+        if ((byte & 0x80) == 0) {
+            *value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads one value of a change: its type, and its bytes within what is left; *shown is what the user is told of it.
+// -1 when it does not fit.
+int readChangedValue(QByteArrayView bytes, qint64 *at, QString *shown) {
+    if (*at >= bytes.size()) return -1;
+    const int type = quint8(bytes.at((*at)++));
+    switch (type) {
+    case 0: // no value: a column an update left as it was
+    case SQLITE_NULL:
+        *shown = QStringLiteral("NULL");
+        return type;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+        if (bytes.size() - *at < 8) return -1;
+        quint64 v = 0;
+        for (int i = 0; i < 8; ++i) v = (v << 8) | quint8(bytes.at(*at + i));
+        *at += 8;
+        if (type == SQLITE_INTEGER) {
+            *shown = QString::number(qint64(v));
+        } else {
+            double d = 0;
+            std::memcpy(&d, &v, sizeof d);
+            *shown = QString::number(d);
+        }
+        return type;
+    }
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        quint64 length = 0;
+        if (!readVarint(bytes, at, &length) || length > quint64(bytes.size() - *at)) return -1;
+        *shown = type == SQLITE_TEXT ? QString::fromUtf8(bytes.sliced(*at, qsizetype(length))).left(40)
+                                     : QStringLiteral("…");
+        *at += qint64(length);
+        return type;
+    }
+    default:
+        return -1;
+    }
+}
+
+// Reads the changeset through: nothing when a table's header or a change does not fit the bytes left, names an
+// operation SQLite does not write, or leaves a key column of a row without a value.
+std::optional<ChangesetOutline> outlineOf(QByteArrayView bytes) {
+    ChangesetOutline outline;
+    const ChangedTable *table = nullptr;
+    qint64 at = 0;
+    while (at < bytes.size()) {
+        const auto kind = quint8(bytes.at(at++));
+        if (kind == 'T') {
+            quint64 columns = 0;
+            if (!readVarint(bytes, &at, &columns) || columns == 0 || columns > 32767 ||
+                columns >= quint64(bytes.size() - at))
+                return std::nullopt;
+            ChangedTable read{{}, bytes.sliced(at, qsizetype(columns)).toByteArray()};
+            at += qint64(columns);
+            const qsizetype end = bytes.sliced(at).indexOf('\0');
+            if (end <= 0) return std::nullopt;
+            read.name = bytes.sliced(at, end).toByteArray();
+            at += end + 1;
+            if (QString::fromUtf8(read.name).toUtf8() != read.name) return std::nullopt;
+            outline.tables << read;
+            table = &outline.tables.last();
+            continue;
+        }
+        if (!table || (kind != SQLITE_INSERT && kind != SQLITE_UPDATE && kind != SQLITE_DELETE)) return std::nullopt;
+        if (at >= bytes.size() || quint8(bytes.at(at++)) > 1) return std::nullopt; // indirect or not
+        QStringList key;
+        for (int record = 0; record < (kind == SQLITE_UPDATE ? 2 : 1); ++record) {
+            for (qsizetype column = 0; column < table->keys.size(); ++column) {
+                QString shownValue;
+                const int type = readChangedValue(bytes, &at, &shownValue);
+                if (type < 0) return std::nullopt;
+                const bool keyColumn = table->keys.at(column) != 0;
+                // Every column of a row added or deleted has its value, and the key of a row updated its old one.
+                if (type == 0 && (kind != SQLITE_UPDATE || (record == 0 && keyColumn))) return std::nullopt;
+                if (record == 0 && keyColumn) key << shownValue;
+            }
+        }
+        ++outline.changes;
+        if (outline.rows.size() < kRowsNamed)
+            outline.rows << QStringLiteral("%1 %2 (%3)")
+                                .arg(leftToRight(QString::fromUtf8(table->name)),
+                                     leftToRight(key.join(QStringLiteral(", "))),
+                                     kind == SQLITE_INSERT   ? QStringLiteral("افزوده")
+                                     : kind == SQLITE_DELETE ? QStringLiteral("حذف شده")
+                                                             : QStringLiteral("تغيير يافته"));
+    }
+    return outline;
+}
+
+// Why the file cannot take the changeset's tables as they are (one missing, or of another number of columns or
+// another primary key: SQLite skips the changes of such a table, where the file must count as changed); "" when it
+// can.
+QString shapeDiffers(sqlite3 *handle, const QList<ChangedTable> &tables) {
+    for (const ChangedTable &table : tables) {
         sqlite3_stmt *statement = nullptr;
         sqlite3_prepare_v2(handle, "SELECT pk FROM pragma_table_info(?1, 'main') ORDER BY cid", -1, &statement,
                            nullptr);
-        sqlite3_bind_text(statement, 1, table, -1, SQLITE_TRANSIENT);
-        int column = 0;
+        sqlite3_bind_text(statement, 1, table.name.constData(), int(table.name.size()), SQLITE_TRANSIENT);
+        qsizetype column = 0;
+        bool fits = true;
         while (sqlite3_step(statement) == SQLITE_ROW) {
-            if (column >= columns || (sqlite3_column_int(statement, 0) > 0) != (keys[column] != 0)) fits = false;
+            if (column >= table.keys.size() || (sqlite3_column_int(statement, 0) > 0) != (table.keys.at(column) != 0))
+                fits = false;
             ++column;
         }
         sqlite3_finalize(statement);
-        fits = fits && column == columns;
+        if (column == 0) return QStringLiteral("جدول %1 در آن نيست").arg(leftToRight(QString::fromUtf8(table.name)));
+        if (!fits || column != table.keys.size())
+            return QStringLiteral("جدول %1 در آن ستون هاي ديگري دارد").arg(leftToRight(QString::fromUtf8(table.name)));
     }
-    sqlite3changeset_finalize(it);
-    return fits && rc == SQLITE_DONE;
+    return {};
 }
 
-enum class FileState { Holds, Applied, NotHeld, Changed, Empty };
+// Where a file stands against the write: it holds it (its inverse applies), does not (the write applies, and is
+// applied), there is nothing of it for the file, the file was changed since (the record cannot be finished, ever),
+// or SQLite could not read or write the file (`why`: the record can be finished once that is mended).
+enum class FileState { Holds, Applied, NotHeld, Changed, Empty, Failed };
 
-// Whether the first file to commit holds the write: every row kept is as the write left it (it holds), or every
-// one as the write found it (it does not), or neither (changed since, or nothing kept to tell by).
-FileState settleByWitnesses(sqlite3 *handle, QByteArrayView part) {
+struct Settled {
+    FileState state;
+    QString why; // for Changed and Failed
+};
+
+Settled failedOn(sqlite3 *handle, int rc) {
+    const char *message = sqlite3_errcode(handle) == rc ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+    return {FileState::Failed, QString::fromUtf8(message)};
+}
+
+const QString &changedSinceText() {
+    static const QString text = QStringLiteral("رديف هاي آن پس از آن در جاي ديگري تغيير كرده است");
+    return text;
+}
+
+// A row of the first file to commit as the record kept it: its table and id, as the write found it and left it.
+struct KeptRow {
+    QString table;
+    qint64 rowid = 0;
+    std::optional<QByteArray> before, after;
+};
+
+// The rows kept of the first file to commit; nothing when they do not fit the part.
+std::optional<QList<KeptRow>> keptRowsOf(QByteArrayView part) {
     const auto size = qint64(part.size());
-    if (size < 4) return FileState::Changed;
+    if (size < 4) return std::nullopt;
     const quint64 count = numberAt(part, 0, 4);
     // Each row kept takes at least its table's length, one letter, its id and two flags.
-    if (count == 0 || count > quint64(size - 4) / (4 + 1 + 8 + 2)) return FileState::Changed;
+    if (count > quint64(size - 4) / (4 + 1 + 8 + 2)) return std::nullopt;
     qint64 at = 4;
     const auto image = [&](std::optional<QByteArray> *out) {
         if (size - at < 1) return false;
@@ -727,60 +922,85 @@ FileState settleByWitnesses(sqlite3 *handle, QByteArrayView part) {
         at += qint64(bytes);
         return true;
     };
-    bool asAfter = true, asBefore = true;
+    QList<KeptRow> rows;
     for (quint64 i = 0; i < count; ++i) {
-        if (size - at < 4) return FileState::Changed;
+        if (size - at < 4) return std::nullopt;
         const quint64 tableBytes = numberAt(part, at, 4);
         at += 4;
-        if (tableBytes == 0 || size - at < 8 || tableBytes > quint64(size - at - 8)) return FileState::Changed;
-        const QString table = QString::fromUtf8(part.sliced(at, qsizetype(tableBytes)));
+        if (tableBytes == 0 || size - at < 8 || tableBytes > quint64(size - at - 8)) return std::nullopt;
+        KeptRow row;
+        row.table = QString::fromUtf8(part.sliced(at, qsizetype(tableBytes)));
         at += qint64(tableBytes);
-        const auto rowid = qint64(numberAt(part, at, 8));
+        row.rowid = qint64(numberAt(part, at, 8));
         at += 8;
-        std::optional<QByteArray> before, after;
-        if (!image(&before) || !image(&after)) return FileState::Changed;
-        bool readable = false;
-        const std::optional<QByteArray> now = rowNow(handle, table, rowid, &readable);
-        if (!readable) return FileState::Changed;
-        asAfter = asAfter && now == after;
-        asBefore = asBefore && now == before;
+        if (!image(&row.before) || !image(&row.after)) return std::nullopt;
+        rows << row;
     }
-    if (at != size) return FileState::Changed;
-    return asAfter ? FileState::Holds : asBefore ? FileState::NotHeld : FileState::Changed;
+    if (at != size) return std::nullopt;
+    return rows;
+}
+
+// Whether the first file to commit holds the write: every row kept is as the write left it (it holds), or every
+// one as the write found it (it does not), or neither (changed since).
+Settled settleByKeptRows(sqlite3 *handle, const QList<KeptRow> &rows) {
+    if (rows.isEmpty()) return {FileState::Changed, QStringLiteral("رديفي براي سنجيدن آن نگه داشته نشده بود")};
+    bool asAfter = true, asBefore = true;
+    for (const KeptRow &row : rows) {
+        bool readable = false;
+        const std::optional<QByteArray> now = rowNow(handle, row.table, row.rowid, &readable);
+        if (!readable) {
+            if (sqlite3_errcode(handle) == SQLITE_ERROR)
+                return {FileState::Changed,
+                        QStringLiteral("جدول %1 در آن خوانده نمي شود (%2)")
+                            .arg(leftToRight(row.table), QString::fromUtf8(sqlite3_errmsg(handle)))};
+            return failedOn(handle, sqlite3_errcode(handle));
+        }
+        asAfter = asAfter && now == row.after;
+        asBefore = asBefore && now == row.before;
+    }
+    if (asAfter) return {FileState::Holds, {}};
+    if (asBefore) return {FileState::NotHeld, {}};
+    return {FileState::Changed, changedSinceText()};
 }
 
 // Whether the file holds the write (its inverse applies), does not (the write applies, and is applied), or neither.
-FileState settle(sqlite3 *handle, QByteArrayView changeset) {
-    if (changeset.isEmpty()) return FileState::Empty;
-    if (!fitsTheFile(handle, changeset)) return FileState::Changed;
+Settled settle(sqlite3 *handle, QByteArrayView changeset, const ChangesetOutline &outline) {
+    if (changeset.isEmpty()) return {FileState::Empty, {}};
+    if (const QString why = shapeDiffers(handle, outline.tables); !why.isEmpty()) return {FileState::Changed, why};
     int invertedSize = 0;
     void *inverted = nullptr;
-    if (sqlite3changeset_invert(int(changeset.size()), bytesOf(changeset), &invertedSize, &inverted) != SQLITE_OK)
-        return FileState::Changed;
-    exec(handle, "SAVEPOINT vartash_probe");
+    if (const int rc = sqlite3changeset_invert(int(changeset.size()), bytesOf(changeset), &invertedSize, &inverted);
+        rc != SQLITE_OK)
+        return failedOn(handle, rc);
+    if (!exec(handle, "SAVEPOINT vartash_probe")) {
+        sqlite3_free(inverted);
+        return failedOn(handle, sqlite3_errcode(handle));
+    }
     const int undone = sqlite3changeset_apply(handle, invertedSize, inverted, nullptr, abortOnConflict, nullptr);
     exec(handle, "ROLLBACK TO vartash_probe");
     exec(handle, "RELEASE vartash_probe");
     sqlite3_free(inverted);
-    if (undone == SQLITE_OK) return FileState::Holds;
-    return sqlite3changeset_apply(handle, int(changeset.size()), bytesOf(changeset), nullptr, abortOnConflict,
-                                  nullptr) == SQLITE_OK
-               ? FileState::Applied
-               : FileState::Changed;
+    if (undone == SQLITE_OK) return {FileState::Holds, {}};
+    if (undone != SQLITE_ABORT) return failedOn(handle, undone);
+    const int applied =
+        sqlite3changeset_apply(handle, int(changeset.size()), bytesOf(changeset), nullptr, abortOnConflict, nullptr);
+    if (applied == SQLITE_OK) return {FileState::Applied, {}};
+    if (applied == SQLITE_ABORT) return {FileState::Changed, changedSinceText()};
+    return failedOn(handle, applied);
 }
 
 struct Finished {
     bool done = false;       // the record is gone: finished, or nothing was left to finish
     QString told;            // for the user, when not
-    bool movedAside = false; // it is not the program's own or cannot be read, and was moved out of the way
+    bool movedAside = false; // it cannot be finished, ever, and was moved out of the way
 };
 
-QString keptText(const Record &record, const QStringList &reasons) {
-    return QStringLiteral("كاري كه برنامه از %1 در فايل هاي %2 ذخيره مي كرد در ميانه بريده شد و هنوز كامل نشده است: "
-                          "%3.\nتا كامل نشود، كار تازه اي در اين فايل ها ذخيره نمي شود؛ برنامه پيش از هر چنين كاري و "
-                          "در اجراي بعدي دوباره آن را كامل مي كند. اگر اين پيام ماند، برنامه را در رايانه هاي ديگر "
-                          "ببنديد و دوباره اجرا كنيد، يا فايل %4 را با فايل هاي پوشه داده ها به پشتيبان برسانيد")
-        .arg(whenShown(record.began), shownList(record.names), reasons.join(QStringLiteral("؛ ")), shown(record.path));
+// The words of a record kept to be finished later: what it held, why it cannot be finished now, and what mends it.
+QString keptText(const Record &record, const QString &why, const QString &what) {
+    return QStringLiteral("%1 در ميانه بريده شد و هنوز كامل نشده است: %2.\nتا كامل نشود، كار تازه اي در اين فايل ها "
+                          "ذخيره نمي شود؛ برنامه پيش از هر چنين كاري و در اجراي بعدي دوباره آن را كامل مي كند. %3 "
+                          "(ثبت آن: فايل %4)")
+        .arg(heldText(record), why, what, shown(record.path));
 }
 
 // The files of a record, open; each closed with it.
@@ -805,83 +1025,170 @@ enum class Patience { Start, BeforeAWrite };
 
 // Begins a write on every file, in the record's order, never waiting for one while another is held (takeInTurn):
 // at the start the first waits a little and the later ones not at all, before a write each as long as the program's
-// connections wait for a lock. False when a file stayed busy.
-bool beginAll(const QList<sqlite3 *> &handles, Patience patience) {
+// connections wait for a lock. SQLITE_OK, or what the file that refused or stayed busy said (*failed: which, *why:
+// SQLite's words).
+int beginAll(const QList<sqlite3 *> &handles, Patience patience, qsizetype *failed, QString *why) {
+    int rc = SQLITE_OK;
     const auto begin = [&](int i) {
         sqlite3 *handle = handles.at(i);
         sqlite3_busy_timeout(handle, 0);
         if (exec(handle, "BEGIN IMMEDIATE")) return LockTry::Taken;
-        return (sqlite3_errcode(handle) & 0xff) == SQLITE_BUSY ? LockTry::Busy : LockTry::Refused;
+        rc = sqlite3_extended_errcode(handle);
+        *failed = i;
+        *why = QString::fromUtf8(sqlite3_errmsg(handle));
+        // Only another program's write passes by itself.
+        return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED ? LockTry::Busy : LockTry::Refused;
     };
     const auto waitMs = [patience](int i) {
         return patience == Patience::BeforeAWrite ? kBusyTimeoutMs : i == 0 ? 50 : 0;
     };
-    return takeInTurn(
-               int(handles.size()), begin, [&](int i) { exec(handles.at(i), "ROLLBACK"); }, waitMs) == LockTry::Taken;
+    if (takeInTurn(int(handles.size()), begin, [&](int i) { exec(handles.at(i), "ROLLBACK"); }, waitMs) ==
+        LockTry::Taken)
+        return SQLITE_OK;
+    return rc == SQLITE_OK ? SQLITE_BUSY : rc;
+}
+
+// Whether the user the program runs as may write at `path`.
+bool writable(const QString &path) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
 }
 
 // Finishes the write of a record whose list was read: its parts are read and verified only once every file is held,
-// so that a record kept while another program holds its files costs a look at its list alone.
+// so that a record kept while another program holds its files costs a look at its list alone. A record that can
+// never be finished (a file of it gone, changed since, its changes unreadable) is moved aside, telling what it held;
+// one that can be once something passes or is mended (a file held, the folder not writable, the disk full) is kept,
+// telling what to do.
 Finished finishRecord(Record &record, Patience patience) {
+    const auto keep = [&](const QString &why, const QString &what) {
+        qWarning().noquote() << "a write cut between its commits cannot be finished now; kept:" << record.path;
+        return Finished{false, keptText(record, why, what)};
+    };
+    const QString fixByAdministrator =
+        QStringLiteral("مدير سيستم بايد اجازه نوشتن در آن را به كاربر %1 بدهد؛ تا آن زمان چيزي در اين فايل ها ذخيره "
+                       "نمي شود")
+            .arg(leftToRight(userName(::geteuid())));
+    if (!writable(record.folder))
+        return keep(QStringLiteral("پوشه %1 براي كاربر اين برنامه نوشتني نيست (%2)")
+                        .arg(shown(record.folder), systemError(errno)),
+                    fixByAdministrator);
     OpenFiles files;
-    QStringList reasons;
+    QStringList missing;
     for (const QString &name : record.names) {
         const QString path = QDir(record.folder).filePath(name);
-        sqlite3 *handle = nullptr;
         struct stat st {};
         if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            reasons << QStringLiteral("فايل %1 در پوشه نيست").arg(leftToRight(name));
+            missing << name;
             continue;
         }
+        if (!writable(path))
+            return keep(
+                QStringLiteral("فايل %1 براي كاربر اين برنامه نوشتني نيست (%2)").arg(shown(path), systemError(errno)),
+                fixByAdministrator);
+        sqlite3 *handle = nullptr;
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK) {
-            reasons
-                << QStringLiteral("فايل %1 باز نشد (%2)").arg(leftToRight(name), QString::fromUtf8(sqlite3_errstr(rc)));
             sqlite3_close_v2(handle);
-            continue;
+            return keep(QStringLiteral("فايل %1 باز نشد (%2)").arg(shown(path), QString::fromUtf8(sqlite3_errstr(rc))),
+                        QStringLiteral("علت را برطرف كنيد و برنامه را دوباره اجرا كنيد"));
         }
         files.handles() << handle;
     }
-    if (reasons.isEmpty() && !beginAll(files.handles(), patience))
-        reasons << QStringLiteral("فايل هاي آن در دست برنامه ديگري است");
-    if (!reasons.isEmpty()) {
-        qWarning().noquote() << "a write cut between its commits cannot be finished now (its files missing or held);"
-                             << "kept:" << record.path;
-        return {false, keptText(record, reasons)};
+    // A file named gone from the folder never takes what the record holds for it.
+    if (!missing.isEmpty()) {
+        const QString why = QStringLiteral("فايل %1 در پوشه %2 نيست").arg(shownList(missing), shown(record.folder));
+        const QString unread = readParts(&record);
+        return {false, setAside(record.path, unread.isEmpty() ? why : why + QStringLiteral("؛ ثبت ") + unread, &record),
+                true};
+    }
+    qsizetype failed = 0;
+    QString driverWords;
+    if (const int rc = beginAll(files.handles(), patience, &failed, &driverWords); rc != SQLITE_OK) {
+        const QString file = shown(QDir(record.folder).filePath(record.names.at(failed)));
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+            return keep(QStringLiteral("فايل %1 در دست برنامه ديگري است").arg(file),
+                        QStringLiteral("اگر اين پيام ماند، برنامه را در رايانه هاي ديگر ببنديد و دوباره اجرا كنيد"));
+        return keep(QStringLiteral("فايل %1 نوشته نمي شود (%2)").arg(file, driverWords),
+                    QStringLiteral("علت را برطرف كنيد (مثلا جاي خالي ديسك) و برنامه را دوباره اجرا كنيد"));
     }
     // Another program may have finished it while this one waited.
     struct stat st {};
     if (::lstat(QFile::encodeName(record.path).constData(), &st) != 0 || st.st_dev != record.device ||
         st.st_ino != record.inode)
         return {true, {}};
-    if (const QString why = readParts(&record); !why.isEmpty()) return {false, setAside(record.path, why), true};
-    QList<FileState> states;
+    if (const QString why = readParts(&record); !why.isEmpty())
+        return {false, setAside(record.path, QStringLiteral("ثبت ") + why, &record), true};
+    // Every part is read through before SQLite reads any of it.
+    QList<std::optional<ChangesetOutline>> outlines;
+    QList<std::optional<QList<KeptRow>>> kept;
     for (qsizetype i = 0; i < record.names.size(); ++i) {
-        states << (record.witnessed.at(i) ? settleByWitnesses(files.handles().at(i), record.part(i))
-                                          : settle(files.handles().at(i), record.part(i)));
-        if (states.last() == FileState::Changed)
-            reasons
-                << QStringLiteral("فايل %1 پس از آن در جاي ديگري تغيير كرده است").arg(leftToRight(record.names.at(i)));
+        if (record.witnessed.at(i)) {
+            kept << keptRowsOf(record.part(i));
+            outlines << ChangesetOutline{};
+        } else {
+            kept << QList<KeptRow>{};
+            outlines << (record.part(i).isEmpty() ? ChangesetOutline{} : outlineOf(record.part(i)));
+        }
+        if (!kept.last() || !outlines.last())
+            return {false,
+                    setAside(record.path,
+                             QStringLiteral("آنچه براي فايل %1 نگه داشته بود خوانده نمي شود")
+                                 .arg(leftToRight(record.names.at(i))),
+                             &record),
+                    true};
+    }
+    QList<FileState> states;
+    QStringList changed;
+    for (qsizetype i = 0; i < record.names.size(); ++i) {
+        sqlite3 *handle = files.handles().at(i);
+        const Settled settled = record.witnessed.at(i) ? settleByKeptRows(handle, *kept.at(i))
+                                                       : settle(handle, record.part(i), *outlines.at(i));
+        const QString file = shown(QDir(record.folder).filePath(record.names.at(i)));
+        if (settled.state == FileState::Failed)
+            return keep(QStringLiteral("فايل %1 خوانده يا نوشته نشد (%2)").arg(file, settled.why),
+                        QStringLiteral("علت را برطرف كنيد (مثلا جاي خالي ديسك) و برنامه را دوباره اجرا كنيد"));
+        if (settled.state == FileState::Changed)
+            changed << QStringLiteral("فايل %1: %2").arg(leftToRight(record.names.at(i)), settled.why);
+        states << settled.state;
     }
     // The first file to commit does not hold the write while a later one does: they were changed since.
-    if (reasons.isEmpty() && states.contains(FileState::NotHeld) && states.contains(FileState::Holds))
-        reasons << QStringLiteral("فايل هاي %1 پس از آن در جاي ديگري تغيير كرده است").arg(shownList(record.names));
-    if (!reasons.isEmpty()) {
-        qWarning().noquote() << "a write cut between its commits finds its files changed since; kept:" << record.path;
-        return {false, keptText(record, reasons)};
+    if (changed.isEmpty() && states.contains(FileState::NotHeld) && states.contains(FileState::Holds))
+        changed << QStringLiteral("فايل هاي %1 پس از آن در جاي ديگري تغيير كرده است").arg(shownList(record.names));
+    if (!changed.isEmpty()) {
+        // Changed since, it can never be finished: what it held is told, row by row, for the user to look over.
+        QStringList rows;
+        for (qsizetype i = 0; i < record.names.size(); ++i) {
+            QStringList named;
+            if (record.witnessed.at(i))
+                for (const KeptRow &row : *kept.at(i))
+                    named << QStringLiteral("%1 %2").arg(leftToRight(row.table), QString::number(row.rowid));
+            else
+                named = outlines.at(i)->rows;
+            const qint64 all = record.witnessed.at(i) ? qint64(named.size()) : outlines.at(i)->changes;
+            if (named.isEmpty()) continue;
+            rows << QStringLiteral("در فايل %1: %2%3")
+                        .arg(leftToRight(record.names.at(i)), named.join(QStringLiteral("، ")),
+                             all > named.size() ? QStringLiteral(" و %1 رديف ديگر").arg(all - named.size())
+                                                : QString());
+        }
+        // Nothing the probe applied is kept.
+        for (sqlite3 *handle : files.handles()) exec(handle, "ROLLBACK");
+        return {false,
+                setAside(record.path, changed.join(QStringLiteral("؛ ")), &record,
+                         QStringLiteral(". اين رديف ها را در برنامه بررسي كنيد و آنچه نيست يا درست نيست دوباره وارد "
+                                        "كنيد: %1")
+                             .arg(rows.join(QStringLiteral("؛ ")))),
+                true};
     }
     // Where no file holds the write, its first commit was never made: nothing of it is written.
     if (states.contains(FileState::Holds)) {
         for (qsizetype i = 0; i < files.handles().size(); ++i) {
             sqlite3 *handle = files.handles().at(i);
             sqlite3_busy_timeout(handle, 1000);
-            if (states.at(i) == FileState::Applied && !exec(handle, "COMMIT")) {
-                reasons << QStringLiteral("فايل %1 نوشته نشد (%2)")
-                               .arg(leftToRight(record.names.at(i)), QString::fromUtf8(sqlite3_errmsg(handle)));
-                qWarning().noquote() << "a write cut between its commits could not be finished in" << record.names.at(i)
-                                     << "; kept:" << record.path;
-                return {false, keptText(record, reasons)};
-            }
+            if (states.at(i) == FileState::Applied && !exec(handle, "COMMIT"))
+                return keep(QStringLiteral("فايل %1 نوشته نشد (%2)")
+                                .arg(shown(QDir(record.folder).filePath(record.names.at(i))),
+                                     QString::fromUtf8(sqlite3_errmsg(handle))),
+                            QStringLiteral("علت را برطرف كنيد (مثلا جاي خالي ديسك) و برنامه را دوباره اجرا كنيد"));
         }
         qInfo().noquote() << "finished a write cut between its commits over" << record.names.join(QStringLiteral(", "))
                           << "from" << record.path;
@@ -901,20 +1208,27 @@ Finished finishAt(const QString &path, Patience patience) {
     return finishRecord(record, patience);
 }
 
-// The records in a folder, by their names (a link at such a name too, so that it is moved aside).
+// The records in a folder, by their names: a link at such a name too, and anything else at the record's name of a
+// file of the folder (a folder, a pipe), so that it is moved aside.
 QStringList recordsIn(const QString &folder) {
     QStringList paths;
     const QDir dir(folder);
-    for (const QString &name :
-         dir.entryList({QStringLiteral("*") + kRecordSuffix}, QDir::Files | QDir::System | QDir::Hidden, QDir::Name))
-        paths << dir.filePath(name);
+    for (const QFileInfo &entry :
+         dir.entryInfoList({QStringLiteral("*") + kRecordSuffix},
+                           QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (entry.isDir() && !entry.isSymLink() && !QFileInfo::exists(entry.filePath().chopped(kRecordSuffix.size())))
+            continue;
+        paths << dir.filePath(entry.fileName());
+    }
     return paths;
 }
 
 } // namespace
 
-bool finishCutRun(const QString &journal) {
-    return finishAt(journal, Patience::BeforeAWrite).done;
+bool finishCutRun(const QString &journal, QString *told) {
+    const Finished finished = finishAt(journal, Patience::BeforeAWrite);
+    if (told) *told = finished.told;
+    return finished.done;
 }
 
 int finishCutRuns(const QString &sqliteFile) {
@@ -953,16 +1267,18 @@ QString unfinishedRunOver(const QStringList &sqliteFiles) {
         for (const QString &file : sqliteFiles)
             if (QFileInfo(file).absolutePath() == folder) names << QFileInfo(file).fileName();
         for (const QString &path : recordsIn(folder)) {
+            // What is moved aside is told, and refuses this write once: the user learns of a write left half made
+            // before another goes over its files, and the next try goes on.
             Record record;
             if (const QString why = readList(path, &record); !why.isEmpty()) {
-                setAside(path, why);
+                words << setAside(path, why);
                 continue;
             }
             bool over = false;
             for (const QString &name : std::as_const(record.names)) over = over || names.contains(name);
             if (!over) continue;
             const Finished finished = finishRecord(record, Patience::BeforeAWrite);
-            if (!finished.done && !finished.movedAside) words << finished.told;
+            if (!finished.done) words << finished.told;
         }
     }
     return words.join(QLatin1Char('\n'));

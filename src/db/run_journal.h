@@ -16,8 +16,12 @@
 // Records are looked at once per folder in a program's run, as its first database of the folder opens. Where some
 // files hold the write and others not, the changesets are applied to the others (SQLite's conflict handler tells a
 // file that holds the write from one that does not, and from one another workstation changed since) and the record
-// goes. One that cannot be finished now (a file held by another program, changed since, missing) is kept and told;
-// one that is not the program's own, or cannot be read, is moved aside (never replayed) and told. A look reads a
+// goes. One that cannot be finished now but can once something passes or is mended (a file held by another program,
+// a folder or file the user may not write, the disk full) is kept and told with what mends it; one that can never be
+// finished (a file changed since or gone, its changes unreadable, a changeset SQLite's reader could not walk) is
+// moved aside, telling what it held, so that nothing stands in the way of later writes; one that is not the
+// program's own (anything at its name but a plain file of the user's with one name) is moved aside, never
+// replayed, and told. Before a write, what is moved aside refuses that write once with its words. A look reads a
 // record's list first (a few bytes at its head and end); its changes are read and their checksum verified only once
 // every file it names is held, so that a record kept while another program holds its files costs a start its list
 // alone.
@@ -61,9 +65,9 @@ QString runJournalPath(const QString &firstFile);
 // words) when it could not be written (then nothing may be committed): the files lie in more than one folder, a
 // table changed has no primary key, a record is already there, or the disk refused it.
 bool writeRunJournal(const QList<const RunRecorder *> &inCommitOrder, QString *journal, QString *error);
-// Finishes the write of one record and removes the record; false (the record kept, or moved aside when it is not the
-// program's own) when it could not be finished now.
-bool finishCutRun(const QString &journal);
+// Finishes the write of one record and removes the record; false (the record kept, or moved aside when it can never
+// be finished) when it could not be finished now, with *told the user's words of why and what to do.
+bool finishCutRun(const QString &journal, QString *told = nullptr);
 // Looks, once in the program's run for each folder, at the records of writes cut between their commits in the folder
 // of `sqliteFile`, and finishes each that can be finished now. Returns how many were finished.
 int finishCutRuns(const QString &sqliteFile);

@@ -524,11 +524,13 @@ bool TransactionOverDatabases::commit() {
                 return false;
             }
             // Once a file committed, the write is finished from its journal at once where it can be; else the
-            // journal stays for the next start, and the message is the driver's: something was saved.
-            if (!journal.isEmpty() && finishCutRun(journal)) {
+            // journal stays for the next start, and the message says what was saved and why the rest was not.
+            QString told;
+            if (!journal.isEmpty() && finishCutRun(journal, &told)) {
                 m_error.clear();
                 return true;
             }
+            if (!told.isEmpty()) m_error = told;
             return false;
         }
     }

@@ -488,4 +488,26 @@ TEST_F(TitleRefreshOnDisk, aRefreshThatWaitsShowsThePleaseWaitNoticeWithEveryGau
     EXPECT_EQ(gauge->value(), 100);
 }
 
+// A refresh whose commit another workstation's reader keeps out past the wait is refused: its gauge goes back to
+// nothing, and the words say nothing changed, not that what was typed stays on the screen (nothing was typed).
+TEST_F(TitleRefreshOnDisk, aRefusedRefreshLeavesItsGaugeAtNothingAndSaysNothingChanged) {
+    insert(u"sabt_takhsis"_s, {{u"barname"_s, u"12"_s}, {u"cod_manb"_s, u"3"_s}, {u"onvan_barname"_s, u"x"_s}});
+    QWidget *w = window();
+    auto *gauge = child<QProgressBar>(w, u"Gauge2"_s);
+    ASSERT_TRUE(QSqlQuery(db).exec(u"PRAGMA busy_timeout = 20"_s));
+    const db::WriteRetryPolicy before = db::writeRetryPolicy();
+    const auto restore = qScopeGuard([before] { db::setWriteRetryPolicy(before); });
+    db::WriteRetryPolicy once = before;
+    once.attempts = 1;
+    db::setWriteRetryPolicy(once);
+    vartash::testing::WriteLockHolder reader(folder.filePath(u"year.sqlite"_s), std::chrono::seconds(60),
+                                             vartash::testing::WriteLockHolder::Hold::Read);
+    ASSERT_TRUE(reader.held());
+    const QString said = clickAndRead(w, u"BitBtn3"_s);
+    EXPECT_TRUE(said.contains(u"چيزي تغيير نكرد"_s)) << said.toStdString();
+    EXPECT_FALSE(said.contains(u"روي صفحه"_s)) << said.toStdString();
+    EXPECT_EQ(gauge->value(), 0);
+    EXPECT_EQ(column(u"sabt_takhsis"_s, u"onvan_barname"_s), QStringList{u"x"_s});
+}
+
 } // namespace

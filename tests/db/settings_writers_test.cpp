@@ -941,11 +941,13 @@ TEST(SettingsGuard, everyFolderTheSettingsNameIsWalkedByTheFolderRule) {
          chmod + QStringList{QStringLiteral("Folders/shared_lamik")}},
         {"a picture the payment order prints", "[PaymentOrder]\npicture_2=../open/stamp.png\n",
          chmod + QStringList{QStringLiteral("PaymentOrder/picture_2")}},
-        {"the data folder in a folder all may write in", "[Folders]\ndata=/tmp\n",
+        {"the data folder in a folder all may write in",
+         "[Folders]\ndata=/tmp\n",
          {QStringLiteral("/tmp"), QStringLiteral("Folders/data"), QStringLiteral("همه در آن مي نويسند"),
           QStringLiteral("mkdir -m 700")},
          {QStringLiteral("chmod")}},
-        {"the tracking file kept on a server", "[Engine]\ntracking=sqlserver\n[Catalogs]\ntracking=" + o + "/peygiri\n",
+        {"the tracking file kept on a server",
+         "[Engine]\ntracking=sqlserver\n[Catalogs]\ntracking=" + o + "/peygiri\n",
          {}},
         {"the tracking file in a folder of the user's own", "[Catalogs]\ntracking=" + m + "/peygiri\n", {}},
     };
@@ -999,9 +1001,9 @@ TEST(SettingsGuard, aFolderTheUserCannotChangeIsToldWhomToAsk) {
     } else {
         said = settingsFoldersSaid(home);
     }
-    for (const QString &word : {folder, userName(0), userName(as), QStringLiteral("مدير سيستم"),
-                                QStringLiteral("chmod go-w"), QStringLiteral("Folders/data"),
-                                QStringLiteral("mkdir -m 700")})
+    for (const QString &word :
+         {folder, userName(0), userName(as), QStringLiteral("مدير سيستم"), QStringLiteral("chmod go-w"),
+          QStringLiteral("Folders/data"), QStringLiteral("mkdir -m 700")})
         EXPECT_TRUE(said.contains(word)) << "«" << word.toStdString() << "» in " << said.toStdString();
 }
 

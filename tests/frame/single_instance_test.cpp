@@ -286,7 +286,8 @@ TEST(SingleInstance, aRuntimeFolderQtRefusesIsNamedWithItsOwner) {
     };
     const std::vector<Case> cases = {
         {"a file in the folder's place", makeFile, {me, QStringLiteral("پوشه نيست")}},
-        {"the user's own folder open to others", [](const QString &path) { makeFolder(path, 0755); },
+        {"the user's own folder open to others",
+         [](const QString &path) { makeFolder(path, 0755); },
          {me, QStringLiteral("0755"), QStringLiteral("chmod 700")}},
     };
     for (const Case &c : cases) {

@@ -207,6 +207,16 @@ BulkOutcome refreshThreeTables(const QSqlDatabase &db, const ThreeTableTitle &t,
 TitleRefresh::TitleRefresh(QSqlDatabase perYear, QSqlDatabase contracts)
     : m_perYear(std::move(perYear)), m_contracts(std::move(contracts)) {}
 
+// The words of a refresh the database refused. A save's words for another workstation's lock say what was typed
+// stays on the screen; a refresh typed nothing, and the lock kept all of it out.
+QString refreshRefusedText(const QString &message) {
+    for (const QString &lockText : {db::databaseBusyText(), db::lockTimeoutText(), db::deadlockText()})
+        if (message.contains(lockText))
+            return QStringLiteral("پايگاه داده در اين لحظه در دست كاربر ديگري است و سازماندهي انجام نشد؛ چيزي "
+                                  "تغيير نكرد.\nلطفا چند لحظه بعد دوباره سازماندهي كنيد");
+    return message;
+}
+
 BulkOutcome TitleRefresh::sources(const Progress &progress) {
     return refreshThreeTables(
         m_perYear, {u"Manb"_s, u"Cod"_s, u"Manb"_s, u"Cod"_s, true, u"cod_manb"_s, u"manb"_s, u"onvan_manb"_s},

@@ -33,4 +33,9 @@ private:
     QSqlDatabase m_contracts;
 };
 
+// The words the user is shown for a refresh that did not go through. Another workstation's lock refuses a refresh
+// with the program's busy text, which speaks of typed data kept on the screen; a refresh typed nothing, and the lock
+// kept all of it out: that is said instead. Other words are kept.
+QString refreshRefusedText(const QString &message);
+
 } // namespace vartash::credits

@@ -51,7 +51,10 @@ TitleRefreshWindow::TitleRefreshWindow(ui::WindowContext context, QWidget *paren
                 gauge->setValue(percent);
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             });
-            if (!done.ok()) ui::showWarning(this, done.message);
+            if (done.ok()) return;
+            // Refused, the refresh kept nothing: its gauge does not stand at what it had done.
+            gauge->setValue(0);
+            ui::showWarning(this, refreshRefusedText(done.message));
         });
     }
     auto *exit = new QPushButton(texts::kExitPlain, this);
