@@ -213,9 +213,10 @@ void keysAfterTheAnsweringClick(QWidget *box) {
     const auto pressedAt = static_cast<quint32>(pressed.toULongLong());
     bool any = false;
     for (std::unique_ptr<QKeyEvent> &key : keys) {
-        // Later than the press, the clock of the window system wrapping round included.
+        // Not before the press (in the same millisecond the window system sent the press first), the clock of the
+        // window system wrapping round included.
         const auto since = static_cast<quint32>(static_cast<quint32>(key->timestamp()) - pressedAt);
-        if (since == 0 || since >= 0x80000000u) continue;
+        if (since >= 0x80000000u) continue;
         heldKeys().push_back(std::move(key));
         any = true;
     }

@@ -1283,8 +1283,8 @@ public:
         m_send = reinterpret_cast<SendEvent>(dlsym(m_x11, "XSendEvent"));
         m_property = reinterpret_cast<Property>(dlsym(m_x11, "XGetWindowProperty"));
         m_free = reinterpret_cast<Free>(dlsym(m_x11, "XFree"));
-        if (m_open && m_close && m_sync && m_motion && m_button && m_key && m_keycode && m_focus && m_root && m_create &&
-            m_destroy && m_atom && m_send && m_property && m_free)
+        if (m_open && m_close && m_sync && m_motion && m_button && m_key && m_keycode && m_focus && m_root &&
+            m_create && m_destroy && m_atom && m_send && m_property && m_free)
             m_display = m_open(nullptr);
     }
     ~ServerMouse() {
@@ -1524,7 +1524,8 @@ TEST_F(StackingUnderAWindowManager, aClickAfterAWindowClosesAlwaysKeepsTheKeys) 
             // As the X server has it: the program may not have heard yet.
             const unsigned long holder = mouse.keysHolder();
             const QList<QWidget *> shown = shownWindows();
-            const auto holding = std::find_if(shown.cbegin(), shown.cend(), [&](QWidget *w) { return xid(w) == holder; });
+            const auto holding =
+                std::find_if(shown.cbegin(), shown.cend(), [&](QWidget *w) { return xid(w) == holder; });
             if (holder != xid(main) ||
                 !QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, kWindowSystemAnswersMs))
                 faults << name + QStringLiteral(": the click was undone, the keys go to ") +
@@ -1585,7 +1586,7 @@ TEST_F(StackingUnderAWindowManager, keysTypedAtOnceAfterAQuestionIsAnsweredReach
         }
         // All three reach the window system before the program handles the first.
         mouse.click(yes->mapToGlobal(yes->rect().center()));
-        mouse.type(0xffc3, 1); // F6
+        mouse.type(0xffc3); // F6
         mouse.type(0xffc4); // F7
     });
     agreement->activateWindow();
