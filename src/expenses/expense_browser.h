@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QWidget;
+
 namespace vartash::db {
 class RecordCursor;
 }
@@ -47,8 +49,9 @@ public:
     // The contract search's accept in the register's mode, when the delete right is refused: the lines become
     // read-only for the rest of the run.
     virtual void makeLinesReadOnly() = 0;
-    // The contract search's cancel: the focus goes back to the contract number.
-    virtual void focusContract() = 0;
+    // The contract search's cancel: the focus goes back to the contract number, and the keys to this window as the
+    // user's closing of `closedSearch` asks (see ui::handKeysBack).
+    virtual void focusContract(const QWidget *closedSearch) = 0;
     // A report fills project and source and runs the contract check without a contract, then the full refresh.
     virtual void fillProjectAndSource(const QString &project, const QString &source) = 0;
     // The full refresh of the balance panel (with the flagged-party check).

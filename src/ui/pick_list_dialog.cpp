@@ -4,6 +4,7 @@
 #include "ui/code_box.h"
 #include "ui/data_grid.h"
 #include "ui/keyboard_layout.h"
+#include "ui/keys_back.h"
 #include "ui/message_box.h"
 #include "ui/pick_list_texts.h"
 #include "ui/window_registry.h"
@@ -174,7 +175,7 @@ std::optional<PickChoice> PickListDialog::ask(const PickRequest &request) {
     m_request = PickRequest{};
     // Closed, the list no longer holds its caller: the caller is the window the user is in again.
     keepAbove(this, nullptr);
-    if (caller && caller->isVisible()) caller->activateWindow();
+    if (caller && caller->isVisible()) handKeysBack(caller, this);
 
     if (!m_choice || request.mode.isEmpty()) return m_choice;
     const PickMode *asked = mode(request.mode);

@@ -1,5 +1,6 @@
 #include "ui/window_registry.h"
 
+#include "ui/keys_back.h"
 #include "ui/line_start.h"
 #include "ui/screen_placement.h"
 #include "ui/scroll_body.h"
@@ -469,18 +470,20 @@ void handBackToOpener(QWidget *closed) {
         oweKeys(active, closed);
         return;
     }
-    // At once, as the window system learns of the closing: the window manager takes the request in that order, so a
-    // click after the closing, or the window manager's own pick, comes after it and wins, and nothing of the program
-    // takes the keys back later; a window that shows again, or one opened meanwhile, takes them in turn. (For a window
-    // the one holding the keys is still tied to, the toolkit would set the keys itself, past the window manager, at a
-    // time the X server may find stale and ignore.)
+    // At once, as the window system learns of the closing, and dated by the user's key or click that closed it: the
+    // window manager's own pick comes after the request and finds the keys placed, and a click the user made after
+    // the closing wins however late the program handles it (the window manager grants any window of the program the
+    // keys it asks for, whenever it asks, so the X server, which refuses a request older than the keys' last move,
+    // decides). Nothing of the program takes the keys back later; a window that shows again, or one opened meanwhile,
+    // takes them in turn. (For a window the one holding the keys is still tied to, the toolkit would set the keys
+    // itself, past the window manager, at a time the X server may find stale and ignore.)
     QWidget *main = shownMainWindow();
     QWidget *target = QApplication::activeModalWidget(); // the user can work nowhere else
     if (target == closed) target = nullptr;
     if (!target && opener && opener != main) target = opener;
     if (!target) target = lastUsedWindow(closed, main);
     if (!target) target = main;
-    if (target) target->activateWindow();
+    if (target) handKeysBack(target, closed);
 }
 
 // Every window of the program as it opens: above the window that opened it (see openAboveOpener), a modal one
@@ -576,6 +579,7 @@ QWidget *WindowRegistry::window(const QString &name) {
             installLineStartGuard(*app);
             installScreenGuard(*app);
             installWindowOpeningGuard(*app);
+            installUserTimeWatch(*app);
         }
         const Factory factory = it->factory;
         QWidget *built = factory(*this);

@@ -4,6 +4,7 @@
 // on top, and the window each one is kept above; a modal window is above every window of the program.
 #include "app/program_windows.h"
 #include "box_watchdog.h"
+#include "builtin_values.h"
 #include "startup_support.h"
 #include "waits.h"
 
@@ -22,6 +23,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,6 +31,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QMessageBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QHash>
 #include <QProcess>
@@ -37,6 +40,7 @@
 #include <QSet>
 #include <QShortcutEvent>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -1300,9 +1304,10 @@ TEST_F(StackingUnderAWindowManager, aSearchClosesWithTheWindowItSearchesFor) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-// The user's own mouse, as the X server takes it through its test extension: the window manager sees the click first,
-// as it sees a real one, and acts on a title bar the program never hears of. Loaded from the system's X libraries as
-// the test runs; without them it clicks nothing (ready() false).
+// The user's own mouse and keyboard, as the X server takes them through its test extension: the window manager sees the
+// click first, as it sees a real one, and acts on a title bar the program never hears of; keys and clicks reach the
+// program dated by the server, as the user's do. Loaded from the system's X libraries as the test runs; without them
+// it clicks nothing (ready() false).
 class ServerMouse {
 public:
     ServerMouse() {
@@ -1314,7 +1319,19 @@ public:
         m_sync = reinterpret_cast<Sync>(dlsym(m_x11, "XSync"));
         m_motion = reinterpret_cast<Motion>(dlsym(m_xtst, "XTestFakeMotionEvent"));
         m_button = reinterpret_cast<Button>(dlsym(m_xtst, "XTestFakeButtonEvent"));
-        if (m_open && m_close && m_sync && m_motion && m_button) m_display = m_open(nullptr);
+        m_key = reinterpret_cast<Key>(dlsym(m_xtst, "XTestFakeKeyEvent"));
+        m_keycode = reinterpret_cast<Keycode>(dlsym(m_x11, "XKeysymToKeycode"));
+        m_focus = reinterpret_cast<Focus>(dlsym(m_x11, "XGetInputFocus"));
+        m_root = reinterpret_cast<Root>(dlsym(m_x11, "XDefaultRootWindow"));
+        m_create = reinterpret_cast<Create>(dlsym(m_x11, "XCreateSimpleWindow"));
+        m_destroy = reinterpret_cast<Destroy>(dlsym(m_x11, "XDestroyWindow"));
+        m_atom = reinterpret_cast<InternAtom>(dlsym(m_x11, "XInternAtom"));
+        m_send = reinterpret_cast<SendEvent>(dlsym(m_x11, "XSendEvent"));
+        m_property = reinterpret_cast<Property>(dlsym(m_x11, "XGetWindowProperty"));
+        m_free = reinterpret_cast<Free>(dlsym(m_x11, "XFree"));
+        if (m_open && m_close && m_sync && m_motion && m_button && m_key && m_keycode && m_focus && m_root &&
+            m_create && m_destroy && m_atom && m_send && m_property && m_free)
+            m_display = m_open(nullptr);
     }
     ~ServerMouse() {
         if (m_display) m_close(m_display);
@@ -1325,20 +1342,103 @@ public:
     ServerMouse &operator=(const ServerMouse &) = delete;
 
     bool ready() const { return m_display; }
-    // A left click at a point of the screen; returns once the server has it.
-    void click(const QPoint &at) {
-        m_motion(m_display, -1, at.x(), at.y(), 0);
+    // A left click at a point of the screen, `afterMs` after what the server had before (no hand is so fast that the
+    // server dates two of its moves alike); returns once the server has it.
+    void click(const QPoint &at, unsigned long afterMs = 0) {
+        m_motion(m_display, -1, at.x(), at.y(), afterMs);
         m_button(m_display, 1, 1, 0);
         m_button(m_display, 1, 0, 0);
         m_sync(m_display, 0);
     }
+    // A key pressed and released (an X keysym: 0xff1b Esc, 0xffc3 F6, 0xffc4 F7), `afterMs` after what the server had
+    // before; returns once the server has it.
+    void type(unsigned long keysym, unsigned long afterMs = 0) {
+        const unsigned int code = m_keycode(m_display, keysym);
+        m_key(m_display, code, 1, afterMs);
+        m_key(m_display, code, 0, 0);
+        m_sync(m_display, 0);
+    }
+    // Whether the X server hands the keys to the window `window` within the bound, asked of the server alone: the
+    // program's own events wait meanwhile, as they wait in a program slower than its user.
+    bool keysGoTo(WId window, int boundMs) {
+        QDeadlineTimer bound(boundMs);
+        for (;;) {
+            unsigned long holder = 0;
+            int revert = 0;
+            m_focus(m_display, &holder, &revert);
+            if (holder == window) return true;
+            if (bound.hasExpired()) return false;
+            QThread::msleep(5);
+        }
+    }
+    // The window the X server hands the keys to.
+    unsigned long keysHolder() {
+        unsigned long holder = 0;
+        int revert = 0;
+        m_focus(m_display, &holder, &revert);
+        return holder;
+    }
+    // Whether the window manager has handled everything the program asked of it so far, within the bound: an unmapped
+    // window of the test asks it the frame it would give the window, and it answers in its order of requests.
+    bool windowManagerCaughtUp(int boundMs) {
+        const unsigned long root = m_root(m_display);
+        const unsigned long probe = m_create(m_display, root, 0, 0, 1, 1, 0, 0, 0);
+        const unsigned long extents = m_atom(m_display, "_NET_FRAME_EXTENTS", 0);
+        ClientMessage request{};
+        request.type = 33; // ClientMessage
+        request.sendEvent = 1;
+        request.display = m_display;
+        request.window = probe;
+        request.messageType = m_atom(m_display, "_NET_REQUEST_FRAME_EXTENTS", 0);
+        request.format = 32;
+        m_send(m_display, root, 0, (1L << 19) | (1L << 20), &request); // substructure notify and redirect
+        m_sync(m_display, 0);
+        QDeadlineTimer bound(boundMs);
+        bool answered = false;
+        while (!answered && !bound.hasExpired()) {
+            unsigned long type = 0, count = 0, after = 0;
+            int format = 0;
+            unsigned char *data = nullptr;
+            m_property(m_display, probe, extents, 0, 4, 0, 0, &type, &format, &count, &after, &data);
+            if (data) m_free(data);
+            answered = type != 0;
+            if (!answered) QThread::msleep(5);
+        }
+        m_destroy(m_display, probe);
+        m_sync(m_display, 0);
+        return answered;
+    }
 
 private:
+    // The X library's client message event, padded as its event union is.
+    struct ClientMessage {
+        int type;
+        unsigned long serial;
+        int sendEvent;
+        void *display;
+        unsigned long window;
+        unsigned long messageType;
+        int format;
+        long data[5];
+        long pad[12];
+    };
     using OpenDisplay = void *(*)(const char *);
     using CloseDisplay = int (*)(void *);
     using Sync = int (*)(void *, int);
     using Motion = int (*)(void *, int, int, int, unsigned long);
     using Button = int (*)(void *, unsigned int, int, unsigned long);
+    using Key = int (*)(void *, unsigned int, int, unsigned long);
+    using Keycode = unsigned char (*)(void *, unsigned long);
+    using Focus = int (*)(void *, unsigned long *, int *);
+    using Root = unsigned long (*)(void *);
+    using Create = unsigned long (*)(void *, unsigned long, int, int, unsigned int, unsigned int, unsigned int,
+                                     unsigned long, unsigned long);
+    using Destroy = int (*)(void *, unsigned long);
+    using InternAtom = unsigned long (*)(void *, const char *, int);
+    using SendEvent = int (*)(void *, unsigned long, int, long, void *);
+    using Property = int (*)(void *, unsigned long, unsigned long, long, long, int, unsigned long, unsigned long *,
+                             int *, unsigned long *, unsigned long *, unsigned char **);
+    using Free = int (*)(void *);
     void *m_x11 = nullptr;
     void *m_xtst = nullptr;
     void *m_display = nullptr;
@@ -1347,6 +1447,16 @@ private:
     Sync m_sync = nullptr;
     Motion m_motion = nullptr;
     Button m_button = nullptr;
+    Key m_key = nullptr;
+    Keycode m_keycode = nullptr;
+    Focus m_focus = nullptr;
+    Root m_root = nullptr;
+    Create m_create = nullptr;
+    Destroy m_destroy = nullptr;
+    InternAtom m_atom = nullptr;
+    SendEvent m_send = nullptr;
+    Property m_property = nullptr;
+    Free m_free = nullptr;
 };
 
 // Whether a click on `widget` would do something of its own (press a button, open a menu, move the cursor into a field
@@ -1387,15 +1497,19 @@ QPoint clearPoint(QWidget *window, bool titleBar) {
 
 // The trust cover's search closed with Esc, then a click on the main window (its title bar, which the window manager
 // alone hears of, or its body) before the window manager hands the keys back to the cover, as it does, or long after:
-// the click wins every time, and the keys stay in the main window.
+// the click wins every time, and the keys stay in the main window. So it does when the user closes the search with the
+// keyboard's Esc or its cancel button and clicks the main window's title bar at once, faster than the program: the
+// program handles the closing only once the window manager has given the main window the keys.
 TEST_F(StackingUnderAWindowManager, aClickAfterAWindowClosesAlwaysKeepsTheKeys) {
     ServerMouse mouse;
     if (!mouse.ready()) GTEST_SKIP() << "clicks through the X server's test extension (libXtst)";
-    enum class When { BeforeThePick, AfterThePick, LongAfterThePick };
+    enum class When { BeforeThePick, AfterThePick, LongAfterThePick, TheProgramLate };
+    enum class Closed { ByTheTest, ByTheKeyboardsEsc, ByTheCancelButton };
     struct Case {
         const char *name;
         bool titleBar;
         When when;
+        Closed closed = Closed::ByTheTest;
     };
     const Case cases[] = {
         {"title bar, before the window manager's pick", true, When::BeforeThePick},
@@ -1404,6 +1518,11 @@ TEST_F(StackingUnderAWindowManager, aClickAfterAWindowClosesAlwaysKeepsTheKeys) 
         {"body, as the window manager's pick comes", false, When::AfterThePick},
         {"title bar, long after the window manager's pick", true, When::LongAfterThePick},
         {"body, long after the window manager's pick", false, When::LongAfterThePick},
+        {"the keyboard's Esc, the title bar at once, the program late", true, When::TheProgramLate,
+         Closed::ByTheKeyboardsEsc},
+        {"the keyboard's Esc, the body as the keys come back", false, When::AfterThePick, Closed::ByTheKeyboardsEsc},
+        {"the cancel button, the title bar at once, the program late", true, When::TheProgramLate,
+         Closed::ByTheCancelButton},
     };
     // Title bar and body take turns: two clicks on the title bar in quick succession would be a double click, which
     // the window manager answers by restoring the maximised main window.
@@ -1425,7 +1544,46 @@ TEST_F(StackingUnderAWindowManager, aClickAfterAWindowClosesAlwaysKeepsTheKeys) 
             << c.name << ": the search holds no keys, " << nameOf(QApplication::activeWindow()).toStdString();
         const QPoint at = clearPoint(main, c.titleBar);
         ASSERT_FALSE(at.isNull()) << c.name << ": no clear point on the main window";
-        QTest::keyClick(search->focusWidget() ? search->focusWidget() : search, Qt::Key_Escape);
+        const auto closeAsTheUser = [&] {
+            if (c.closed == Closed::ByTheKeyboardsEsc) return mouse.type(0xff1b);
+            // The middle of the button where it stands on the screen (the window may stand partly off it).
+            const QWidget *cancel = search->findChild<QPushButton *>(QStringLiteral("BitBtn6"));
+            mouse.click(QRect(cancel->mapToGlobal(QPoint(0, 0)), cancel->size())
+                            .intersected(cancel->screen()->geometry())
+                            .center());
+            // The window manager holds the pointer while it looks at a press in a window, and the server's test device
+            // would date the release where the pointer goes next, off the button, as no user's mouse does: the next
+            // move waits for the window manager, not for the program.
+            (void)mouse.windowManagerCaughtUp(kWindowSystemAnswersMs);
+        };
+        if (c.when == When::TheProgramLate) {
+            closeAsTheUser();
+            mouse.click(at, 1);
+            if (!mouse.keysGoTo(xid(main), kWindowSystemAnswersMs)) {
+                faults << name + QStringLiteral(": the window manager gave the main window no keys");
+                continue;
+            }
+            if (!QTest::qWaitFor([&] { return !search->isVisible(); }, kWindowSystemAnswersMs))
+                faults << name + QStringLiteral(": the search did not close");
+            if (!mouse.windowManagerCaughtUp(kWindowSystemAnswersMs))
+                faults << name + QStringLiteral(": the window manager did not answer");
+            // As the X server has it: the program may not have heard yet.
+            const unsigned long holder = mouse.keysHolder();
+            const QList<QWidget *> shown = shownWindows();
+            const auto holding =
+                std::find_if(shown.cbegin(), shown.cend(), [&](QWidget *w) { return xid(w) == holder; });
+            if (holder != xid(main) ||
+                !QTest::qWaitFor([&] { return QApplication::activeWindow() == main; }, kWindowSystemAnswersMs))
+                faults << name + QStringLiteral(": the click was undone, the keys go to ") +
+                              (holding != shown.cend() ? nameOf(*holding) : QStringLiteral("no window of the program"));
+            continue;
+        }
+        if (c.closed == Closed::ByTheTest) {
+            QTest::keyClick(search->focusWidget() ? search->focusWidget() : search, Qt::Key_Escape);
+        } else {
+            closeAsTheUser();
+            (void)QTest::qWaitFor([&] { return !search->isVisible(); }, kWindowSystemAnswersMs);
+        }
         ASSERT_FALSE(search->isVisible()) << c.name;
         if (c.when != When::BeforeThePick &&
             !QTest::qWaitFor([&] { return QApplication::activeWindow() == cover; }, kWindowSystemAnswersMs))
@@ -1445,6 +1603,50 @@ TEST_F(StackingUnderAWindowManager, aClickAfterAWindowClosesAlwaysKeepsTheKeys) 
                           nameOf(QApplication::activeWindow());
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// A row of the project agreement deleted, its question answered with a click on «بله», and the next F6 and F7 typed at
+// once, faster than the program: the window system sends those keys to the question, which the program then closes
+// before it reads them. They reach the agreement all the same, whose delete asks its code again.
+TEST_F(StackingUnderAWindowManager, keysTypedAtOnceAfterAQuestionIsAnsweredReachTheWindowBeneath) {
+    ServerMouse mouse;
+    if (!mouse.ready()) GTEST_SKIP() << "clicks through the X server's test extension (libXtst)";
+    QWidget *agreement = openActive(ui::WindowId::ProjectAgreement);
+    ASSERT_NE(agreement, nullptr);
+    const int rows = env.countRows(QStringLiteral("atbar_ablagi"));
+    ASSERT_GE(rows, 2);
+    int prompts = 0;
+    QString fault;
+    ModalWatch answer([&](QWidget *modal) {
+        if (auto *prompt = qobject_cast<QInputDialog *>(modal)) {
+            if (++prompts > 1) return prompt->reject();
+            prompt->setTextValue(vartash::testing::confirmationCode());
+            return prompt->accept();
+        }
+        auto *question = qobject_cast<QMessageBox *>(modal);
+        QAbstractButton *yes = question ? question->button(QMessageBox::Yes) : nullptr;
+        if (!yes || prompts != 1) return closeModal(modal);
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == question; }, kWindowSystemAnswersMs)) {
+            fault = QStringLiteral("the question holds no keys, they go to ") + nameOf(QApplication::activeWindow());
+            return closeModal(modal);
+        }
+        // All three reach the window system before the program handles the first.
+        mouse.click(yes->mapToGlobal(yes->rect().center()));
+        mouse.type(0xffc3); // F6
+        mouse.type(0xffc4); // F7
+    });
+    agreement->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == agreement; }, kWindowSystemAnswersMs));
+    QTest::keyClick(agreement, Qt::Key_F6);
+    QTest::keyClick(agreement, Qt::Key_F7);
+    ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return env.countRows(QStringLiteral("atbar_ablagi")) == rows - 1; },
+                                kWindowSystemAnswersMs))
+        << "the row was not deleted";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prompts == 2; }, kWindowSystemAnswersMs))
+        << "the F6 and F7 typed at once after «بله» were lost: no code prompt, the keys go to "
+        << nameOf(QApplication::activeWindow()).toStdString();
+    EXPECT_EQ(env.countRows(QStringLiteral("atbar_ablagi")), rows - 1);
 }
 
 // Two covers opened from the main window, one closed with Esc: the keys go to the cover still open, not to the main

@@ -188,7 +188,7 @@ void ContractSearchWindow::reject() {
     if (mode() != searchopen::kExpenses || !m_contracts.registry) return;
     ui::WindowRegistry *registry = m_contracts.registry;
     if (!registry->isBuilt(expenses::kExpenseBrowserName)) return;
-    if (expenses::ExpenseBrowser *browser = expenses::expenseBrowser(*registry)) browser->focusContract();
+    if (expenses::ExpenseBrowser *browser = expenses::expenseBrowser(*registry)) browser->focusContract(this);
 }
 
 void ContractSearchWindow::print() {

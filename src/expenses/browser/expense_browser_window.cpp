@@ -16,6 +16,7 @@
 #include "ui/code_box.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/date_range.h"
+#include "ui/keys_back.h"
 #include "ui/grid_editor.h"
 #include "ui/keyboard_layout.h"
 #include "ui/kit_texts.h"
@@ -477,8 +478,8 @@ void ExpenseBrowserWindow::acceptContract(const QString &contract, const QString
     contractCheck();
 }
 
-void ExpenseBrowserWindow::focusContract() {
-    activateWindow();
+void ExpenseBrowserWindow::focusContract(const QWidget *closedSearch) {
+    ui::handKeysBack(this, closedSearch);
     m_contract->setFocus();
 }
 

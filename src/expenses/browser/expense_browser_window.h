@@ -87,7 +87,7 @@ public:
     void acceptContract(const QString &contract, const QString &company, const QString &contractor,
                         bool linesReadOnly) override;
     void makeLinesReadOnly() override { setLinesReadOnly(); }
-    void focusContract() override;
+    void focusContract(const QWidget *closedSearch) override;
     void fillProjectAndSource(const QString &project, const QString &source) override;
     void refresh() override;
     void recompute() override;

@@ -13,6 +13,7 @@
 #include "frame/signin/sign_in_rules.h"
 #include "frame/signin/user_settings.h"
 #include "ui/app_style.h"
+#include "ui/keys_back.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
 #include "ui/window_catalogue.h"
@@ -435,7 +436,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
             if (window != this && window->isVisible() && (type == Qt::Window || type == Qt::Dialog)) other = window;
         }
         if (other) {
-            other->activateWindow();
+            ui::handKeysBack(other, this);
             return true;
         }
     }
