@@ -1,5 +1,6 @@
 #include "ui/window_registry.h"
 
+#include "ui/caption_keys.h"
 #include "ui/line_start.h"
 #include "ui/screen_placement.h"
 #include "ui/scroll_body.h"
@@ -576,6 +577,7 @@ QWidget *WindowRegistry::window(const QString &name) {
             installLineStartGuard(*app);
             installScreenGuard(*app);
             installWindowOpeningGuard(*app);
+            installCaptionKeyGuard(*app);
         }
         const Factory factory = it->factory;
         QWidget *built = factory(*this);
