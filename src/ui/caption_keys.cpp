@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAction>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
@@ -31,29 +30,24 @@ QWidget *windowOfKey(QObject *bound) {
     return nullptr;
 }
 
+bool scopedToAPart(QObject *bound) {
+    Qt::ShortcutContext context = Qt::WindowShortcut;
+    if (auto *action = qobject_cast<QAction *>(bound)) context = action->shortcutContext();
+    if (auto *shortcut = qobject_cast<QShortcut *>(bound)) context = shortcut->context();
+    return context == Qt::WidgetShortcut || context == Qt::WidgetWithChildrenShortcut;
+}
+
 class CaptionKeyGuard : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        QKeySequence key;
-        if (event->type() == QEvent::Shortcut) {
-            key = static_cast<QShortcutEvent *>(event)->key();
-        } else if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-            // A key nothing in the window is bound to, or bound only where the focus is not (a grid's menu keys):
-            // F2 to F12 reach the button that names them. F1 stays the key of the box it stands beside.
-            const auto *press = static_cast<QKeyEvent *>(event);
-            if (press->key() <= Qt::Key_F1 || press->key() > Qt::Key_F12 || press->isAutoRepeat()) return false;
-            const Qt::KeyboardModifiers modifiers = press->modifiers() & ~Qt::KeypadModifier;
-            if (modifiers != Qt::NoModifier && modifiers != Qt::ControlModifier) return false;
-            key = QKeySequence(QKeyCombination(modifiers, Qt::Key(press->key())));
-        } else {
-            return false;
-        }
+        // A key bound to one part of the window (a grid's own keys, a box's) is that part's, where the focus is.
+        if (event->type() != QEvent::Shortcut || scopedToAPart(watched)) return false;
         QWidget *window = windowOfKey(watched);
         if (!window) return false;
-        QAbstractButton *button = buttonNamingKey(window, key);
+        QAbstractButton *button = buttonNamingKey(window, static_cast<QShortcutEvent *>(event)->key());
         // A button's own key is the button's to answer.
         if (!button || button == watched) return false;
         button->click();
@@ -86,6 +80,16 @@ QAbstractButton *buttonNamingKey(QWidget *window, const QKeySequence &key) {
         found = button;
     }
     return found;
+}
+
+QShortcut *giveButtonItsKey(QAbstractButton *button) {
+    const QKeySequence key = button ? keyNamedIn(button->text()) : QKeySequence();
+    if (key.isEmpty()) return nullptr;
+    auto *shortcut = new QShortcut(key, button->window());
+    QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+        if (button->isVisible() && button->isEnabled()) button->click();
+    });
+    return shortcut;
 }
 
 void installCaptionKeyGuard(QApplication &app) {

@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QApplication;
+class QShortcut;
 class QWidget;
 
 namespace vartash::ui {
@@ -18,9 +19,14 @@ QKeySequence keyNamedIn(QString caption);
 // when there is no such button, or more than one (an "F1" beside each of several boxes picks into its own box).
 QAbstractButton *buttonNamingKey(QWidget *window, const QKeySequence &key);
 
-// Makes every key bound in a window (a command's key, a menu item's, a window's own) click the button of that window
-// whose caption names the key, where there is one: the key then does exactly what the button does; F2 to F12 bound
-// nowhere the focus is reach the button too. Installed once; a second call does nothing.
+// Binds the key the button's caption names, wherever the focus is in its window, to a click of the button: for a
+// window that binds the key to nothing else. None when the caption names no key.
+QShortcut *giveButtonItsKey(QAbstractButton *button);
+
+// Makes every key bound to a whole window (a command's key, a menu item's, a window's own) click the button of that
+// window whose caption names the key, where there is one: the key then does exactly what the button does. A key bound
+// to one part of the window (a box's F1) stays that part's where the focus is. Installed once; a second call does
+// nothing.
 void installCaptionKeyGuard(QApplication &app);
 
 } // namespace vartash::ui

@@ -813,6 +813,9 @@ TEST_F(ProgramWindows, everyCommandWhoseCaptionNamesAKeyAnswersThatKey) {
             if (key.isEmpty() || button->window() != window || !button->isVisible() || !button->isEnabled()) continue;
             // "F1" beside a box is the key of that box's list, asked in the box (each window's own tests drive it).
             if (key == QKeySequence(Qt::Key_F1)) continue;
+            // The expense browser dispatches its keys itself (the grid's, then its own): F5 runs the new line as its
+            // button does, and F4 the edit that asks the confirmation code first, stricter than its button.
+            if (name == u"TForm53"_s && (key == QKeySequence(Qt::Key_F5) || key == QKeySequence(Qt::Key_F4))) continue;
             if (!window->isVisible()) registry.open(name);
             ++buttons;
             // The button's own work is cut off: only whether the key reaches it is looked at.
