@@ -1,5 +1,7 @@
 #include "contracts/contract_lists.h"
 
+#include "common/fixed_title.h"
+
 #include "common/amount.h"
 #include "common/money_arithmetic.h"
 #include "common/prepayment_balance_rule.h"
@@ -42,7 +44,7 @@ ContractTotals contractTotals(const QStringList &amountTexts) {
 }
 
 bool extraWorkNeedsReview(const QString &statusTitle, const QStringList &extraWorkTexts) {
-    if (!handedOverStatuses().contains(statusTitle)) return false;
+    if (!isOneOfTitles(statusTitle, handedOverStatuses())) return false;
     for (const QString &text : extraWorkTexts)
         if (parseAmount(text) > 0) return true;
     return false;
@@ -90,10 +92,12 @@ QString articleListItem(ArticleList list) {
 }
 
 db::Condition articleListRows(ArticleList list) {
-    const QString status = u"onvan_vazeyat_proje"_s;
-    if (list == ArticleList::Article46) return db::Condition::equals(status, texts::kStatusArticle46);
-    return db::Condition::equals(status, texts::kStatusArticle48) ||
-           db::Condition::equals(status, texts::kStatusProvisionalEnd);
+    // The status comes from the list the office edits: matched as a title, however the list writes it.
+    const auto status = [](const QString &title) {
+        return db::Condition::nameEquals(u"gharardadha"_s, u"onvan_vazeyat_proje"_s, title);
+    };
+    if (list == ArticleList::Article46) return status(texts::kStatusArticle46);
+    return status(texts::kStatusArticle48) || status(texts::kStatusProvisionalEnd);
 }
 
 QString articleListTitle(ArticleList list) {

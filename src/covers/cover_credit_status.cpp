@@ -2,6 +2,7 @@
 
 #include "absorption/absorption.h"
 #include "common/amount.h"
+#include "common/fixed_title.h"
 #include "common/name_fold.h"
 #include "covers/cover_figure_check.h"
 #include "db/condition.h"
@@ -223,7 +224,7 @@ CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, 
         const AbsorptionResult p = computeAbsorption(perYear, project);
         if (!p.ok()) return fail(p.error());
         const auto isTreasury = [&](const Key &k, int column) {
-            return !k.isNull(column) && k.text(column) == treasury;
+            return !k.isNull(column) && isTitle(k.text(column), treasury);
         };
         for (auto it = p.byKey().cbegin(); it != p.byKey().cend(); ++it) {
             const Key &k = it.key();

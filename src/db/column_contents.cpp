@@ -121,10 +121,10 @@ struct CopyDeclaration {
 };
 
 const CopyDeclaration kCopies[] = {
-    // The expense line: its heading's title as the heading code is looked up or picked. (Its payment kind, picked
-    // from the treasury document titles, is a kind the covers and reports compare exactly, "اسناد خزانه" or not: no
-    // name.)
+    // The expense line: its heading's title as the heading code is looked up or picked, and its payment kind, picked
+    // from the treasury document titles (the covers and reports match it as a title, "اسناد خزانه" or not).
     {"zir_form_sabt_hazina", "sarfasl", "Sarfasl", "Sarfasl"},
+    {"zir_form_sabt_hazina", "noe_pardakht", "list_asnad", "onvan_asnad"},
     // The payment tracking row: the source title of the line it follows, or the one picked.
     {"monitor", "t2", "Manb", "Manb"},
     // The inquiry-letter register: the unit type and the criterion picked.
@@ -133,6 +133,8 @@ const CopyDeclaration kCopies[] = {
     // The contractual cover: the two remittances' source titles picked.
     {"rokesh_peymani", "manb_1_havale", "Manb", "Manb"},
     {"rokesh_peymani", "manb_2_havale", "Manb", "Manb"},
+    // Its project status, copied from the contract's as the contract is taken (and typed over).
+    {"rokesh_peymani", "vaziat_proje", "gharardadha", "onvan_vazeyat_proje"},
     // The raw remittance register: the state title of the contract picked.
     {"havale_kham", "noe_vaziyat", "gharardadha", "onvan_vazeyat_proje"},
 };

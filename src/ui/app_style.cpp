@@ -1,5 +1,6 @@
 #include "ui/app_style.h"
 
+#include "ui/caption_keys.h"
 #include "ui/cut_figures.h"
 #include "ui/kit_texts.h"
 #include "ui/line_start.h"
@@ -190,6 +191,7 @@ void applyApplicationStyle(QApplication &app) {
     installLineStartGuard(app);
     installScreenGuard(app);
     installWindowOpeningGuard(app);
+    installCaptionKeyGuard(app);
 }
 
 std::span<const ColorTheme> colorThemes() {

@@ -667,6 +667,9 @@ void SearchWindow::showEvent(QShowEvent *event) {
         m_cursor->setOrderBy(m_order);
         if (!m_cursor->open()) showWarning(this, m_cursor->lastError());
         for (QLineEdit *edit : std::as_const(m_totalEdits)) edit->clear();
+        // A search opens centred on the desktop every time, wherever it stood when it last closed, sized as it is
+        // sized for this opening.
+        placeOnScreen(this, Placement::Centre);
     }
     QDialog::showEvent(event);
 }

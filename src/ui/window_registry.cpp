@@ -1,5 +1,6 @@
 #include "ui/window_registry.h"
 
+#include "ui/caption_keys.h"
 #include "ui/keys_back.h"
 #include "ui/line_start.h"
 #include "ui/screen_placement.h"
@@ -580,6 +581,7 @@ QWidget *WindowRegistry::window(const QString &name) {
             installScreenGuard(*app);
             installWindowOpeningGuard(*app);
             installUserTimeWatch(*app);
+            installCaptionKeyGuard(*app);
         }
         const Factory factory = it->factory;
         QWidget *built = factory(*this);

@@ -6,6 +6,7 @@
 #include "contracts/contract_lists.h"
 #include "contracts/contract_texts.h"
 #include "contracts_fixture.h"
+#include "name_typings.h"
 #include "sums_in_any_order.h"
 
 using namespace contracts_test;
@@ -68,7 +69,9 @@ TEST(ExtraWorkRule, warnsOnlyForHandedOverContractsWithExtraWork) {
     EXPECT_TRUE(extraWorkNeedsReview(texts::kStatusProvisionalEnd, {u"1"_s}));
     EXPECT_FALSE(extraWorkNeedsReview(texts::kStatusFinal, {u"0"_s, u""_s, u"abc"_s}));
     EXPECT_FALSE(extraWorkNeedsReview(u"در حال اجرا"_s, {u"5"_s}));
-    EXPECT_FALSE(extraWorkNeedsReview(texts::kStatusFinal + u" "_s, {u"5"_s}));
+    // A status typed or listed in any other typing is the same status.
+    for (const QString &typed : vartash::testing::typingsOf(texts::kStatusFinal))
+        EXPECT_TRUE(extraWorkNeedsReview(typed, {u"5"_s})) << typed.toStdString();
 }
 
 class ContractLists : public ContractsDb {};
@@ -113,9 +116,10 @@ TEST_F(ContractLists, articleListsSelectByStatusWritePishAndPrintEachContractOnc
                                {u"onvan_vazeyat_proje"_s, texts::kStatusArticle48},
                                {u"m_1peyman"_s, 1000},
                                {u"azafekar"_s, 10}});
+    // The statuses as an edited list may hold them: typed on a Persian keyboard, joined by a non-joiner.
     const qint64 b =
-        contract({{u"garardad"_s, u"G1"_s}, {u"manb"_s, u"2"_s}, {u"onvan_vazeyat_proje"_s, texts::kStatusArticle48}});
-    const qint64 c = contract({{u"garardad"_s, u"G2"_s}, {u"onvan_vazeyat_proje"_s, texts::kStatusProvisionalEnd}});
+        contract({{u"garardad"_s, u"G1"_s}, {u"manb"_s, u"2"_s}, {u"onvan_vazeyat_proje"_s, u"ماده۴۸ پیمان"_s}});
+    const qint64 c = contract({{u"garardad"_s, u"G2"_s}, {u"onvan_vazeyat_proje"_s, u"تحویل\u200cموقت خاتمه پیمان"_s}});
     const qint64 d =
         contract({{u"garardad"_s, u"G3"_s}, {u"onvan_vazeyat_proje"_s, texts::kStatusArticle46}, {u"pish"_s, 5}});
     line(u"G1"_s, 12, 1000);

@@ -46,11 +46,11 @@ protected:
 
 } // namespace
 
-TEST_F(FinalContractLists, ProvisionalListTakesContractsWithoutAnExactFinalStatementText) {
+TEST_F(FinalContractLists, ProvisionalListTakesContractsWithoutAFinalStatementTextHoweverItIsTyped) {
     const QString provisional = contracts::texts::kStatusProvisional;
     const qint64 withFinal = row(u"A1"_s, provisional);
     textLine(u"A1"_s, u"قطعي"_s, 100);
-    const qint64 persianYeh = row(u"A2"_s, provisional); // "قطعی" with the Persian yeh is not the final text
+    const qint64 persianYeh = row(u"A2"_s, provisional); // "قطعی" as a Persian keyboard types it: the final text
     textLine(u"A2"_s, u"قطعی"_s, 100);
     const qint64 trailingBlank = row(u"A3"_s, provisional); // "ق " is a final text of its own
     textLine(u"A3"_s, u"ق "_s, 100);
@@ -67,12 +67,11 @@ TEST_F(FinalContractLists, ProvisionalListTakesContractsWithoutAnExactFinalState
     const qint64 otherStatus = row(u"A6"_s, contracts::texts::kStatusFinal, u"88/01/01"_s, {{u"t"_s, u"p"_s}});
 
     const contracts::FinalContractRun r = run(contracts::FinalContractList::Provisional);
-    EXPECT_EQ(numbers(r), (QStringList{u"A2"_s, u"A4"_s, u"A5"_s}));
+    EXPECT_EQ(numbers(r), (QStringList{u"A4"_s, u"A5"_s}));
     EXPECT_EQ(r.walked, 7);
-    for (qint64 id : {withFinal, noCode}) EXPECT_EQ(stored(id, u"t"_s).toString(), u""_s);
+    for (qint64 id : {withFinal, noCode, persianYeh}) EXPECT_EQ(stored(id, u"t"_s).toString(), u""_s);
     EXPECT_EQ(stored(trailingBlank, u"t"_s).toString(), u""_s);
-    for (qint64 id : {persianYeh, zeroAmount, firstSource, secondSource})
-        EXPECT_EQ(stored(id, u"t"_s).toString(), u"p"_s);
+    for (qint64 id : {zeroAmount, firstSource, secondSource}) EXPECT_EQ(stored(id, u"t"_s).toString(), u"p"_s);
     // A row another list marked is neither walked nor listed here.
     EXPECT_EQ(stored(otherStatus, u"t"_s).toString(), u"p"_s);
 }

@@ -5,6 +5,7 @@
 #include "contracts/handover_lists/handover_lists_rules.h"
 #include "contracts/handover_lists/handover_lists_texts.h"
 #include "handover_lists_fixture.h"
+#include "name_typings.h"
 #include "report_test_support.h"
 #include "ui/report_window.h"
 
@@ -22,16 +23,16 @@ class HandoverLists : public ListsDb {};
 
 } // namespace
 
-TEST_F(HandoverLists, undeliveredListMarksByExactFinalStatementTextsAndListsItsOwnChoices) {
+TEST_F(HandoverLists, undeliveredListMarksByFinalStatementTextsHoweverTypedAndListsItsOwnChoices) {
     struct Case {
         QString statement;
         QString marker;
     };
     QList<Case> cases;
     for (const QString &t : finalStatementTexts()) cases.append({t, kNotListed});
-    cases.append({persianYeh(texts::kFinal5), kListed}); // another final letter
-    cases.append({texts::kFinal5 + u"  "_s, kListed});   // an extra blank
-    cases.append({u" "_s + texts::kFinal5, kListed});    // a blank in another place
+    // Typed on a Persian keyboard, with other blanks or marks: the same final text.
+    for (const QString &typed : vartash::testing::typingsOf(texts::kFinal5)) cases.append({typed, kNotListed});
+    cases.append({persianYeh(texts::kFinal5) + u" ۲"_s, kListed}); // another text
     cases.append({u"موقت"_s, kListed});
     QList<qint64> ids;
     for (int i = 0; i < cases.size(); ++i) {

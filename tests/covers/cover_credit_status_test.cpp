@@ -174,9 +174,9 @@ TEST_F(CoverCreditStatusTest, PrepaymentPaidAndSettledInOneYearCancelInPaid) {
     EXPECT_EQ(f.currentPrepaymentSettled, 5000);
 }
 
-TEST_F(CoverCreditStatusTest, TreasuryLinesAreKeptApartFromCashAndSelectionsAreExact) {
+TEST_F(CoverCreditStatusTest, TreasuryLinesAreKeptApartFromCashHoweverTheKindIsTypedAndSelectionsAreExact) {
     add({1, 500, u"الف"_s, kTreasury});
-    add({1, 300, u"الف"_s, u" "_s + kTreasury}); // not exactly the treasury kind: cash
+    add({1, 300, u"الف"_s, u" "_s + kTreasury}); // the treasury kind as typed elsewhere
     add({1, 200, u"الف"_s, QVariant()});
     add({1, 40, u"الف"_s, kTreasury, u"P2"_s}); // another project of the plan
     add({1, 8, u"الف"_s, QVariant(), u"P2"_s});
@@ -184,10 +184,10 @@ TEST_F(CoverCreditStatusTest, TreasuryLinesAreKeptApartFromCashAndSelectionsAreE
     add({2, 70, u"الف"_s, QVariant(), u"P3"_s, u"T3"_s});                // the contract in another project
     add({2, 9000, u"الف"_s, QVariant(), u"P1 "_s, u"T1 "_s, u"G-1 "_s}); // trailing blanks match nothing
     const CoverCreditFigures f = status();
-    EXPECT_EQ(f.projectPaidTreasury, 500);
-    EXPECT_EQ(f.projectPaidCash, 501);
-    EXPECT_EQ(f.planPaidTreasury, 540);
-    EXPECT_EQ(f.planPaidCash, 508);
+    EXPECT_EQ(f.projectPaidTreasury, 800);
+    EXPECT_EQ(f.projectPaidCash, 201);
+    EXPECT_EQ(f.planPaidTreasury, 840);
+    EXPECT_EQ(f.planPaidCash, 208);
     EXPECT_EQ(f.statementPayments, 500 + 300 + 200 + 40 + 8 + 70);
 }
 

@@ -4,6 +4,7 @@
 #include "covers/contractual/contract_payments.h"
 #include "covers/contractual/previous_work.h"
 #include "db/sample_data.h"
+#include "name_typings.h"
 #include "template_installation.h"
 
 using namespace vartash;
@@ -49,11 +50,27 @@ TEST(PreviousWorkData, TextsNamedByTwoRowsResolveToTheLaterSet) {
     EXPECT_EQ(PreviousWork::setsFor(entry(93)).size(), 1);
     EXPECT_FALSE(PreviousWork::resultingSet(QString()).has_value());
     EXPECT_FALSE(PreviousWork::resultingSet(entry(58)).has_value()); // left without a set
-    EXPECT_FALSE(PreviousWork::resultingSet(entry(4) + u' ').has_value());
     EXPECT_TRUE(PreviousWork::sourceGuardHolds(u"1"_s));
     EXPECT_TRUE(PreviousWork::sourceGuardHolds(u"05"_s));
     EXPECT_FALSE(PreviousWork::sourceGuardHolds(u"0"_s));
     EXPECT_FALSE(PreviousWork::sourceGuardHolds(QString()));
+}
+
+// A statement type selects the set of its text however it is typed or copied: every typing of every text a row
+// names gives the sets of the text, and a text no row names stays without one.
+TEST(PreviousWorkData, EveryTypingOfAStatementTypeSelectsTheSetsOfItsText) {
+    QStringList named;
+    for (const DispatcherRow &row : dispatcherRows()) named << row.texts;
+    for (const QString &text : named) {
+        // The rows naming the text itself: no two texts of the list are taken for one.
+        QList<int> sets;
+        for (const DispatcherRow &row : dispatcherRows())
+            if (row.texts.contains(text)) sets << row.set;
+        for (const QString &typed : vartash::testing::typingsOf(text))
+            EXPECT_EQ(PreviousWork::setsFor(typed), sets) << text.toStdString() << " typed " << typed.toStdString();
+    }
+    for (const QString &typed : vartash::testing::typingsOf(entry(58)))
+        EXPECT_FALSE(PreviousWork::resultingSet(typed).has_value()) << typed.toStdString();
 }
 
 class PreviousWorkLines : public CoverYear {

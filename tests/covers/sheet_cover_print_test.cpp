@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlQuery>
 
 using namespace vartash;
 using namespace vartash::covers;
@@ -263,5 +264,69 @@ TEST_F(SheetCoverPrintTest, TheDateFindsTheCoverByItsStoredFormThenAsTyped) {
         EXPECT_EQ(printed > 0, c.printed) << c.date.toStdString();
         EXPECT_EQ(message, c.message) << c.date.toStdString();
         EXPECT_EQ(window.findChild<QLineEdit *>(u"Edit3"_s)->text(), c.date); // the typed text stays
+    }
+}
+
+// The row «با احتساب اين صورت وضعيت» of each paper counts the cover's remittance once: added to the project's paid
+// figure while its line is not booked, in place of its booked line once it is (the line found by the project, the
+// remittance number and its date; another remittance's line on the same day stays counted).
+TEST_F(SheetCoverPrintTest, TheRowWithThisRemittanceCountsItOnceWhetherOrNotItsLineIsBooked) {
+    db::insertRow(db, u"atbar_ablagi"_s,
+                  {{u"proje"_s, u"P3"_s}, {u"cod_manb"_s, u"1"_s}, {u"jam_daryafti"_s, qint64(10'000'000)}});
+    const auto paidLine = [this](const QString &remittance, qint64 amount) {
+        db::insertRow(db, u"zir_form_sabt_hazina"_s,
+                      {{u"proje"_s, u"P3"_s},
+                       {u"cod"_s, 14.0},
+                       {u"mablag"_s, amount},
+                       {u"havala"_s, remittance},
+                       {u"t_havale"_s, u"05/02/07"_s}});
+    };
+    paidLine(u"H7"_s, 2'300'000); // paid before, under another remittance
+    struct Case {
+        const char *name;
+        SheetKind paper;
+        bool booked;
+    };
+    for (const Case &c :
+         {Case{"trust, not booked", SheetKind::Trust, false}, Case{"trust, booked", SheetKind::Trust, true},
+          Case{"temporary, not booked", SheetKind::Temporary, false},
+          Case{"temporary, booked", SheetKind::Temporary, true}}) {
+        SCOPED_TRACE(c.name);
+        for (const QString &table : {u"zir_form_sabt_hazina"_s, u"rokesh_amani"_s, u"rokesh_movaghat"_s})
+            ASSERT_TRUE(QSqlQuery(db).exec(u"DELETE FROM "_s + table + u" WHERE havala = 'H8'"_s));
+        if (c.booked) paidLine(u"H8"_s, 900'000);
+        const qint64 paid = c.booked ? 3'200'000 : 2'300'000; // the project's paid figure, as its cover stores it
+        db::insertRow(db, SheetCoverPrint::coverTable(c.paper),
+                      c.paper == SheetKind::Trust
+                          ? QList<QPair<QString, QVariant>>{{u"havala"_s, u"H8"_s},
+                                                            {u"t_havala"_s, u"05/02/07"_s},
+                                                            {u"proje"_s, u"P3"_s},
+                                                            {u"mablagh_havala_pardakhti"_s, qint64(900'000)}}
+                          : QList<QPair<QString, QVariant>>{{u"havala"_s, u"H8"_s},
+                                                            {u"t_havala"_s, u"05/02/07"_s},
+                                                            {u"proje"_s, u"P3"_s},
+                                                            {u"jam"_s, qint64(900'000)},
+                                                            {u"p_daryafti"_s, qint64(10'000'000)},
+                                                            {u"p_pardakhti"_s, paid}});
+        SheetCoverPrintWindow window(c.paper, [this] { return db; });
+        QStringList row;
+        window.previewReport = [&row](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
+            if (t.name == u"trust_cover_contractor"_s) return;
+            for (const report::ReportPage &page : report::layoutReport(t, d).pages) {
+                const auto caption = std::find_if(page.elements.cbegin(), page.elements.cend(), [](const auto &e) {
+                    return e.text == u"با احتساب اين صورت وضعيت"_s;
+                });
+                if (caption == page.elements.cend()) continue;
+                for (const report::PageElement &e : page.elements)
+                    if (e.kind == report::PageElement::Text &&
+                        qAbs(e.rect.center().y() - caption->rect.center().y()) < 1)
+                        row << e.text;
+            }
+        };
+        window.setCover(u"H8"_s, u"05/02/07"_s);
+        window.findChild<QPushButton *>(u"showButton"_s)->click();
+        // Paid 2,300,000 before this remittance, 3,200,000 with it; received 10,000,000.
+        EXPECT_TRUE(row.contains(u"3,200,000"_s)) << row.join(u'|').toStdString();
+        EXPECT_TRUE(row.contains(u"6,800,000"_s)) << row.join(u'|').toStdString();
     }
 }

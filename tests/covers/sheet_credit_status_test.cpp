@@ -71,11 +71,11 @@ TEST_F(SheetStatusTest, TrustSplitsCashAndTreasuryAndTheRemainingShowsTheShortfa
     received(u"atbar_ablagi"_s, u"proje"_s, u"P1"_s, 200);
     received(u"atbar_ablagi"_s, u"proje"_s, u"P1"_s, 300);
     received(u"sabt_takhsis"_s, u"barname"_s, u"T1"_s, 1000);
-    paid(u"P1"_s, u"T1"_s, 1, 300, QVariant());        // cash
-    paid(u"P1"_s, u"T1"_s, 1, 250, u"اسناد خزانه"_s);  // treasury documents
-    paid(u"P1"_s, u"T1"_s, 1, 999, u""_s);             // an empty kind: in neither sum
-    paid(u"P1"_s, u"T1"_s, 1, 777, u"اسناد خزانه "_s); // not exactly the kind
-    paid(u"P2"_s, u"T1"_s, 170.5, 40, QVariant());     // another project of the plan
+    paid(u"P1"_s, u"T1"_s, 1, 300, QVariant());             // cash
+    paid(u"P1"_s, u"T1"_s, 1, 250, u"اسناد خزانه"_s);       // treasury documents
+    paid(u"P1"_s, u"T1"_s, 1, 999, u""_s);                  // an empty kind: in neither sum
+    paid(u"P1"_s, u"T1"_s, 1, 777, u"اسناد\u00a0خزانه "_s); // the kind as typed elsewhere
+    paid(u"P2"_s, u"T1"_s, 170.5, 40, QVariant());          // another project of the plan
     const SheetCreditStatusResult r = SheetCreditStatusRun::trust(db, u"P1"_s, u"T1"_s);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     const SheetCreditStatus &s = r.status;
@@ -83,12 +83,12 @@ TEST_F(SheetStatusTest, TrustSplitsCashAndTreasuryAndTheRemainingShowsTheShortfa
     EXPECT_EQ(s.projectReceived, 500);
     EXPECT_EQ(s.planAllocation, 1000);
     EXPECT_EQ(s.projectPaid, 300);
-    EXPECT_EQ(s.projectPaidTreasury, 250);
+    EXPECT_EQ(s.projectPaidTreasury, 250 + 777);
     EXPECT_EQ(s.planPaid, 340);
-    EXPECT_EQ(s.planPaidTreasury, 250);
-    EXPECT_EQ(s.projectRemaining, -50);
+    EXPECT_EQ(s.planPaidTreasury, 250 + 777);
+    EXPECT_EQ(s.projectRemaining, -827);
     EXPECT_TRUE(SheetCreditStatusRun::isShortfall(s.projectRemaining));
-    received(u"atbar_ablagi"_s, u"proje"_s, u"P1"_s, 50);
+    received(u"atbar_ablagi"_s, u"proje"_s, u"P1"_s, 827);
     const SheetCreditStatus again = SheetCreditStatusRun::trust(db, u"P1"_s, u"T1"_s).status;
     EXPECT_EQ(again.projectRemaining, 0);
     EXPECT_FALSE(SheetCreditStatusRun::isShortfall(again.projectRemaining));

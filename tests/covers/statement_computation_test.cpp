@@ -3,6 +3,7 @@
 #include "covers/contractual/cover_rounding.h"
 #include "covers/contractual/cover_sequences.h"
 #include "covers/contractual/statement_computation.h"
+#include "name_typings.h"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +89,32 @@ TEST(StatementComputation, GrossSharesAndRetentionsByProjectStatus) {
         EXPECT_EQ(s.amount(sheetcol::retention10), c.tenPercent) << c.status;
         EXPECT_EQ(s.amount(sheetcol::retention5), c.fivePercent) << c.status;
     }
-    // A status differing by a blank does not match.
-    EXPECT_FALSE(StatementComputation::tenPercentRetentionApplies(statusText(1) + u' '));
+}
+
+// A status selects the same retentions however it is typed or copied: every typing of the shared table, of every
+// status the contract register's list holds; another status stays another.
+TEST(StatementComputation, EveryTypingOfAStatusSelectsTheRetentionsOfTheStatus) {
+    const struct {
+        QString status;
+        qint64 tenPercent, fivePercent;
+    } statuses[] = {{u"ماده48 پيمان"_s, 60000, 0}, {u"ماده46 پيمان"_s, 60000, 0},
+                    {u"تحويل موقت"_s, 0, 30000},   {u"تحويل موقت خاتمه پيمان"_s, 0, 30000},
+                    {u"تحويل قطعي"_s, 0, 0},       {u"ماده47 پيمان"_s, 0, 0},
+                    {u"در حال اجرا"_s, 0, 0}};
+    for (const auto &row : statuses)
+        for (const QString &typed : vartash::testing::typingsOf(row.status)) {
+            CoverSheet s = sheetWith(1000000, 400000);
+            s.setText(sheetcol::projectStatus, typed);
+            ChainState state;
+            StatementComputation calc(s, state);
+            calc.gross();
+            calc.retention10();
+            calc.retention5();
+            EXPECT_EQ(s.amount(sheetcol::retention10), row.tenPercent) << typed.toStdString();
+            EXPECT_EQ(s.amount(sheetcol::retention5), row.fivePercent) << typed.toStdString();
+        }
+    // A status of blanks and marks alone is no status: the 10 % is kept back, as for an empty one.
+    EXPECT_TRUE(StatementComputation::tenPercentRetentionApplies(u" \u200c"_s));
 }
 
 TEST(StatementComputation, ValueAddedTaxAndStatementTotal) {

@@ -8,6 +8,7 @@
 #include "report/report_export.h"
 #include "report/report_layout.h"
 #include "ui/app_style.h"
+#include "ui/confirmation_prompt.h"
 #include "ui/print_report.h"
 #include "ui/search_window.h"
 #include "waits.h"
@@ -151,15 +152,14 @@ TEST_F(PlanAgreement, deleteNeedsTheCodeThenTheInsertRightThenYes) {
     EXPECT_EQ(said.back(), ui::kAccessRestrictedName);
 }
 
-TEST_F(PlanAgreement, theEditAndDeleteKeysDoNothingOnAnOpeningThatAsksNoReadOnly) {
+// The keys the buttons' captions name answer as the buttons do on every opening: the delete key asks the code first.
+TEST_F(PlanAgreement, theDeleteKeyAsksTheCodeAsItsButtonDoesOnAnOpeningThatAsksNoReadOnly) {
     planRow(u"12"_s, u"راه"_s, {{u"atbar1"_s, 100}});
-    PlanAgreementWindow *w = open(); // the registry's opening asks for no read-only
-    ui::testing::ModalCatcher catcher;
-    for (Qt::Key pressed : {Qt::Key_F6, Qt::Key_F5, Qt::Key_F2, Qt::Key_F7}) key(w, pressed);
-    EXPECT_TRUE(catcher.seen.isEmpty()); // not even the delete's code prompt
+    PlanAgreementWindow *w = open();   // the registry's opening asks for no read-only
+    ui::testing::ModalCatcher catcher; // the code is not given
+    key(w, Qt::Key_F7);
+    EXPECT_TRUE(catcher.sawName(ui::kPasswordPromptName));
     EXPECT_EQ(w->mode(), ui::RecordForm::Mode::View);
-    EXPECT_EQ(w->rows()->state(), db::RecordCursor::State::Browse);
-    EXPECT_FALSE(child<QLineEdit>(w, u"DBEdit12"_s)->isEnabled());
     EXPECT_EQ(count(u"sabt_takhsis"_s), 1);
 }
 

@@ -155,7 +155,7 @@ TEST_F(PettyCashWindowTest, TypedDatesAreReadByTheDateRuleOrRefusedBeforeAnythin
     EXPECT_EQ(child<QLineEdit>(window.get(), QStringLiteral("Edit3"))->text(), QStringLiteral("05/13/40"));
 }
 
-TEST_F(PettyCashWindowTest, EachPairPrintsItsOwnTemplateAndAnUnknownPairNothing) {
+TEST_F(PettyCashWindowTest, EachPairHoweverTypedPrintsItsOwnTemplateAndAnUnknownPairNothing) {
     line(12, 1000);
     line(13, 400);
     line(14, 70);
@@ -177,6 +177,12 @@ TEST_F(PettyCashWindowTest, EachPairPrintsItsOwnTemplateAndAnUnknownPairNothing)
     pair->setEditText(QStringLiteral("تنخواه"));
     accept(*window);
     EXPECT_EQ(printed.size(), 2u);
+
+    // The pair typed on a Persian keyboard is the pair of the list.
+    pair->setEditText(QStringLiteral("علی\u200cالحساب و تسویه"));
+    accept(*window);
+    ASSERT_EQ(printed.size(), 3u);
+    EXPECT_EQ(printedColumn(QStringLiteral("atbar_ablag")), (QStringList{"70"}));
 }
 
 TEST_F(PettyCashWindowTest, EveryPageButTheLastEndsWithItsOwnSums) {

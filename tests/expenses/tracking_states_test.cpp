@@ -1,6 +1,7 @@
 // The department rules of the tracking table, without windows: one table of state changes, the stamps they write
 // and the entry's hand-off.
 #include "expenses/tracking/tracking_states.h"
+#include "name_typings.h"
 
 #include <gtest/gtest.h>
 
@@ -97,10 +98,17 @@ const StateCase cases[] = {
      row(statement, "", "", "", "", "", QStringLiteral("اسناد خزانه ")),
      {},
      "1"},
-    {"pmsTreasuryBondsNoBlank",
+    // The source title as the office's list may write it otherwise: the same title.
+    {"pmsTreasuryBondsTypedOtherwise",
      D::Pms,
      A::Enter,
-     row(statement, "", "", "", "", "", QStringLiteral("اسناد خزانه")),
+     row(statement, "", "", "", "", "", QStringLiteral("اسناد\u200cخزانه")),
+     {},
+     "1"},
+    {"pmsOtherSourceWaitsForTheCheque",
+     D::Pms,
+     A::Enter,
+     row(statement, "", "", "", "", "", QStringLiteral("اسناد خزانه ۲")),
      QStringLiteral("قبل از ورود به واحد بايد به تائيد واحد صدور چك رسيده باشد"),
      {}},
     {"pmsEnterAfterCheque", D::Pms, A::Enter, row(statement, "", "", "2"), {}, "1"},
@@ -207,7 +215,7 @@ TEST(TrackingDates, stampsTakeTheCenturyOfTheTwoDigitYear) {
     EXPECT_EQ(trackingStampDate(QStringLiteral("x5/01/02")), QStringLiteral("x5/01/02"));
 }
 
-TEST(TrackingLists, yearsRunFromEightyEightToTheFiscalYearAndExemptTypesAreExact) {
+TEST(TrackingLists, yearsRunFromEightyEightToTheFiscalYearAndExemptTypesHoweverTyped) {
     const QStringList years = trackingYearList(QStringLiteral("05"));
     ASSERT_EQ(years.size(), 18);
     EXPECT_EQ(years.first(), QStringLiteral("88"));
@@ -221,7 +229,10 @@ TEST(TrackingLists, yearsRunFromEightyEightToTheFiscalYearAndExemptTypesAreExact
     int exempt = 0;
     for (const QString &t : types) exempt += isExemptTrackingType(t) ? 1 : 0;
     EXPECT_EQ(exempt, 9); // the list holds nine of the eleven exempt texts
-    EXPECT_FALSE(isExemptTrackingType(prepayment + QLatin1Char(' ')));
+    // A type typed into the raw editor is the type of the list, however it is typed.
+    for (const QString &typed : vartash::testing::typingsOf(prepayment))
+        EXPECT_TRUE(isExemptTrackingType(typed)) << typed.toStdString();
+    EXPECT_FALSE(isExemptTrackingType(prepayment + QStringLiteral(" ۲")));
 }
 
 } // namespace

@@ -12,14 +12,17 @@
 #include "db/column_contents.h"
 #include "db/connections.h"
 #include "db/sample_data.h"
+#include "db/schema.h"
 #include "ui/amount_edit.h"
 #include "ui/app_style.h"
 #include "ui/code_box.h"
+#include "ui/caption_keys.h"
 #include "ui/cursor_table_model.h"
 #include "ui/data_grid.h"
 #include "ui/date_edit.h"
 #include "ui/grid_form.h"
 #include "ui/record_form.h"
+#include "ui/screen_placement.h"
 #include "ui/self_running_report.h"
 #include "ui/window_catalogue.h"
 #include "ui_test_support.h"
@@ -31,8 +34,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSignalSpy>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTest>
@@ -115,6 +120,10 @@ protected:
     // Opens every registered window a user types into, a record form put into "edit", and hands it to `work`, which
     // leaves it closed or hidden.
     void forEachWindowOpenForTyping(const std::function<void(const QString &, QWidget *)> &work) {
+        forEachOpenWindow(work, true);
+    }
+    // The same with each window as it opens (`intoEdit` false).
+    void forEachOpenWindow(const std::function<void(const QString &, QWidget *)> &work, bool intoEdit = false) {
         for (const QString &name : registry.registeredNames()) {
             if (name == QLatin1String("TForm1")) continue; // the main window has no boxes and fills the screen
             // The sign-in window opened on its own leaves nobody signed in; the next window finds the clerk again.
@@ -128,7 +137,7 @@ protected:
             if (qobject_cast<ui::SelfRunningReport *>(window)) continue;
             if (registry.open(name) < 0 || !window->isVisible()) continue;
             if (auto *form = qobject_cast<ui::RecordForm *>(window);
-                form && form->isAvailable(ui::RecordForm::Command::Edit))
+                intoEdit && form && form->isAvailable(ui::RecordForm::Command::Edit))
                 form->run(ui::RecordForm::Command::Edit);
             work(name, window);
         }
@@ -704,9 +713,6 @@ TEST_F(ProgramWindows, everyColumnAPickListFillsWithANameIsDeclaredAName) {
     using namespace Qt::StringLiterals;
     ModalCatcher catcher; // greetings are answered; the windows are only looked at
     catcher.questionAnswer = QMessageBox::No;
-    // A payment kind is picked from the treasury document titles, but is a kind the covers and reports compare
-    // exactly ("اسناد خزانه" or not), never a name.
-    const QStringList exact = {u"zir_form_sabt_hazina.noe_pardakht"_s};
     QList<QPair<ui::PickMode, ui::PickListDefinition>> modes;
     for (const ui::PickMode &mode : basedata::pickModes()) {
         const ui::PickListDefinition *list = basedata::findPickList(ui::PickMode::listOf(mode.name));
@@ -744,12 +750,121 @@ TEST_F(ProgramWindows, everyColumnAPickListFillsWithANameIsDeclaredAName) {
                     ASSERT_NE(cursor, nullptr) << mode.name.toStdString() << " writes " << column.toStdString();
                     const QString copy = cursor->table() + u'.' + column;
                     copies << mode.name + u": "_s + copy + u" <- "_s + list.table + u'.' + from;
-                    if (!exact.contains(copy) &&
-                        db::columnContents(cursor->table(), column) != db::ColumnContents::Name)
+                    if (db::columnContents(cursor->table(), column) != db::ColumnContents::Name)
                         notNames << copies.last();
                 }
     }
     EXPECT_TRUE(notNames.isEmpty()) << notNames.join(u'\n').toStdString();
     // The heading title of an expense line, the contract register's titles, the raw remittances' and the letters'.
     EXPECT_GE(copies.size(), 30) << copies.join(u'\n').toStdString();
+
+    // The copies the program makes in code (a contract's status taken into its cover, a title brought along with
+    // its code), found by what the sample's rows hold: a text column no declaration names that holds a text of a
+    // declared name column holds a copy of it.
+    QHash<QString, QStringList> nameColumnsOf; // a stored name's text -> the name columns holding it
+    QList<std::tuple<QString, QString, QSqlDatabase>> freeColumns;
+    for (const db::DatabaseRole role : {db::DatabaseRole::PerYear, db::DatabaseRole::Contracts,
+                                        db::DatabaseRole::Tracking, db::DatabaseRole::Review}) {
+        const QSqlDatabase db = env.session.databases->database(role);
+        if (!db.isOpen()) continue;
+        for (const db::Table *table : db::tablesOf(role))
+            for (const db::Column &column : table->columns) {
+                if (column.type != db::ColumnType::Text && column.type != db::ColumnType::FixedText) continue;
+                const db::ColumnContents contents = db::columnContents(table->name, column.name);
+                if (contents == db::ColumnContents::Free) {
+                    freeColumns.append({table->name, column.name, db});
+                    continue;
+                }
+                if (contents != db::ColumnContents::Name) continue;
+                QSqlQuery q(db);
+                if (!q.exec(u"SELECT DISTINCT \"%1\" FROM \"%2\""_s.arg(column.name, table->name))) continue;
+                while (q.next())
+                    if (const QString text = q.value(0).toString(); !db::nameAsMatched(text).isEmpty())
+                        nameColumnsOf[text] << table->name + u'.' + column.name;
+            }
+    }
+    // Free texts that hold a name's words by the office's own naming, not as a copy: a tracked document's type is
+    // one of the program's list of types ("پيش پرداخت"), which the heading of the same payment also bears.
+    const QStringList written = {u"monitor.noe_sanad"_s};
+    QStringList codeCopies;
+    for (const auto &[table, column, db] : freeColumns) {
+        QSqlQuery q(db);
+        if (!q.exec(u"SELECT DISTINCT \"%1\" FROM \"%2\""_s.arg(column, table))) continue;
+        while (q.next())
+            if (const auto it = nameColumnsOf.constFind(q.value(0).toString()); it != nameColumnsOf.cend()) {
+                const QString copy = table + u'.' + column;
+                if (!written.contains(copy)) codeCopies << copy + u" <- "_s + it->join(u", "_s);
+                break;
+            }
+    }
+    EXPECT_TRUE(codeCopies.isEmpty()) << codeCopies.join(u'\n').toStdString();
+}
+
+// A command whose caption names a key answers that key wherever the focus is in its window, as its button does: the
+// key clicks the button (a window's exit by Esc may close the window itself).
+TEST_F(ProgramWindows, everyCommandWhoseCaptionNamesAKeyAnswersThatKey) {
+    using namespace Qt::StringLiterals;
+    ModalCatcher catcher;
+    catcher.questionAnswer = QMessageBox::No;
+    QStringList unanswered;
+    int buttons = 0;
+    forEachOpenWindow([&](const QString &name, QWidget *window) {
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            const QKeySequence key = ui::keyNamedIn(button->text());
+            if (key.isEmpty() || button->window() != window || !button->isVisible() || !button->isEnabled()) continue;
+            // "F1" beside a box is the key of that box's list, asked in the box (each window's own tests drive it).
+            if (key == QKeySequence(Qt::Key_F1)) continue;
+            // The expense browser dispatches its keys itself (the grid's, then its own): F5 runs the new line as its
+            // button does, and F4 the edit that asks the confirmation code first, stricter than its button.
+            if (name == u"TForm53"_s && (key == QKeySequence(Qt::Key_F5) || key == QKeySequence(Qt::Key_F4))) continue;
+            if (!window->isVisible()) registry.open(name);
+            ++buttons;
+            // The button's own work is cut off: only whether the key reaches it is looked at.
+            QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+            QSignalSpy clicked(button, &QAbstractButton::clicked);
+            QApplication::setActiveWindow(window);
+            QWidget *focus = window->focusWidget() ? window->focusWidget() : window;
+            QTest::keyClick(focus, Qt::Key(key[0].key()), key[0].keyboardModifiers());
+            bool closed = key[0].key() == Qt::Key_Escape && !window->isVisible();
+            // A button's own key presses it as a click does, in a moment.
+            if (clicked.isEmpty() && !closed) clicked.wait(2000);
+            closed = closed || (key[0].key() == Qt::Key_Escape && !window->isVisible());
+            if (clicked.isEmpty() && !closed)
+                unanswered << name + u": "_s + button->objectName() + u" «"_s + button->text() + u"» "_s +
+                                  key.toString();
+        }
+        window->close();
+    });
+    EXPECT_TRUE(unanswered.isEmpty()) << unanswered.join(u'\n').toStdString();
+    EXPECT_GE(buttons, 60);
+}
+
+// Every search window opens centred on the desktop each time it opens, wherever it stood when it closed and however
+// it was sized for the opening.
+TEST_F(ProgramWindows, everySearchWindowOpensCentredEveryTime) {
+    using namespace Qt::StringLiterals;
+    ModalCatcher catcher;
+    int searches = 0;
+    for (const ui::WindowRow &row : ui::windowCatalogue()) {
+        if (row.kind != ui::WindowKind::SearchWindow) continue;
+        ++searches;
+        QWidget *window = registry.window(row.objectName);
+        ASSERT_NE(window, nullptr) << row.objectName.toStdString();
+        for (int opening = 0; opening < 3; ++opening) {
+            SCOPED_TRACE(row.objectName.toStdString() + " opening " + std::to_string(opening));
+            ASSERT_GE(registry.open(row.objectName), 0);
+            ASSERT_TRUE(window->isVisible());
+            const QRect area = ui::freeArea(window);
+            const QRect outer = window->geometry().marginsAdded(ui::windowFrame(window));
+            // Centred where it fits; a window wider or taller than the desktop stands at its edge.
+            EXPECT_LE(qAbs(outer.left() - (area.left() + std::max(0, (area.width() - outer.width()) / 2))), 1)
+                << outer.x() << "+" << outer.width() << " in " << area.x() << "+" << area.width();
+            EXPECT_LE(qAbs(outer.top() - (area.top() + std::max(0, (area.height() - outer.height()) / 2))), 1)
+                << outer.y() << "+" << outer.height() << " in " << area.y() << "+" << area.height();
+            // The user drags it aside and leaves.
+            window->move(window->pos() - QPoint(69 * (opening + 1), 20));
+            window->close();
+        }
+    }
+    EXPECT_EQ(searches, 8);
 }

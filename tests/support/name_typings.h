@@ -43,4 +43,31 @@ inline const NameTypings &nameTypings() {
     return t;
 }
 
+// The same typings made of any title the program looks for (a status, a statement type, a payment kind): the title
+// itself, as a Persian keyboard types it (ی ک and Persian digits), in Arabic letters with Arabic-Indic digits, its
+// blanks as a non-joiner, a no-break space, a narrow no-break space, a zero-width space, a word joiner or nothing, a
+// tatweel in its first word, a direction mark before it and a blank after it.
+inline QStringList typingsOf(const QString &title) {
+    const QString keyboard = [&title] {
+        QString t = title;
+        t.replace(QChar(0x064A), QChar(0x06CC))
+            .replace(QChar(0x0649), QChar(0x06CC))
+            .replace(QChar(0x0643), QChar(0x06A9));
+        for (QChar &c : t)
+            if (c >= u'0' && c <= u'9') c = QChar(0x06F0 + (c.unicode() - u'0'));
+        return t;
+    }();
+    QString arabic = title;
+    arabic.replace(QChar(0x06CC), QChar(0x064A)).replace(QChar(0x06A9), QChar(0x0643));
+    for (QChar &c : arabic)
+        if (c >= u'0' && c <= u'9') c = QChar(0x0660 + (c.unicode() - u'0'));
+    QStringList t = {title, keyboard, arabic};
+    for (const QChar blank : {QChar(0x200C), QChar(0x00A0), QChar(0x202F), QChar(0x200B), QChar(0x2060)})
+        t << QString(keyboard).replace(u' ', blank);
+    t << QString(keyboard).remove(u' ');
+    if (keyboard.size() > 1) t << keyboard.left(1) + QChar(0x0640) + keyboard.mid(1);
+    t << QChar(0x200F) + title << title + u' ';
+    return t;
+}
+
 } // namespace vartash::testing

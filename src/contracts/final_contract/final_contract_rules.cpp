@@ -20,10 +20,11 @@ CodeRule anyCode() {
     return CodeRule().add(CodeSet::closed(-far, far), 0, +1);
 }
 
-// The lines that carry a final-statement text, each text compared exactly.
+// The lines that carry a final-statement text, each text matched as a title: the statement is typed into the line.
 db::Condition finalTextLines() {
     QList<db::Condition> texts;
-    for (const QString &text : texts::kFinalStatementTexts) texts << db::Condition::equals(u"sorat_vazyat"_s, text);
+    for (const QString &text : texts::kFinalStatementTexts)
+        texts << db::Condition::nameEquals(u"zir_form_sabt_hazina"_s, u"sorat_vazyat"_s, text);
     return db::Condition::anyOf(texts);
 }
 
@@ -82,9 +83,9 @@ MarkedListRun runMarkedList(const QSqlDatabase &contracts, const QSqlDatabase &l
 db::Condition finalContractRows(FinalContractList list) {
     switch (list) {
     case FinalContractList::Provisional:
-        return db::Condition::equals(u"onvan_vazeyat_proje"_s, texts::kStatusProvisional);
+        return db::Condition::nameEquals(u"gharardadha"_s, u"onvan_vazeyat_proje"_s, texts::kStatusProvisional);
     case FinalContractList::Final:
-        return db::Condition::equals(u"onvan_vazeyat_proje"_s, texts::kStatusFinal);
+        return db::Condition::nameEquals(u"gharardadha"_s, u"onvan_vazeyat_proje"_s, texts::kStatusFinal);
     case FinalContractList::Payments:
         break;
     }

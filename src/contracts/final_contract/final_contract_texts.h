@@ -25,7 +25,8 @@ inline const QString kPageLabel = QStringLiteral(": صفحه");
 inline const QString kDateLabel = QStringLiteral(": تاريخ");
 inline const QString kReportNumberPrefix = QStringLiteral("شماره گزارش : ");
 
-// The final-statement texts of the lines, compared exactly (a trailing blank makes a text of its own).
+// The final-statement texts of the lines, as the office has always written them; a line's text is matched with them
+// as a title (the fold makes "ق" and "ق " one).
 inline const QStringList kFinalStatementTexts = {
     QStringLiteral("ق"),     QStringLiteral("ق "),         QStringLiteral("قطعي"),
     QStringLiteral("قطعي "), QStringLiteral("مابقي قطعي"), QStringLiteral("مابقي ق"),

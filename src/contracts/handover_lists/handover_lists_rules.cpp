@@ -16,9 +16,11 @@ namespace {
 
 using Bound = CodeSet::Bound;
 
+// The statuses and the lines' statement types are typed or come from lists the office edits: each is matched as a
+// title.
 db::Condition statusIn(const QStringList &statuses) {
     QList<db::Condition> parts;
-    for (const QString &s : statuses) parts << db::Condition::equals(u"onvan_vazeyat_proje"_s, s);
+    for (const QString &s : statuses) parts << db::Condition::nameEquals(u"gharardadha"_s, u"onvan_vazeyat_proje"_s, s);
     return db::Condition::anyOf(parts);
 }
 
@@ -101,7 +103,8 @@ HandoverListRun runUndeliveredList(const QSqlDatabase &contracts, const QSqlData
                    datedSinceFirstYear();
     request.rowColumns = kListColumns;
     QList<db::Condition> finals;
-    for (const QString &t : finalStatementTexts()) finals << db::Condition::equals(u"sorat_vazyat"_s, t);
+    for (const QString &t : finalStatementTexts())
+        finals << db::Condition::nameEquals(u"zir_form_sabt_hazina"_s, u"sorat_vazyat"_s, t);
     request.lines = db::Condition::anyOf(finals);
     // Only whether a number has final-statement lines matters: any code counts them.
     request.measures = {absorption::Measure::codes(CodeRule().add(

@@ -3,6 +3,7 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "common/contract_payment_groups.h"
+#include "common/fixed_title.h"
 #include "common/money_arithmetic.h"
 #include "common/persian_date.h"
 #include "contracts/review/consolidated_review_texts.h"
@@ -264,10 +265,11 @@ ConsolidatedReviewRun runConsolidatedReview(const QSqlDatabase &contracts, const
         const QString status = row.value(u"onvan_vazeyat_proje"_s).toString();
 
         QVariantMap values;
-        values.insert(u"r_t_tahvil_movaghat"_s,
-                      status == review_texts::kStatusProvisionalHandover ? row.value(u"t_vazyat"_s) : QVariant());
+        values.insert(u"r_t_tahvil_movaghat"_s, isTitle(status, review_texts::kStatusProvisionalHandover)
+                                                    ? row.value(u"t_vazyat"_s)
+                                                    : QVariant());
         values.insert(u"r_t_khateme_peyman"_s,
-                      status == review_texts::kStatusTermination ? row.value(u"t_vazyat"_s) : QVariant());
+                      isTitle(status, review_texts::kStatusTermination) ? row.value(u"t_vazyat"_s) : QVariant());
         // Without a final or provisional statement the contract keeps the statement figures it held; the other
         // documents are cleared when there is none.
         if (docs.statement) putReview(values, u"s_vaziyat"_s, docs.statement);

@@ -1,5 +1,7 @@
 #include "covers/contractual/previous_work.h"
 
+#include "common/fixed_title.h"
+
 using namespace Qt::StringLiterals;
 
 namespace vartash::covers {
@@ -71,7 +73,7 @@ const QList<PreviousWorkSet> &previousWorkSets() {
 QList<int> PreviousWork::setsFor(const QString &statementType) {
     QList<int> sets;
     for (const DispatcherRow &row : dispatcherRows())
-        if (row.texts.contains(statementType)) // exact, every character and blank
+        if (isOneOfTitles(statementType, row.texts)) // typed into the box, or copied: matched as a title
             sets << row.set;
     return sets;
 }

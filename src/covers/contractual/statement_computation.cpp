@@ -1,6 +1,7 @@
 #include "covers/contractual/statement_computation.h"
 
 #include "common/amount.h"
+#include "common/fixed_title.h"
 #include "covers/contractual/cover_rounding.h"
 #include "covers/contractual/sheet_formulas.h"
 
@@ -10,7 +11,8 @@ namespace vartash::covers {
 
 namespace {
 
-// Project statuses that select the retentions, exactly as the contract register writes them.
+// Project statuses that select the retentions, as the contract register's list writes them; a status is matched as
+// a title (common/fixed_title.h), however it was typed or copied.
 const QString kArticle48 = u"ماده48 پيمان"_s;
 const QString kArticle46 = u"ماده46 پيمان"_s;
 const QString kProvisionalHandover = u"تحويل موقت"_s;
@@ -19,11 +21,11 @@ const QString kProvisionalHandoverAtEnd = u"تحويل موقت خاتمه پي�
 } // namespace
 
 bool StatementComputation::tenPercentRetentionApplies(const QString &status) {
-    return status.isEmpty() || status == kArticle48 || status == kArticle46;
+    return nameAsMatched(status).isEmpty() || isOneOfTitles(status, {kArticle48, kArticle46});
 }
 
 bool StatementComputation::fivePercentRetentionApplies(const QString &status) {
-    return status == kProvisionalHandover || status == kProvisionalHandoverAtEnd;
+    return isOneOfTitles(status, {kProvisionalHandover, kProvisionalHandoverAtEnd});
 }
 
 WideInt StatementComputation::insuranceOf(qint64 gross) {

@@ -1,5 +1,6 @@
 #include "covers/sheet/sheet_cover_print.h"
 
+#include "absorption/absorption.h"
 #include "common/amount.h"
 #include "covers/contractual_cover_print.h"
 #include "covers/cover_figure_check.h"
@@ -24,6 +25,26 @@ std::optional<QVariantMap> firstSheetRow(const QSqlDatabase &db, const db::Selec
         for (int i = 0; i < r.count(); ++i) row.insert(r.fieldName(i), q.value(i));
     }
     return row;
+}
+
+// The paid figure of the project's lines of one remittance (its number and date) by `rule`: what a paid figure of the
+// project by that rule holds of the remittance once its lines are booked.
+std::optional<qint64> bookedOfRemittance(const QSqlDatabase &db, const QString &project, const QVariantMap &cover,
+                                         const CodeRule &rule, QString *error) {
+    absorption::AbsorptionRequest request;
+    request.lines = db::Condition::equals(u"proje"_s, project) &&
+                    db::Condition::equals(u"havala"_s, cover.value(u"havala"_s).toString()) &&
+                    db::Condition::equals(u"t_havale"_s, cover.value(u"t_havala"_s).toString());
+    request.lineIdentities = false;
+    request.measures = {absorption::Measure::codes(rule)};
+    const absorption::AbsorptionResult r = absorption::computeAbsorption(db, request);
+    if (!r.ok()) {
+        *error = r.error();
+        return std::nullopt;
+    }
+    qint64 booked = 0;
+    for (auto it = r.byKey().cbegin(); it != r.byKey().cend(); ++it) booked += it.value().measures.value(0).category(0);
+    return booked;
 }
 
 report::ReportDataset sheetDataset(const QVariantMap &row) {
@@ -74,8 +95,13 @@ SheetCoverPrintResult SheetCoverPrint::load(const QSqlDatabase &perYear, SheetKi
         perYear, project, temporary ? CoverPaidRules::temporaryPrint() : CoverCreditStatus::paidRule(),
         temporary ? &temporaryPrepaymentRule() : nullptr);
     if (!status.ok()) return fail(status.error);
+    // The temporary row starts from the paid figure its record window stored (the trust covers' paid rule over every
+    // line of the project), the trust row from the slots' paid figure above it.
+    const std::optional<qint64> booked = bookedOfRemittance(
+        perYear, project, *cover, temporary ? CoverPaidRules::trust() : CoverCreditStatus::paidRule(), &error);
+    if (!booked) return fail(error);
     out.outcome = SheetCoverPrintResult::Outcome::Found;
-    out.data = {*cover, *projectRow, status.figures};
+    out.data = {*cover, *projectRow, status.figures, *booked};
     return out;
 }
 
@@ -93,12 +119,13 @@ QVariantMap SheetCoverPrint::figures(SheetKind kind, const SheetCoverPrintData &
     const qint64 paid = s.projectPaid;
     // With this remittance counted: the trust cover adds its remittance to the paid of its total row; the temporary
     // cover, whose total row prints the status stored with it, adds its total to that row's paid figure, so that the
-    // row reconciles with the two printed above it.
+    // row reconciles with the two printed above it. The remittance counts once: what the paid figure already holds of
+    // it, once its lines are booked, makes way for the cover's amount.
     const bool temporary = kind == SheetKind::Temporary;
     const qint64 paidBefore = temporary ? amountFromVariant(data.cover.value(u"p_pardakhti"_s)) : paid;
     const qint64 receivedBefore = temporary ? amountFromVariant(data.cover.value(u"p_daryafti"_s)) : received;
     const WideAmount withThis =
-        WideAmount(paidBefore) +
+        WideAmount(paidBefore) - data.thisRemittanceBooked +
         amountFromVariant(data.cover.value(temporary ? u"jam"_s : u"mablagh_havala_pardakhti"_s));
     m[u"slots_atbar"_s] = plainAmount(credit);
     m[u"slots_takhsis"_s] = plainAmount(allocation);

@@ -18,6 +18,10 @@ struct SheetCoverPrintData {
     QVariantMap cover;   // the `rokesh_amani` or `rokesh_movaghat` row
     QVariantMap project; // its `list_proje` row; empty when missing
     CoverCreditFigures status;
+    // What the project's paid figure already holds of this remittance: its own lines (the project's lines of the
+    // cover's remittance number and date) by the rule of the paid figure the row «با احتساب اين صورت وضعيت» starts
+    // from; 0 while the remittance is not booked.
+    qint64 thisRemittanceBooked = 0;
 };
 
 struct SheetCoverPrintResult {

@@ -2,6 +2,7 @@
 
 #include "absorption/absorption.h"
 #include "common/amount.h"
+#include "common/fixed_title.h"
 #include "covers/cover_credit_status.h"
 #include "covers/cover_figure_check.h"
 #include "db/condition.h"
@@ -71,7 +72,7 @@ QString sumPaid(const QSqlDatabase &db, const QString &keyColumn, const QString 
         check.add(out.all, u"پرداختي "_s + whose, paid);
         if (it.key().isNull(0))
             check.add(out.cash, u"پرداختي "_s + whose, paid);
-        else if (it.key().text(0) == treasuryPaymentKind())
+        else if (isTitle(it.key().text(0), treasuryPaymentKind()))
             check.add(out.treasury, u"پرداختي اسناد "_s + whose, paid);
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include "credits/credit_texts.h"
 #include "credits/moves/relabel_rules.h"
+#include "ui/caption_keys.h"
 #include "ui/date_edit.h"
 #include "ui/message_box.h"
 
@@ -94,6 +95,7 @@ RenumberWindow::RenumberWindow(ui::WindowContext context, QWidget *parent)
     layout->addWidget(m_gauge);
     layout->addLayout(buttonBar(this, {{u"BitBtn1"_s, texts::kRenumberRun, [this] { runChosen(); }},
                                        {u"BitBtn2"_s, texts::kExitButtonWide, [this] { reject(); }}}));
+    ui::giveButtonItsKey(findChild<QPushButton *>(u"BitBtn1"_s)); // "سازماندهي F2"
     enableChosenFields();
 }
 

@@ -1,5 +1,6 @@
 #include "expenses/browser/expense_browser_window.h"
 
+#include "common/fixed_title.h"
 #include "db/column_contents.h"
 
 #include "basedata/lookup/lookup_registration.h"
@@ -608,7 +609,7 @@ bool ExpenseBrowserWindow::contractCheck() {
     }
     m_company->setText(found->company);
     m_contractor->setText(found->contractor);
-    if (found->status == texts::kArticle48 || found->status == texts::kArticle46)
+    if (isOneOfTitles(found->status, {texts::kArticle48, texts::kArticle46}))
         ui::showWarning(this, texts::kContractStatusPrefix + found->status + u' ' + texts::kContractStatusSuffix);
     applyGridFilter(true);
     return true;

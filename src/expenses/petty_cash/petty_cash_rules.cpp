@@ -1,6 +1,7 @@
 #include "expenses/petty_cash/petty_cash_rules.h"
 
 #include "common/amount.h"
+#include "common/fixed_title.h"
 #include "common/heading_code.h"
 #include "common/money_arithmetic.h"
 #include "db/condition.h"
@@ -74,9 +75,10 @@ db::Condition linesOf(const PettyCashCriteria &c) {
 } // namespace
 
 std::optional<PettyCashPair> pettyCashPairFromText(const QString &text) {
-    if (text == texts::kPairPettyCash) return PettyCashPair::PettyCash;
-    if (text == texts::kPairPrepayment) return PettyCashPair::Prepayment;
-    if (text == texts::kPairOnAccount) return PettyCashPair::OnAccount;
+    // The box can be typed into: a pair typed on a Persian keyboard is the pair of the list.
+    if (isTitle(text, texts::kPairPettyCash)) return PettyCashPair::PettyCash;
+    if (isTitle(text, texts::kPairPrepayment)) return PettyCashPair::Prepayment;
+    if (isTitle(text, texts::kPairOnAccount)) return PettyCashPair::OnAccount;
     return std::nullopt;
 }
 

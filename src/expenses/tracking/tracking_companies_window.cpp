@@ -54,7 +54,11 @@ TrackingCompaniesWindow::TrackingCompaniesWindow(ExpensesContext context, QWidge
     layout->addLayout(addRowCountLine(u"rowCountValue"_s));
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(addButton(u"AcceptButton"_s, tt::kCompanyAccept, [this] { choose(); }));
+    // Enter chooses, as its caption says, from the filters and the grid alike.
+    QPushButton *accept = addButton(u"AcceptButton"_s, tt::kCompanyAccept, [this] { choose(); });
+    accept->setDefault(true);
+    connect(m_grid, &ui::GridEditor::enterPressed, accept, &QPushButton::click);
+    buttons->addWidget(accept);
     buttons->addWidget(addButton(u"CancelButton"_s, tt::kCompanyCancel, [this] { reject(); }));
     layout->addLayout(buttons);
 }

@@ -1,5 +1,6 @@
 #include "expenses/tracking/tracking_states.h"
 
+#include "common/fixed_title.h"
 #include "common/persian_date.h"
 #include "expenses/tracking/tracking_texts.h"
 
@@ -66,7 +67,8 @@ bool isExemptTrackingType(const QString &documentType) {
                                        tt::kTypeEnforcement,
                                        tt::kTypeTender,
                                        tt::kTypeContract};
-    return exempt.contains(documentType, Qt::CaseSensitive);
+    // The type can be typed into the raw editor's grid: matched as a title.
+    return isOneOfTitles(documentType, exempt);
 }
 
 TrackingRowState TrackingRowState::fromRecord(const QSqlRecord &record) {
@@ -174,7 +176,7 @@ TrackingOutcome pms(TrackingAction action, const TrackingRowState &row, const Au
     const TrackingDepartmentColumns &d = trackingColumns(TrackingDepartment::Pms);
     switch (action) {
     case TrackingAction::Enter:
-        if (row.sourceTitle != tt::kTreasuryBonds && row.chequeIssue != tracking_state::approved)
+        if (!isTitle(row.sourceTitle, tt::kTreasuryBonds) && row.chequeIssue != tracking_state::approved)
             return refuse(tt::kPmsEnterBeforeCheque);
         return move(d, tracking_state::entered, stamp);
     case TrackingAction::Approve:

@@ -54,7 +54,7 @@ inline const QString returned = QStringLiteral("4");
 QStringList trackingDocumentTypes(const QString &ministryType);
 // The stock comments, in list order.
 QStringList trackingStockComments();
-// Types the credits department lets through without its ordering checks (compared exactly).
+// Types the credits department lets through without its ordering checks (matched as titles).
 bool isExemptTrackingType(const QString &documentType);
 
 // What the rules read of a row. Null columns read as empty texts.

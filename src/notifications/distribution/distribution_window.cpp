@@ -7,6 +7,7 @@
 #include "notifications/distribution/distribution_sums.h"
 #include "notifications/notification_texts.h"
 #include "report/report_preview.h"
+#include "ui/caption_keys.h"
 #include "ui/amount_edit.h"
 #include "ui/cut_figures.h"
 #include "ui/message_box.h"
@@ -392,8 +393,10 @@ void DistributionWindow::buildLayout() {
         QPushButton *button = makeButton(QString::fromLatin1(b.name), b.caption);
         if (b.command)
             attachButton(*b.command, button);
-        else
+        else {
             connect(button, &QPushButton::clicked, this, b.step);
+            ui::giveButtonItsKey(button); // "چاپ  F12"
+        }
         bar->addWidget(button);
     }
     frame->addLayout(bar);

@@ -2,6 +2,7 @@
 
 #include "absorption/absorption.h"
 #include "common/amount.h"
+#include "common/fixed_title.h"
 #include "common/yearly_analysis_rule.h"
 #include "db/dialect.h"
 #include "db/schema.h"
@@ -86,7 +87,7 @@ bool writeWorkDone(const QSqlDatabase &db, const db::Condition &selected, const 
 }
 
 bool article(const ContractLine &line) {
-    return line.status == texts::kArticle48 || line.status == texts::kArticle46;
+    return isOneOfTitles(line.status, {texts::kArticle48, texts::kArticle46});
 }
 
 bool fullyPaid(const ContractLine &line) {

@@ -85,7 +85,7 @@ std::optional<QVector<TreasuryDocumentsRow>> TreasuryDocumentsRules::run(const Q
         absorption::AbsorptionRequest engine;
         engine.keyColumns = {QStringLiteral("barname")};
         engine.lines = Condition::nameEquals(engine.table, QStringLiteral("onvan_manb"), request.sourceTitle) &&
-                       Condition::equals(QStringLiteral("noe_pardakht"), request.documentType);
+                       Condition::nameEquals(engine.table, QStringLiteral("noe_pardakht"), request.documentType);
         if (byProject) {
             engine.keyColumns << QStringLiteral("proje");
             engine.lines &= Condition::equals(QStringLiteral("barname"), *request.plan);

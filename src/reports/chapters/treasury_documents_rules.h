@@ -14,7 +14,7 @@ namespace vartash::reports::chapters {
 
 struct TreasuryDocumentsRequest {
     QString sourceTitle;         // compared as a name with `onvan_manb` of the credit rows and of the lines
-    QString documentType;        // compared exactly with the lines' `noe_pardakht`
+    QString documentType;        // matched as a title with the lines' `noe_pardakht`
     std::optional<QString> plan; // project mode: the plan whose project credit rows are listed
 };
 

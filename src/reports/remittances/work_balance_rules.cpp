@@ -1,6 +1,7 @@
 #include "reports/remittances/work_balance_rules.h"
 
 #include "common/amount.h"
+#include "common/fixed_title.h"
 #include "common/persian_date.h"
 #include "common/remittance_codes.h"
 #include "reports/remittances/remittance_texts.h"
@@ -49,7 +50,7 @@ std::optional<QString> WorkBalanceRules::sortColumn(const QString &choice) {
         QStringLiteral("date_sabt"), QStringLiteral("time_sabt"), QStringLiteral("barname"),
         QStringLiteral("proje"),     QStringLiteral("manb"),      QStringLiteral("riz_fasl"),
         QStringLiteral("mablag"),    QStringLiteral("havala"),    QStringLiteral("ID")};
-    const int index = int(sortChoices().indexOf(choice));
+    const int index = int(indexOfTitle(choice, sortChoices())); // the box can be typed into
     if (index < 0) return std::nullopt;
     return columns.at(index);
 }

@@ -138,7 +138,7 @@ TEST_F(TreasuryDocuments, ByProjectCountsOnlyTheProjectsOfThePlan) {
 }
 
 // The source title is matched as a name (its rows and lines may hold other letter forms, blanks or a tatweel), its
-// quotes literally; the document type exactly.
+// quotes literally; the document type as a title, however the line's kind was typed.
 TEST_F(TreasuryDocuments, TheSourceTitleIsMatchedAsANameAndItsQuotesLiterally) {
     const QString quoted = QStringLiteral("منبع 'ويژه'");
     planRow("1", quoted);
@@ -151,7 +151,7 @@ TEST_F(TreasuryDocuments, TheSourceTitleIsMatchedAsANameAndItsQuotesLiterally) {
     runWindow(quoted, kBonds);
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printedColumn("barname"), (QStringList{"1", "2"}));
-    EXPECT_EQ(cell("sabt_takhsis", "jam_pardakht", "barname", "2"), "20");
+    EXPECT_EQ(cell("sabt_takhsis", "jam_pardakht", "barname", "2"), "60");
     EXPECT_TRUE(value("SELECT jam_pardakht FROM sabt_takhsis WHERE barname = '3'").isNull());
 }
 

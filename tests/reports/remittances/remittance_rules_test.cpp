@@ -171,11 +171,13 @@ TEST(WorkBalanceCount, FirstNumberedLineThenEveryChangeOfNumberOutsideCodeOne) {
     EXPECT_EQ(WorkBalanceRules::fundedRemittances(L{{"007", 2}, {"007", 2}}), 2);
 }
 
-TEST(WorkBalanceSort, NineChoicesAndUnknownTextsHaveNoColumn) {
+TEST(WorkBalanceSort, NineChoicesHoweverTypedAndUnknownTextsHaveNoColumn) {
     EXPECT_EQ(WorkBalanceRules::sortChoices().size(), 9);
     EXPECT_EQ(WorkBalanceRules::sortColumn(QStringLiteral("ID")), QStringLiteral("ID"));
     EXPECT_EQ(WorkBalanceRules::sortColumn(QStringLiteral("كدفصل")), QStringLiteral("riz_fasl"));
-    EXPECT_EQ(WorkBalanceRules::sortColumn(QStringLiteral("کدفصل")), std::nullopt); // Persian kaf is another text
+    // The box can be typed into: a choice typed on a Persian keyboard is the choice.
+    EXPECT_EQ(WorkBalanceRules::sortColumn(QStringLiteral("کدفصل")), QStringLiteral("riz_fasl"));
+    EXPECT_EQ(WorkBalanceRules::sortColumn(QStringLiteral("کد")), std::nullopt);
 }
 
 TEST(VatCodes, TheVatListsCodesAndTheirSubCodesWithoutTheOtherTaxes) {
