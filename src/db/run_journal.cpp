@@ -1042,8 +1042,8 @@ int beginAll(const QList<sqlite3 *> &handles, Patience patience, qsizetype *fail
     const auto waitMs = [patience](int i) {
         return patience == Patience::BeforeAWrite ? kBusyTimeoutMs : i == 0 ? 50 : 0;
     };
-    if (takeInTurn(int(handles.size()), begin, [&](int i) { exec(handles.at(i), "ROLLBACK"); }, waitMs) ==
-        LockTry::Taken)
+    if (takeInTurn(
+            int(handles.size()), begin, [&](int i) { exec(handles.at(i), "ROLLBACK"); }, waitMs) == LockTry::Taken)
         return SQLITE_OK;
     return rc == SQLITE_OK ? SQLITE_BUSY : rc;
 }
