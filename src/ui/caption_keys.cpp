@@ -21,7 +21,7 @@ QWidget *windowOfKey(QObject *bound) {
         return widget ? widget->window() : nullptr;
     };
     if (auto *widget = qobject_cast<QWidget *>(bound)) return widget->window();
-    if (auto *shortcut = qobject_cast<QShortcut *>(bound)) return windowOf(shortcut->parentWidget());
+    if (auto *shortcut = qobject_cast<QShortcut *>(bound)) return windowOf(qobject_cast<QWidget *>(shortcut->parent()));
     if (auto *action = qobject_cast<QAction *>(bound)) {
         for (QObject *object : action->associatedObjects())
             if (QWidget *window = windowOf(qobject_cast<QWidget *>(object))) return window;

@@ -53,8 +53,9 @@ TEST_F(ContractPaymentLines, PrepaymentPercentageAndCurrentYearSettlement) {
         ContractPayments::prepaymentSettlement(s);
         EXPECT_EQ(s.amount(sheetcol::prepaymentPaid), 1100000);
         EXPECT_EQ(s.value(sheetcol::currentPercent).isNull(), c.percentText.isEmpty());
-        if (!c.percentText.isEmpty())
+        if (!c.percentText.isEmpty()) {
             EXPECT_EQ(percentText(s.value(sheetcol::currentPercent).toDouble()), c.percentText);
+        }
         EXPECT_EQ(s.amount(sheetcol::currentPrepaymentSettlement), c.settlement);
         EXPECT_EQ(s.amount(sheetcol::statementTotal), 0);
         EXPECT_TRUE(s.isEmpty(u"jareme_dirkard"_s)); // the in-kind rebar deduction stays as typed
