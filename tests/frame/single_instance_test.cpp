@@ -117,9 +117,9 @@ TEST(SingleInstance, aLockLeftByACrashedCopyIsTakenOver) {
     // A process that has ended stands for the crashed copy.
     QProcess gone;
     gone.start(QStringLiteral("sleep"), {QStringLiteral("0")});
-    ASSERT_TRUE(gone.waitForStarted(5000));
+    ASSERT_TRUE(gone.waitForStarted(vartash::testing::kFaultBoundMs));
     const qint64 pid = gone.processId();
-    ASSERT_TRUE(gone.waitForFinished(5000));
+    ASSERT_TRUE(gone.waitForFinished(vartash::testing::kFaultBoundMs));
     SingleInstanceGuard guard(key);
     QFile lock(guard.lockFilePath());
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
