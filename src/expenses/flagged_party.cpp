@@ -93,12 +93,14 @@ void FlaggedPartyWarning::applyOpenOptions(const ui::OpenOptions &options) {
     m_status->setText(options.values.value(kStatus).toString());
 }
 
-void showPartyWarnings(ui::WindowRegistry *registry, const ExpenseLine &line, const QList<PartyWarning> &warnings) {
+void showPartyWarnings(ui::WindowRegistry *registry, QWidget *opener, const ExpenseLine &line,
+                       const QList<PartyWarning> &warnings) {
     if (!registry) return;
     for (const PartyWarning &w : warnings) {
         QApplication::beep();
         ui::OpenOptions options;
         options.modal = true;
+        options.opener = opener;
         options.values = {{FlaggedPartyWarning::kKind, w.kind},
                           {FlaggedPartyWarning::kProject, line.project},
                           {FlaggedPartyWarning::kProjectTitle, line.projectTitle},

@@ -55,7 +55,9 @@ private:
     QLabel *m_status;
 };
 
-// Beeps and shows one warning after another, modally, through the registry's warning window.
-void showPartyWarnings(ui::WindowRegistry *registry, const ExpenseLine &line, const QList<PartyWarning> &warnings);
+// Beeps and shows one warning after another, modally, through the registry's warning window, above `opener` (the
+// window whose write found the parties).
+void showPartyWarnings(ui::WindowRegistry *registry, QWidget *opener, const ExpenseLine &line,
+                       const QList<PartyWarning> &warnings);
 
 } // namespace vartash::expenses

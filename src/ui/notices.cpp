@@ -96,7 +96,7 @@ void showPleaseWaitOnLongWaits(WindowRegistry *registry) {
 
 void showAccessRestricted(WindowRegistry *registry, QWidget *parent) {
     if (registry && registry->isRegistered(kAccessRestrictedName)) {
-        registry->open(kAccessRestrictedName, OpenOptions{.modal = true, .readOnly = false, .values = {}});
+        registry->open(kAccessRestrictedName, OpenOptions{.modal = true, .readOnly = false, .values = {}, .opener = parent});
         return;
     }
     AccessRestrictedNotice notice(parent);

@@ -8,6 +8,7 @@
 #include "db/settings_file.h"
 #include "installation_files.h"
 #include "template_installation.h"
+#include "waits.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -113,7 +114,7 @@ struct Command {
         process.waitForStarted();
         // Given at once: a process's input is otherwise handed over only while the test waits for it to end.
         process.write(value + '\n');
-        process.waitForBytesWritten(5000);
+        process.waitForBytesWritten(vartash::testing::kFaultBoundMs);
         process.closeWriteChannel();
     }
     // The command's exit code; -2 while it is still at work (its exit code would read 0 then), -1 when it crashed.
@@ -181,13 +182,13 @@ int runAs(Who who, Act act, const QString &home, QString *said, const QString &c
         const QStringList lines = QString::fromUtf8(err).split(QLatin1Char('\n'));
         return std::any_of(lines.cbegin(), lines.cend() - 1, [](const QString &line) { return !goesOnAfter(line); });
     };
-    for (int waited = 0; waited < 600 && !process.waitForFinished(100); ++waited) {
-        err += process.readAllStandardOutput();
-        if (act == Act::Start && stopped()) {
-            process.waitForFinished(300);
-            break;
-        }
-    }
+    // It ends, or a start says why it stops (in one write, nothing after it) and waits for a click on its message.
+    (void)vartash::testing::waitUntil(
+        [&] {
+            err += process.readAllStandardOutput();
+            return process.state() == QProcess::NotRunning || (act == Act::Start && stopped());
+        },
+        2 * vartash::testing::kFaultBoundMs);
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
@@ -466,7 +467,8 @@ TEST(SettingsWriters, aKilledWriteLeavesTheFileWholeAndNothingBehind) {
     Home home;
     QString error;
     ASSERT_TRUE(home.make(0, &error, 1024 * 1024)) << error.toStdString();
-    // How long a whole write takes here: the kills fall all over it.
+    // How long a whole write takes here: the kills fall all over it, however fast the machine. The pauses only place
+    // the kills; what is checked holds at any of them, and the first round kills the command at once.
     QElapsedTimer timer;
     timer.start();
     {
@@ -548,11 +550,8 @@ TEST(SettingsWriters, aSecretTypedAtATerminalIsNotShown) {
         code = runSetSecretCommand(home.path(), {QStringLiteral("users_code"), QStringLiteral("--plain")}, in,
                                    outStream, errStream);
     });
-    bool quiet = false;
-    for (int wait = 0; wait < 500 && !quiet; ++wait) {
-        quiet = ::tcgetattr(terminal, &mode) == 0 && !(mode.c_lflag & ECHO);
-        if (!quiet) QThread::msleep(2);
-    }
+    const bool quiet =
+        vartash::testing::waitUntil([&] { return ::tcgetattr(terminal, &mode) == 0 && !(mode.c_lflag & ECHO); });
     const QByteArray secret = "typed-at-the-terminal\n";
     ASSERT_EQ(::write(master, secret.constData(), size_t(secret.size())), secret.size());
     command.join();

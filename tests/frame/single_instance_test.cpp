@@ -3,6 +3,7 @@
 
 #include "db/settings_file.h"
 #include "frame/startup/local_socket.h"
+#include "waits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,9 +117,9 @@ TEST(SingleInstance, aLockLeftByACrashedCopyIsTakenOver) {
     // A process that has ended stands for the crashed copy.
     QProcess gone;
     gone.start(QStringLiteral("sleep"), {QStringLiteral("0")});
-    ASSERT_TRUE(gone.waitForStarted(5000));
+    ASSERT_TRUE(gone.waitForStarted(vartash::testing::kFaultBoundMs));
     const qint64 pid = gone.processId();
-    ASSERT_TRUE(gone.waitForFinished(5000));
+    ASSERT_TRUE(gone.waitForFinished(vartash::testing::kFaultBoundMs));
     SingleInstanceGuard guard(key);
     QFile lock(guard.lockFilePath());
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
@@ -342,16 +343,18 @@ TEST(LocalSocket, aMessageInPiecesArrivesWholePastASilentClient) {
     const int talker = connectTo(path);
     ASSERT_GE(talker, 0);
     ASSERT_EQ(::write(talker, "rai", 3), 3);
+    // A check that nothing comes: the listener is given a moment in which a wrong one would take the piece for a
+    // message; a late listener only passes it sooner.
     QTest::qWait(50);
     EXPECT_EQ(received.count(), 0);
     ASSERT_EQ(::write(talker, "se\n", 3), 3);
-    EXPECT_TRUE(received.wait(2000));
+    EXPECT_TRUE(received.wait(vartash::testing::kFaultBoundMs));
     ASSERT_EQ(received.count(), 1);
     EXPECT_EQ(received.at(0).at(0).toByteArray(), QByteArray("raise\n"));
 
     // A message ended by the client closing, with no newline, counts too.
-    EXPECT_TRUE(sendLocalSocketMessage(path, "raise", 1000));
-    EXPECT_TRUE(received.wait(2000));
+    EXPECT_TRUE(sendLocalSocketMessage(path, "raise", vartash::testing::kFaultBoundMs));
+    EXPECT_TRUE(received.wait(vartash::testing::kFaultBoundMs));
     EXPECT_EQ(received.at(1).at(0).toByteArray(), QByteArray("raise"));
     ::close(silent);
     ::close(talker);
@@ -385,25 +388,22 @@ TEST(SingleInstance, secondProcessEndsAndStaleLockIsTakenOver) {
     QProcess first;
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first.start(program, arguments);
-    ASSERT_TRUE(first.waitForStarted(5000));
-    // Wait until the first copy holds the guard.
+    ASSERT_TRUE(first.waitForStarted(vartash::testing::kFaultBoundMs));
+    // The first copy holds the guard, and answers a later start: it takes a connection on its socket (a connection
+    // that says nothing asks it for nothing).
     SingleInstanceGuard probe(key);
-    bool taken = false;
-    for (int i = 0; i < 100 && !taken; ++i) {
-        QTest::qWait(100);
-        taken = QFileInfo::exists(probe.lockFilePath());
-    }
-    ASSERT_TRUE(taken);
-    QTest::qWait(300);
+    ASSERT_TRUE(vartash::testing::waitUntil([&] { return QFileInfo::exists(probe.lockFilePath()); }));
+    ASSERT_TRUE(vartash::testing::waitUntil(
+        [&] { return sendLocalSocketMessage(probe.serverName(), QByteArray(), vartash::testing::kFaultBoundMs); }));
 
     QProcess second;
     second.start(program, arguments);
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(vartash::testing::kFaultBoundMs));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
 
     first.kill();
-    first.waitForFinished(5000);
+    first.waitForFinished(vartash::testing::kFaultBoundMs);
     // The dead copy's lock is stale now: this process may take it.
     SingleInstanceGuard next(key);
     EXPECT_TRUE(next.tryAcquire());

@@ -171,8 +171,13 @@ protected:
 };
 
 // Every command of the contractual cover (which stays on top) that opens a window: the window opens above the cover,
-// a modal one as the window the user is in, and a question asked from that window above it in turn.
+// a modal one as the window the user is in, and a question asked from that window above it in turn. The user presses
+// the command as the window system hands the cover the keys, before the program hears of it: to the program another
+// window is still the one the user is in.
 TEST_F(Stacking, everyWindowTheContractualCoverOpensStandsAboveIt) {
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(QStringLiteral("the window the user was in"));
+    elsewhere.show();
     QWidget *cover = openActive(ui::WindowId::ContractualCover);
     ASSERT_NE(cover, nullptr);
     ASSERT_TRUE(cover->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -240,6 +245,9 @@ TEST_F(Stacking, everyWindowTheContractualCoverOpensStandsAboveIt) {
                 if (w->isVisible()) shown.insert(w);
             return shown;
         }();
+        // The user is in the other window and presses the cover's command.
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere, kWindowSystemAnswersMs)) << c.command;
         press(command);
         QCoreApplication::processEvents();
         if (c.modal) {
@@ -258,12 +266,16 @@ TEST_F(Stacking, everyWindowTheContractualCoverOpensStandsAboveIt) {
             EXPECT_TRUE(askedOnLeaving) << "leaving the typed clearance sheet asked nothing";
         }
         EXPECT_TRUE(faults.isEmpty()) << c.command << ":\n" << faults.join(u'\n').toStdString();
+        // Nothing left holds the cover: the user clicks in the other window, then in the cover, and it takes the keys.
         ASSERT_TRUE(cover->isVisible());
+        elsewhere.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere, kWindowSystemAnswersMs)) << c.command;
         cover->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(cover, kWindowSystemAnswersMs));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(cover, kWindowSystemAnswersMs)) << c.command;
     }
 
     // Opened again from a plain window, the contract register leaves the layer it was lent.
+    elsewhere.hide();
     cover->hide();
     QWidget *contracts = registry.window(ui::WindowId::ContractRegister);
     registry.open(ui::WindowId::ContractRegister);

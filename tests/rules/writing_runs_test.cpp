@@ -76,7 +76,6 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -84,7 +83,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace vartash;
@@ -1143,8 +1141,14 @@ TEST_F(RunsOverSeveralDatabases, OtherWorkstationsReadEveryFileWhileARunOverSeve
 // refused with the busy text and every file is as it was. In either journal, with either file held.
 TEST_F(RunsOverSeveralDatabasesWaiting, ARunNeverHoldsOneFileWhileItWaitsForAnother) {
     const db::WriteRetryPolicy policy = db::writeRetryPolicy();
-    const auto restore = qScopeGuard([&] { db::setWriteRetryPolicy(policy); });
+    const auto restore = qScopeGuard([&] {
+        db::setWriteRetryPolicy(policy);
+        db::setOnLongWait({});
+        db::setLongWaitMs(1000);
+    });
     db::setWriteRetryPolicy({1, 0});
+    // The run tells of its wait from its first pause on.
+    db::setLongWaitMs(0);
     for (const RunOverDatabases &run : runsOverDatabases()) {
         for (const char *journal : {"delete", "wal"}) {
             for (const char *held : {"year", "contracts"}) {
@@ -1154,32 +1158,31 @@ TEST_F(RunsOverSeveralDatabasesWaiting, ARunNeverHoldsOneFileWhileItWaitsForAnot
                 for (const QSqlDatabase &d : {year.perYear, year.contracts})
                     ASSERT_TRUE(QSqlQuery(d).exec(QStringLiteral("PRAGMA busy_timeout = 300")));
                 const std::vector<std::string> before = hashes();
-                std::atomic<bool> otherTaken{false};
+                bool waited = false, otherTaken = false;
                 QString refused;
                 {
                     vartash::testing::WriteLockHolder holder(path(held), std::chrono::seconds(10));
                     ASSERT_TRUE(holder.held());
-                    // A third workstation asks for the other file's write lock once the run waits, without waiting.
-                    std::thread third([&] {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    // As the run waits, a third workstation asks for the other file's write lock, without waiting.
+                    db::setOnLongWait([&] {
+                        if (waited) return;
+                        waited = true;
                         const QString name = QStringLiteral("third_workstation");
                         {
                             const QSqlDatabase d = openFile(path(other), name);
                             QSqlQuery(d).exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-                            for (int attempt = 0; attempt < 20 && !otherTaken; ++attempt) {
-                                QSqlQuery q(d);
-                                if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-                                    otherTaken = true;
-                                    q.exec(QStringLiteral("ROLLBACK"));
-                                }
-                                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                            QSqlQuery q(d);
+                            if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+                                otherTaken = true;
+                                q.exec(QStringLiteral("ROLLBACK"));
                             }
                         }
                         QSqlDatabase::removeDatabase(name);
                     });
                     refused = run.run(year);
-                    third.join();
+                    db::setOnLongWait({});
                 }
+                EXPECT_TRUE(waited) << "the run never waited for " << held;
                 EXPECT_TRUE(otherTaken) << other << " was held while the run waited for " << held;
                 EXPECT_EQ(refused, db::databaseBusyText());
                 EXPECT_EQ(hashes(), before);

@@ -725,7 +725,7 @@ void ContractRegisterWindow::openSearch() {
     m_rows->cancel();
     if (!context().registry) return;
     context().registry->open(ui::WindowId::ContractSearch,
-                             {false, false, {{u"caller"_s, kName}, {u"searchMode"_s, u"normal"_s}}});
+                             {false, false, {{u"caller"_s, kName}, {u"searchMode"_s, u"normal"_s}}, this});
 }
 
 void ContractRegisterWindow::askPick(const QString &mode) {
@@ -736,7 +736,7 @@ void ContractRegisterWindow::askPick(const QString &mode) {
 void ContractRegisterWindow::pickProject() {
     if (!context().registry) return;
     context().registry->open(ui::WindowId::ProjectSearch,
-                             {false, false, {{ui::searchkeys::kMode, u"TForm58.Button11"_s}}});
+                             {false, false, {{ui::searchkeys::kMode, u"TForm58.Button11"_s}}, this});
 }
 
 bool ContractRegisterWindow::eventFilter(QObject *watched, QEvent *event) {

@@ -180,7 +180,7 @@ void ContractSearchWindow::handOverToRegister() {
     // A refused delete right leaves the expense lines read-only whichever window asked.
     if (linesReadOnly())
         if (expenses::ExpenseBrowser *browser = expenses::expenseBrowser(*registry)) browser->makeLinesReadOnly();
-    registry->open(kRegisterName, {false, false, {{u"ID"_s, cursor()->identity()}}});
+    registry->open(kRegisterName, {false, false, {{u"ID"_s, cursor()->identity()}}, this});
 }
 
 void ContractSearchWindow::reject() {

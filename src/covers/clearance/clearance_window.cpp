@@ -131,7 +131,7 @@ ClearanceWindow::ClearanceWindow(ui::WindowContext context, QWidget *parent)
     connect(search, &QPushButton::clicked, this, [this] {
         if (this->context().registry)
             this->context().registry->open(kClearanceSearchWindow,
-                                           {false, false, {{ui::searchkeys::kMode, kClearanceSearchWindow}}});
+                                           {false, false, {{ui::searchkeys::kMode, kClearanceSearchWindow}}, this});
     });
     connect(exit, &QPushButton::clicked, this, [this] { run(Command::Close); });
 }

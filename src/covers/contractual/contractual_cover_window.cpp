@@ -154,7 +154,7 @@ ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *pa
     setCommandHandler(Command::Search, [this] {
         emit searchWindowRequested();
         if (m_cover.registry)
-            m_cover.registry->open(kContractualSearch, {false, false, {{ui::searchkeys::kMode, kContractualSearch}}});
+            m_cover.registry->open(kContractualSearch, {false, false, {{ui::searchkeys::kMode, kContractualSearch}}, this});
     });
     setRightsRequest(Command::Edit, ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common});
     askAmount = [this](const QString &caption, const QString &prompt) { return ui::askText(this, caption, prompt); };
@@ -708,7 +708,8 @@ void ContractualCoverWindow::openContractRegister() {
             ui::windowName(ui::WindowId::ContractRegister),
             {false,
              false,
-             {{u"proje"_s, project}, {u"k_g"_s, code}, {u"garardad"_s, contract}, {u"computeTotals"_s, true}}});
+             {{u"proje"_s, project}, {u"k_g"_s, code}, {u"garardad"_s, contract}, {u"computeTotals"_s, true}},
+             this});
 }
 
 void ContractualCoverWindow::openDeductionLetters() {
@@ -728,7 +729,8 @@ void ContractualCoverWindow::openDeductionLetters() {
                                                      {{letterkeys::kind, u"contractual"_s},
                                                       {letterkeys::id, id},
                                                       {letterkeys::contractualId, id},
-                                                      {letterkeys::fields, fields}}});
+                                                      {letterkeys::fields, fields}},
+                                                     this});
 }
 
 void ContractualCoverWindow::openClearance() {
@@ -743,7 +745,7 @@ void ContractualCoverWindow::openClearance() {
         ui::showWarning(this, found.message);
         return;
     case ClearanceStart::Outcome::Found:
-        m_cover.registry->open(kClearanceWindow, {true, false, {{clearancekeys::id, found.id}}});
+        m_cover.registry->open(kClearanceWindow, {true, false, {{clearancekeys::id, found.id}}, this});
         return;
     case ClearanceStart::Outcome::Started:
         m_cover.registry->open(kClearanceWindow, {true,
@@ -751,7 +753,8 @@ void ContractualCoverWindow::openClearance() {
                                                   {{clearancekeys::start, true},
                                                    {u"proje"_s, found.project},
                                                    {u"onvan_proje"_s, found.projectTitle},
-                                                   {u"k_g"_s, found.contractCode}}});
+                                                   {u"k_g"_s, found.contractCode}},
+                                                  this});
         return;
     }
 }
@@ -761,7 +764,7 @@ void ContractualCoverWindow::openYearlyAnalysis(bool byContract) {
     QVariantMap values = {{u"caller"_s, objectName()}, {u"mode"_s, byContract ? u"contract"_s : u"project"_s}};
     for (const QString &column : {u"garardad"_s, u"proje"_s, u"onvan_proje"_s, u"tarh"_s, u"onvan_tarh"_s})
         values.insert(column, columnText(column));
-    m_cover.registry->open(ui::WindowId::YearlyAnalysis, {true, false, values});
+    m_cover.registry->open(ui::WindowId::YearlyAnalysis, {true, false, values, this});
 }
 
 } // namespace vartash::covers

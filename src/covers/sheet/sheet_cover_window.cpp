@@ -56,7 +56,7 @@ SheetCoverWindow::SheetCoverWindow(CoverContext context, Kind kind, QWidget *par
     setCommandHandler(Command::Delete, [this] { deleteCover(); });
     setCommandHandler(Command::Search, [this] {
         if (m_cover.registry)
-            m_cover.registry->open(m_kind.searchWindow, {false, false, {{ui::searchkeys::kMode, m_kind.searchWindow}}});
+            m_cover.registry->open(m_kind.searchWindow, {false, false, {{ui::searchkeys::kMode, m_kind.searchWindow}}, this});
     });
     setCommandKey(Command::New, QKeySequence(Qt::Key_F5));
     setCommandKey(Command::Delete, QKeySequence(Qt::Key_F7));
@@ -364,7 +364,8 @@ void SheetCoverWindow::print() {
         m_cover.registry->open(m_kind.printWindow, {true,
                                                     false,
                                                     {{u"havala"_s, m_covers->text(u"havala"_s)},
-                                                     {u"t_havala"_s, m_covers->text(u"t_havala"_s)}}});
+                                                     {u"t_havala"_s, m_covers->text(u"t_havala"_s)}},
+                                                    this});
 }
 
 void SheetCoverWindow::openLetters() {
@@ -372,7 +373,7 @@ void SheetCoverWindow::openLetters() {
     QVariantMap values = letterValues();
     values.insert(letterkeys::id,
                   m_covers->state() == db::RecordCursor::State::Insert ? 0 : m_covers->identity().toLongLong());
-    m_cover.registry->open(kDeductionLettersWindow, {true, false, values});
+    m_cover.registry->open(kDeductionLettersWindow, {true, false, values, this});
 }
 
 QVariantMap SheetCoverWindow::lettersFor(const QString &kind, int firstBox, const QString &insurance) const {
@@ -388,7 +389,7 @@ void SheetCoverWindow::openContracts(const QVariantMap &values) {
     if (!m_cover.registry) return;
     QVariantMap all = values;
     all.insert(u"computeTotals"_s, true);
-    m_cover.registry->open(ui::WindowId::ContractRegister, {false, false, all});
+    m_cover.registry->open(ui::WindowId::ContractRegister, {false, false, all, this});
 }
 
 void SheetCoverWindow::openYearlyAnalysis() {
@@ -396,7 +397,7 @@ void SheetCoverWindow::openYearlyAnalysis() {
     QVariantMap values = {{u"caller"_s, objectName()}, {u"mode"_s, m_kind.analysisMode}};
     for (const QString &column : {u"proje"_s, u"onvan_proje"_s, u"tarh"_s, u"onvan_tarh"_s})
         values.insert(column, m_covers->text(column));
-    m_cover.registry->open(ui::WindowId::YearlyAnalysis, {true, false, values});
+    m_cover.registry->open(ui::WindowId::YearlyAnalysis, {true, false, values, this});
 }
 
 } // namespace vartash::covers

@@ -337,7 +337,7 @@ void PlanAgreementWindow::print() {
 }
 
 void PlanAgreementWindow::openSearch() {
-    if (context().registry) context().registry->open(kPlanSearchName);
+    if (context().registry) context().registry->open(kPlanSearchName, {.opener = this});
 }
 
 void PlanAgreementWindow::exitWindow() {

@@ -699,7 +699,7 @@ void ProjectAgreementWindow::openPlanAgreement() {
         ui::showWarning(this, done.error);
         return;
     }
-    if (context().registry) context().registry->open(kPlanAgreementName);
+    if (context().registry) context().registry->open(kPlanAgreementName, {.opener = this});
 }
 
 void ProjectAgreementWindow::openSearch() {
@@ -707,6 +707,7 @@ void ProjectAgreementWindow::openSearch() {
     if (!context().registry) return;
     ui::OpenOptions options;
     options.values.insert(ui::searchkeys::kMode, m_variant.searchMode);
+    options.opener = this;
     context().registry->open(kProjectSearchName, options);
 }
 

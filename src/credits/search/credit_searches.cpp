@@ -108,7 +108,7 @@ void ProjectCreditSearch::cancelled() {
 
 void ProjectCreditSearch::convert() {
     if (!ui::confirmCode(this, context().confirmationCodeMatches)) return;
-    if (context().registry) context().registry->open(kConversionName, {.modal = true, .values = {}});
+    if (context().registry) context().registry->open(kConversionName, {.modal = true, .values = {}, .opener = this});
 }
 
 } // namespace vartash::credits

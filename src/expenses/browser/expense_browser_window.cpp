@@ -513,7 +513,7 @@ void ExpenseBrowserWindow::runChain(BalanceChain chain) {
             ui::showWarning(this, flagged.error);
             return;
         }
-        showPartyWarnings(m_context.registry, line, flagged.warnings);
+        showPartyWarnings(m_context.registry, this, line, flagged.warnings);
     }
     const BalanceOutcome outcome = BalanceRule(m_context.perYear(), m_context.contracts()).run(chain, inputs, m_cells);
     renderCells();
@@ -658,6 +658,7 @@ int ExpenseBrowserWindow::openWindow(const QString &name, const QVariantMap &val
     options.modal = modal;
     options.values = values;
     options.values.insert(handover::kCaller, kExpenseBrowserName);
+    options.opener = this;
     return m_context.registry->open(name, options);
 }
 
@@ -694,6 +695,7 @@ void ExpenseBrowserWindow::openEntry(const QString &mode) {
     options.modal = true;
     options.readOnly = m_readOnlyLines;
     options.values = {{handover::kMode, mode}, {handover::kCaller, kExpenseBrowserName}};
+    options.opener = this;
     if (m_context.registry) m_context.registry->open(windows::kEntry, options);
     refocusAfterEntry();
 }
@@ -857,6 +859,7 @@ void ExpenseBrowserWindow::openExpenseCoding() {
     if (!m_context.registry) return;
     ui::OpenOptions options = basedata::expenseCodingOpening();
     options.values.insert(handover::kCaller, kExpenseBrowserName);
+    options.opener = this;
     m_context.registry->open(windows::kExpenseCoding, options);
 }
 

@@ -864,7 +864,7 @@ void ExpenseEntryWindow::afterSave() {
         const FlaggedPartyResult flagged = checkFlaggedParties(m_expenses.perYear(), m_expenses.contracts(),
                                                                saved.project, saved.source, saved.contract);
         if (flagged.ok())
-            showPartyWarnings(m_expenses.registry, saved, flagged.warnings);
+            showPartyWarnings(m_expenses.registry, this, saved, flagged.warnings);
         else
             ui::showWarning(this, flagged.error);
     }

@@ -310,7 +310,7 @@ void ExpenseSearchWindow::showInBrowser(const QVariantMap &row) {
     if (rightsAllow(ui::RightsRequest{ui::Right::Delete, ui::RightsVariant::Common})) hide();
     ui::WindowRegistry *registry = m_expenses.registry;
     if (!registry || !registry->isRegistered(kExpenseBrowserName)) return;
-    registry->open(kExpenseBrowserName);
+    registry->open(kExpenseBrowserName, {.opener = this});
     if (ExpenseBrowser *browser = expenseBrowser(*registry))
         browser->showLine(row.value(u"proje"_s).toString(), row.value(u"manb"_s).toString(),
                           row.value(u"gharardad"_s).toString(), row.value(u"ID"_s).toLongLong());
@@ -362,7 +362,7 @@ void ExpenseSearchWindow::repairProject() {
 void ExpenseSearchWindow::openCheck(const QString &name) {
     ui::WindowRegistry *registry = m_expenses.registry;
     // The checks are windows of the analysis reports, reached by name and shown modally.
-    if (registry && registry->isRegistered(name)) registry->open(name, {true, false, {}});
+    if (registry && registry->isRegistered(name)) registry->open(name, {true, false, {}, this});
 }
 
 void ExpenseSearchWindow::changeEvent(QEvent *event) {

@@ -99,9 +99,10 @@ const QList<TrackingDepartment> &gridOrder() {
     return order;
 }
 
-ui::OpenOptions modalOpening() {
+ui::OpenOptions modalOpening(QWidget *opener) {
     ui::OpenOptions options;
     options.modal = true;
+    options.opener = opener;
     return options;
 }
 
@@ -513,8 +514,7 @@ void TrackingWindow::pickSource() {
 void TrackingWindow::pickCompany() {
     ui::WindowRegistry *registry = m_context.registry;
     if (!registry || m_cursor->position() < 0 || !writeAllowed()) return;
-    ui::OpenOptions options;
-    options.modal = true;
+    ui::OpenOptions options = modalOpening(this);
     options.values.insert(kTrackingTokenKey, u"Button1"_s);
     if (registry->open(kTrackingCompaniesName, options) != QDialog::Accepted) return;
     auto *companies = registry->windowAs<TrackingCompaniesWindow>(kTrackingCompaniesName);
@@ -526,7 +526,7 @@ void TrackingWindow::pickCompany() {
 void TrackingWindow::changeType() {
     ui::WindowRegistry *registry = m_context.registry;
     if (!registry || m_cursor->position() < 0 || !writeAllowed()) return;
-    if (registry->open(kTrackingTypeChangerName, modalOpening()) != QDialog::Accepted) return;
+    if (registry->open(kTrackingTypeChangerName, modalOpening(this)) != QDialog::Accepted) return;
     auto *changer = registry->windowAs<TrackingTypeWindow>(kTrackingTypeChangerName);
     if (!changer) return;
     m_cursor->setValue(u"noe_sanad"_s, changer->chosenType());
@@ -542,7 +542,7 @@ void TrackingWindow::deleteRow() {
 
 void TrackingWindow::openRawEditor() {
     if (!ui::confirmCode(this, m_context.confirmationCodeMatches)) return;
-    if (m_context.registry) m_context.registry->open(kTrackingRawEditorName, modalOpening());
+    if (m_context.registry) m_context.registry->open(kTrackingRawEditorName, modalOpening(this));
 }
 
 bool TrackingWindow::leave() {

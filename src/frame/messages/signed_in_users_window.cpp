@@ -71,6 +71,7 @@ SignedInUsersWindow::SignedInUsersWindow(Session &session, ui::WindowRegistry &r
     connect(send, &QPushButton::clicked, this, [this] {
         ui::OpenOptions options;
         options.modal = true;
+        options.opener = this;
         m_registry.open(ui::WindowId::SendMessage, options);
     });
     connect(disconnect, &QPushButton::clicked, this, [this] { recordWarning(); });

@@ -11,10 +11,11 @@
 namespace vartash::frame {
 
 bool runPasswordChange(QWidget *parent, Session &session) {
-    auto openEditor = [&session] {
+    auto openEditor = [&session, parent] {
         if (!session.windows) return;
         ui::OpenOptions options;
         options.modal = true;
+        options.opener = parent;
         session.windows->open(RightsEditorWindow::kName, options);
     };
     const SessionBypasses &bypasses = session.user.bypasses;

@@ -262,6 +262,7 @@ void SignInWindow::accept() {
         if (m_session.windows) {
             ui::OpenOptions options;
             options.modal = true;
+            options.opener = this;
             m_session.windows->open(RightsEditorWindow::kName, options);
         }
         return;
@@ -297,6 +298,7 @@ void SignInWindow::openGuestContracts() {
     ui::OpenOptions options;
     options.modal = true;
     options.readOnly = true;
+    options.opener = this;
     options.values.insert(ui::openkeys::kGuest, true);
     options.values.insert(ui::openkeys::kDisabledControls,
                           QStringList{QStringLiteral("BitBtn5"), QStringLiteral("BitBtn6"), QStringLiteral("BitBtn9"),
@@ -327,6 +329,7 @@ void SignInWindow::showAbout() {
     if (m_session.windows) {
         ui::OpenOptions options;
         options.modal = true;
+        options.opener = this;
         m_session.windows->open(ui::WindowId::About, options);
     }
 }

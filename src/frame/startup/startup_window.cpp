@@ -156,6 +156,7 @@ void StartupWindow::showAbout() {
     if (m_session.windows) {
         ui::OpenOptions options;
         options.modal = true;
+        options.opener = this;
         m_session.windows->open(ui::WindowId::About, options);
     }
 }

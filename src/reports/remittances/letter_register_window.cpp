@@ -175,7 +175,7 @@ LetterRegisterWindow::LetterRegisterWindow(ui::WindowContext context, std::funct
         m_cursor->last();
     });
     connect(special, &QPushButton::clicked, this, [this] {
-        if (this->context().registry) this->context().registry->open(kExpenseSearchWindow);
+        if (this->context().registry) this->context().registry->open(kExpenseSearchWindow, {.opener = this});
     });
     setPopupMenu(
         QStringLiteral("PopupMenu1"),
