@@ -96,7 +96,8 @@ void showPleaseWaitOnLongWaits(WindowRegistry *registry) {
 
 void showAccessRestricted(WindowRegistry *registry, QWidget *parent) {
     if (registry && registry->isRegistered(kAccessRestrictedName)) {
-        registry->open(kAccessRestrictedName, OpenOptions{.modal = true, .readOnly = false, .values = {}, .opener = parent});
+        registry->open(kAccessRestrictedName,
+                       OpenOptions{.modal = true, .readOnly = false, .values = {}, .opener = parent});
         return;
     }
     AccessRestrictedNotice notice(parent);

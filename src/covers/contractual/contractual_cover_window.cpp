@@ -154,7 +154,8 @@ ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *pa
     setCommandHandler(Command::Search, [this] {
         emit searchWindowRequested();
         if (m_cover.registry)
-            m_cover.registry->open(kContractualSearch, {false, false, {{ui::searchkeys::kMode, kContractualSearch}}, this});
+            m_cover.registry->open(kContractualSearch,
+                                   {false, false, {{ui::searchkeys::kMode, kContractualSearch}}, this});
     });
     setRightsRequest(Command::Edit, ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common});
     askAmount = [this](const QString &caption, const QString &prompt) { return ui::askText(this, caption, prompt); };

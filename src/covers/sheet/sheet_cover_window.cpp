@@ -56,7 +56,8 @@ SheetCoverWindow::SheetCoverWindow(CoverContext context, Kind kind, QWidget *par
     setCommandHandler(Command::Delete, [this] { deleteCover(); });
     setCommandHandler(Command::Search, [this] {
         if (m_cover.registry)
-            m_cover.registry->open(m_kind.searchWindow, {false, false, {{ui::searchkeys::kMode, m_kind.searchWindow}}, this});
+            m_cover.registry->open(m_kind.searchWindow,
+                                   {false, false, {{ui::searchkeys::kMode, m_kind.searchWindow}}, this});
     });
     setCommandKey(Command::New, QKeySequence(Qt::Key_F5));
     setCommandKey(Command::Delete, QKeySequence(Qt::Key_F7));
