@@ -1495,8 +1495,14 @@ QPoint clearPoint(QWidget *window, bool titleBar) {
         for (int x = area.left(); x <= area.right(); x += 16) {
             const QPoint at(x, y);
             const QList<QWidget *> shown = shownWindows();
-            if (std::any_of(shown.cbegin(), shown.cend(),
-                            [&](const QWidget *w) { return w != window && w->frameGeometry().contains(at); }))
+            // Another window's frame as the window manager draws it: its title bar above it even where the program
+            // has not heard yet of the frame the window manager gave it, and a margin for its border.
+            if (std::any_of(shown.cbegin(), shown.cend(), [&](const QWidget *w) {
+                    return w != window && w->frameGeometry()
+                                              .united(w->geometry().adjusted(0, -titleHeight, 0, 0))
+                                              .adjusted(-8, -8, 8, 8)
+                                              .contains(at);
+                }))
                 continue;
             if (!titleBar) {
                 QWidget *under = QApplication::widgetAt(at);
@@ -1554,6 +1560,10 @@ TEST_F(StackingUnderAWindowManager, aClickAfterAWindowClosesAlwaysKeepsTheKeys) 
         QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("searchButton")), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == search; }, kWindowSystemAnswersMs))
             << c.name << ": the search holds no keys, " << nameOf(QApplication::activeWindow()).toStdString();
+        // The search stands where it opens (centred) once the window manager has framed it: only then is it known
+        // which points of the main window it leaves clear.
+        (void)mouse.windowManagerCaughtUp(kWindowSystemAnswersMs);
+        QCoreApplication::processEvents();
         const QPoint at = clearPoint(main, c.titleBar);
         ASSERT_FALSE(at.isNull()) << c.name << ": no clear point on the main window";
         const auto closeAsTheUser = [&] {
