@@ -48,9 +48,11 @@ struct UserTimes {
     std::deque<quint32> sent;
     // The windows the window manager asked to close at the user's click on their close button, with its time.
     QHash<quint32, quint32> closeAsked;
-    // The last key or click of the user the program handled, and how many it handled.
+    // The last key or click of the user the program handled, how many it handled, and how many it had handled when a
+    // window of the program last took the keys.
     std::optional<quint32> last;
     quint64 handled = 0;
+    quint64 handledAtActivation = 0;
     // The window of the last click the program handled, while no key or click came after it.
     QPointer<QWidget> clickedLast;
 
@@ -313,6 +315,7 @@ protected:
         case QEvent::WindowActivate:
             if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
                 watched->setProperty(kKeysSinceProperty, times.handled);
+                times.handledAtActivation = times.handled;
                 if (!heldKeys().empty() && static_cast<QWidget *>(watched)->isVisible()) scheduleHeldKeys();
             }
             break;
@@ -348,6 +351,12 @@ void handKeysBack(QWidget *target, const QWidget *holder) {
     // Dated only by a key or click that came after the window took the keys: the X server refuses a time before the
     // keys last moved, and the keys would be left to nobody.
     if (times.last && since.isValid() && since.toULongLong() < times.handled && askKeysAt(target, *times.last)) return;
+    target->activateWindow();
+}
+
+void handKeysAsTheUserAsked(QWidget *target) {
+    const UserTimes &times = userTimes();
+    if (times.last && times.handled > times.handledAtActivation && askKeysAt(target, *times.last)) return;
     target->activateWindow();
 }
 

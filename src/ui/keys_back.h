@@ -19,4 +19,10 @@ void installUserTimeWatch(QApplication &app);
 // not date its events) the keys are asked for as any activation is.
 void handKeysBack(QWidget *target, const QWidget *holder);
 
+// Hands the keys to `target`, a window already shown that a key or click of the user brings forward (a search handing
+// its row back to the window it serves): dated by the last key or click the program handled, while no window took the
+// keys after it, so that a click the user made later, even one on a title bar the program never hears of, wins however
+// late the program handles this one. Without such a time the keys are asked for as any activation is.
+void handKeysAsTheUserAsked(QWidget *target);
+
 } // namespace vartash::ui

@@ -616,10 +616,16 @@ int WindowRegistry::open(const QString &name, const OpenOptions &options) {
             // Above the window it is opened from, shown already or not: one that stays on top would hide it.
             openAboveOpener(target, openingWindow(target, options.opener));
         }
+        // A window already shown is brought forward at the user's key or click (a search handing its row back): a
+        // click the user made after it wins, however late the program handles this one.
+        const bool shownAlready = target->isVisible();
         keepOnScreen(target);
         target->show();
         target->raise();
-        target->activateWindow();
+        if (shownAlready)
+            handKeysAsTheUserAsked(target);
+        else
+            target->activateWindow();
         return 1;
     }
 

@@ -1341,8 +1341,9 @@ public:
         m_send = reinterpret_cast<SendEvent>(dlsym(m_x11, "XSendEvent"));
         m_property = reinterpret_cast<Property>(dlsym(m_x11, "XGetWindowProperty"));
         m_free = reinterpret_cast<Free>(dlsym(m_x11, "XFree"));
+        m_translate = reinterpret_cast<Translate>(dlsym(m_x11, "XTranslateCoordinates"));
         if (m_open && m_close && m_sync && m_motion && m_button && m_key && m_keycode && m_focus && m_root &&
-            m_create && m_destroy && m_atom && m_send && m_property && m_free)
+            m_create && m_destroy && m_atom && m_send && m_property && m_free && m_translate)
             m_display = m_open(nullptr);
     }
     ~ServerMouse() {
@@ -1382,6 +1383,17 @@ public:
             if (bound.hasExpired()) return false;
             QThread::msleep(5);
         }
+    }
+    // Where `widget` stands on the screen as the X server has its window, wherever the window manager put it: the
+    // program may not have heard yet of a move, and a click aimed by what it knows would land on a neighbour.
+    QRect onScreen(const QWidget *widget) {
+        const QWidget *window = widget->window();
+        const QPoint inWindow = widget->mapTo(window, QPoint(0, 0));
+        int x = 0, y = 0;
+        unsigned long child = 0;
+        if (!m_translate(m_display, xid(window), m_root(m_display), inWindow.x(), inWindow.y(), &x, &y, &child))
+            return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        return QRect(QPoint(x, y), widget->size());
     }
     // The window the X server hands the keys to.
     unsigned long keysHolder() {
@@ -1451,6 +1463,7 @@ private:
     using Property = int (*)(void *, unsigned long, unsigned long, long, long, int, unsigned long, unsigned long *,
                              int *, unsigned long *, unsigned long *, unsigned char **);
     using Free = int (*)(void *);
+    using Translate = int (*)(void *, unsigned long, unsigned long, int, int, int *, int *, unsigned long *);
     void *m_x11 = nullptr;
     void *m_xtst = nullptr;
     void *m_display = nullptr;
@@ -1469,6 +1482,7 @@ private:
     SendEvent m_send = nullptr;
     Property m_property = nullptr;
     Free m_free = nullptr;
+    Translate m_translate = nullptr;
 };
 
 // Whether a click on `widget` would do something of its own (press a button, open a menu, move the cursor into a field
@@ -1483,9 +1497,10 @@ bool actsOnAClick(const QWidget *widget, const QWidget *window) {
     return false;
 }
 
-// A point of the screen on `window` that no other shown window covers: on its title bar (clear of its buttons at
-// either end), or in its body on nothing that acts on a click. Null when there is none.
-QPoint clearPoint(QWidget *window, bool titleBar) {
+// A point of the screen on `window` that no other shown window covers, where the program has it or where the X
+// server has it (`placed`: a window the window manager just moved): on its title bar (clear of its buttons at either
+// end), or in its body on nothing that acts on a click. Null when there is none.
+QPoint clearPoint(QWidget *window, bool titleBar, const std::function<QRect(const QWidget *)> &placed) {
     const QRect frame = window->frameGeometry();
     const int titleHeight = window->geometry().top() - frame.top();
     const QRect area = titleBar ? QRect(frame.left() + 120, frame.top() + titleHeight / 4, frame.width() - 240,
@@ -1500,6 +1515,7 @@ QPoint clearPoint(QWidget *window, bool titleBar) {
             if (std::any_of(shown.cbegin(), shown.cend(), [&](const QWidget *w) {
                     return w != window && w->frameGeometry()
                                               .united(w->geometry().adjusted(0, -titleHeight, 0, 0))
+                                              .united(placed(w).adjusted(0, -titleHeight, 0, 0))
                                               .adjusted(-8, -8, 8, 8)
                                               .contains(at);
                 }))
@@ -1516,13 +1532,14 @@ QPoint clearPoint(QWidget *window, bool titleBar) {
 // The trust cover's search closed with Esc, then a click on the main window (its title bar, which the window manager
 // alone hears of, or its body) before the window manager hands the keys back to the cover, as it does, or long after:
 // the click wins every time, and the keys stay in the main window. So it does when the user closes the search with the
-// keyboard's Esc or its cancel button and clicks the main window's title bar at once, faster than the program: the
-// program handles the closing only once the window manager has given the main window the keys.
+// keyboard's Esc, its cancel button or its show button (the row handed back to the cover) and clicks the main window's
+// title bar at once, faster than the program: the program handles the closing only once the window manager has given
+// the main window the keys.
 TEST_F(StackingUnderAWindowManager, aClickAfterAWindowClosesAlwaysKeepsTheKeys) {
     ServerMouse mouse;
     if (!mouse.ready()) GTEST_SKIP() << "clicks through the X server's test extension (libXtst)";
     enum class When { BeforeThePick, AfterThePick, LongAfterThePick, TheProgramLate };
-    enum class Closed { ByTheTest, ByTheKeyboardsEsc, ByTheCancelButton };
+    enum class Closed { ByTheTest, ByTheKeyboardsEsc, ByTheCancelButton, ByTheShowButton };
     struct Case {
         const char *name;
         bool titleBar;
@@ -1541,6 +1558,10 @@ TEST_F(StackingUnderAWindowManager, aClickAfterAWindowClosesAlwaysKeepsTheKeys) 
         {"the keyboard's Esc, the body as the keys come back", false, When::AfterThePick, Closed::ByTheKeyboardsEsc},
         {"the cancel button, the title bar at once, the program late", true, When::TheProgramLate,
          Closed::ByTheCancelButton},
+        {"the show button (its row handed back), the title bar at once, the program late", true, When::TheProgramLate,
+         Closed::ByTheShowButton},
+        {"the show button (its row handed back), the body as the keys come back", false, When::AfterThePick,
+         Closed::ByTheShowButton},
     };
     // Title bar and body take turns: two clicks on the title bar in quick succession would be a double click, which
     // the window manager answers by restoring the maximised main window.
@@ -1564,15 +1585,14 @@ TEST_F(StackingUnderAWindowManager, aClickAfterAWindowClosesAlwaysKeepsTheKeys) 
         // which points of the main window it leaves clear.
         (void)mouse.windowManagerCaughtUp(kWindowSystemAnswersMs);
         QCoreApplication::processEvents();
-        const QPoint at = clearPoint(main, c.titleBar);
+        const QPoint at = clearPoint(main, c.titleBar, [&](const QWidget *w) { return mouse.onScreen(w); });
         ASSERT_FALSE(at.isNull()) << c.name << ": no clear point on the main window";
         const auto closeAsTheUser = [&] {
             if (c.closed == Closed::ByTheKeyboardsEsc) return mouse.type(0xff1b);
             // The middle of the button where it stands on the screen (the window may stand partly off it).
-            const QWidget *cancel = search->findChild<QPushButton *>(QStringLiteral("BitBtn6"));
-            mouse.click(QRect(cancel->mapToGlobal(QPoint(0, 0)), cancel->size())
-                            .intersected(cancel->screen()->geometry())
-                            .center());
+            const QWidget *button = search->findChild<QPushButton *>(
+                QLatin1String(c.closed == Closed::ByTheCancelButton ? "BitBtn6" : "BitBtn3"));
+            mouse.click(mouse.onScreen(button).intersected(button->screen()->geometry()).center());
             // The window manager holds the pointer while it looks at a press in a window, and the server's test device
             // would date the release where the pointer goes next, off the button, as no user's mouse does: the next
             // move waits for the window manager, not for the program.
@@ -1653,7 +1673,7 @@ TEST_F(StackingUnderAWindowManager, keysTypedAtOnceAfterAQuestionIsAnsweredReach
             return closeModal(modal);
         }
         // All three reach the window system before the program handles the first.
-        mouse.click(yes->mapToGlobal(yes->rect().center()));
+        mouse.click(mouse.onScreen(yes).center());
         mouse.type(0xffc3); // F6
         mouse.type(0xffc4); // F7
     });
