@@ -49,6 +49,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -1395,6 +1396,22 @@ public:
             return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
         return QRect(QPoint(x, y), widget->size());
     }
+    // The middle of the close button the window manager draws at the right end of a window's title bar, where the X
+    // server has the window and the frame the window manager gave it.
+    QPoint closeButtonOf(const QWidget *window) {
+        const QRect client = onScreen(window);
+        unsigned long type = 0, count = 0, after = 0;
+        int format = 0;
+        unsigned char *data = nullptr;
+        m_property(m_display, xid(window), m_atom(m_display, "_NET_FRAME_EXTENTS", 0), 0, 4, 0, 0, &type, &format,
+                   &count, &after, &data);
+        long extents[4] = {0, 0, 0, 0}; // left, right, top, bottom
+        if (data && format == 32 && count == 4) std::memcpy(extents, data, sizeof extents);
+        if (data) m_free(data);
+        const long titleHeight = extents[2];
+        return QPoint(static_cast<int>(client.right() + extents[1] - titleHeight / 2),
+                      static_cast<int>(client.top() - titleHeight / 2));
+    }
     // The window the X server hands the keys to.
     unsigned long keysHolder() {
         unsigned long holder = 0;
@@ -1539,7 +1556,7 @@ TEST_F(StackingUnderAWindowManager, aClickAfterAWindowClosesAlwaysKeepsTheKeys) 
     ServerMouse mouse;
     if (!mouse.ready()) GTEST_SKIP() << "clicks through the X server's test extension (libXtst)";
     enum class When { BeforeThePick, AfterThePick, LongAfterThePick, TheProgramLate };
-    enum class Closed { ByTheTest, ByTheKeyboardsEsc, ByTheCancelButton, ByTheShowButton };
+    enum class Closed { ByTheTest, ByTheKeyboardsEsc, ByTheCancelButton, ByTheShowButton, ByItsTitleBarsCloseButton };
     struct Case {
         const char *name;
         bool titleBar;
@@ -1562,6 +1579,8 @@ TEST_F(StackingUnderAWindowManager, aClickAfterAWindowClosesAlwaysKeepsTheKeys) 
          Closed::ByTheShowButton},
         {"the show button (its row handed back), the body as the keys come back", false, When::AfterThePick,
          Closed::ByTheShowButton},
+        {"its title bar's close button, the title bar at once, the program late", true, When::TheProgramLate,
+         Closed::ByItsTitleBarsCloseButton},
     };
     // Title bar and body take turns: two clicks on the title bar in quick succession would be a double click, which
     // the window manager answers by restoring the maximised main window.
@@ -1589,10 +1608,14 @@ TEST_F(StackingUnderAWindowManager, aClickAfterAWindowClosesAlwaysKeepsTheKeys) 
         ASSERT_FALSE(at.isNull()) << c.name << ": no clear point on the main window";
         const auto closeAsTheUser = [&] {
             if (c.closed == Closed::ByTheKeyboardsEsc) return mouse.type(0xff1b);
-            // The middle of the button where it stands on the screen (the window may stand partly off it).
-            const QWidget *button = search->findChild<QPushButton *>(
-                QLatin1String(c.closed == Closed::ByTheCancelButton ? "BitBtn6" : "BitBtn3"));
-            mouse.click(mouse.onScreen(button).intersected(button->screen()->geometry()).center());
+            if (c.closed == Closed::ByItsTitleBarsCloseButton) {
+                mouse.click(mouse.closeButtonOf(search));
+            } else {
+                // The middle of the button where it stands on the screen (the window may stand partly off it).
+                const QWidget *button = search->findChild<QPushButton *>(
+                    QLatin1String(c.closed == Closed::ByTheCancelButton ? "BitBtn6" : "BitBtn3"));
+                mouse.click(mouse.onScreen(button).intersected(button->screen()->geometry()).center());
+            }
             // The window manager holds the pointer while it looks at a press in a window, and the server's test device
             // would date the release where the pointer goes next, off the button, as no user's mouse does: the next
             // move waits for the window manager, not for the program.
