@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -152,7 +153,8 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const XcbFunctions &xcb, con
 bool askKeysAt(QWidget *target, quint32 time) {
     xcb_connection_t *connection = xcbConnection();
     const XcbFunctions *xcb = connection ? xcbLibrary().functions() : nullptr;
-    if (!xcb || !target->windowHandle()) return false;
+    // Only a window the window system shows takes the keys; one still being mapped takes them as it shows.
+    if (!xcb || !target->windowHandle() || !target->windowHandle()->isExposed()) return false;
     target->raise();
     xcb->xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(target->winId()), time);
     xcb->xcb_flush(connection);

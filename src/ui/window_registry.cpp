@@ -598,6 +598,9 @@ QWidget *WindowRegistry::window(const QString &name) {
 int WindowRegistry::open(const QString &name, const OpenOptions &options) {
     QWidget *target = window(name);
     if (!target) return -1;
+    // Shown before this opening: a window brought forward, not one the window system maps anew (what it is handed
+    // may show it meanwhile).
+    const bool shownBefore = target->isVisible();
     if (auto *receiver = dynamic_cast<OpenOptionsReceiver *>(target)) receiver->applyOpenOptions(options);
 
     if (!options.modal) {
@@ -616,9 +619,9 @@ int WindowRegistry::open(const QString &name, const OpenOptions &options) {
             // Above the window it is opened from, shown already or not: one that stays on top would hide it.
             openAboveOpener(target, openingWindow(target, options.opener));
         }
-        // A window already shown is brought forward at the user's key or click (a search handing its row back): a
+        // A window shown all along is brought forward at the user's key or click (a search handing its row back): a
         // click the user made after it wins, however late the program handles this one.
-        const bool shownAlready = target->isVisible();
+        const bool shownAlready = shownBefore && target->isVisible();
         keepOnScreen(target);
         target->show();
         target->raise();

@@ -15,6 +15,7 @@
 #include "frame/mainwindow/navigation.h"
 #include "report/report_preview.h"
 #include "ui/app_style.h"
+#include "ui/search_window.h"
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
@@ -1600,6 +1601,12 @@ TEST_F(StackingUnderAWindowManager, aClickAfterAWindowClosesAlwaysKeepsTheKeys) 
         QTest::mouseClick(cover->findChild<QPushButton *>(QStringLiteral("searchButton")), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == search; }, kWindowSystemAnswersMs))
             << c.name << ": the search holds no keys, " << nameOf(QApplication::activeWindow()).toStdString();
+        // Its rows are in, one of them chosen, whatever the worker that reads them still had to do: its show button
+        // hands that row back.
+        auto *rows = qobject_cast<ui::SearchWindow *>(search);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !rows->searchPending() && rows->cursor()->position() >= 0; },
+                                    kWindowSystemAnswersMs))
+            << c.name << ": the search shows no row";
         // The search stands where it opens (centred) once the window manager has framed it: only then is it known
         // which points of the main window it leaves clear.
         (void)mouse.windowManagerCaughtUp(kWindowSystemAnswersMs);

@@ -36,11 +36,16 @@ fi
 display=":$(cat "$dir/display")"
 DISPLAY=$display openbox >/dev/null 2>&1 &
 manager=$!
-# The window manager is ready once it names itself on the root window.
+# The window manager is ready once it names itself on the root window. One that ends before it does (on a busy machine
+# it may crash as it starts) is started again, three times in all: the cases skip only where it cannot run at all.
+starts=1
 for i in $(seq $bound); do
   DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   if ! kill -0 "$manager" 2>/dev/null; then
-    break
+    [ "$starts" -ge 3 ] && break
+    starts=$((starts + 1))
+    DISPLAY=$display openbox >/dev/null 2>&1 &
+    manager=$!
   elif [ "$i" -eq "$bound" ]; then
     echo "under_window_manager.sh: the window manager did not name itself in 30 s" >&2
     kill "$manager" "$server" 2>/dev/null
