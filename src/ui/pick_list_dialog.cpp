@@ -165,9 +165,12 @@ std::optional<PickChoice> PickListDialog::ask(const PickRequest &request) {
     if (m_definition.persianKeyboardOnShow) keyboard::activate(keyboard::kPersianLayout);
     prepareShow();
     if (m_definition.focusGridOnShow) m_grid->view()->setFocus(Qt::OtherFocusReason);
-    // Above the window asking it (the modal window the user is in, else the window F1 was pressed in), in the
-    // layer of the windows that stay on top while one is shown, and out of it again when none is.
-    const QPointer<QWidget> caller = workingWindow(this);
+    // Above the window asking it (the modal window the user is in, else the window whose key or button asked, else
+    // the window the user is in), in the layer of the windows that stay on top while one is shown, and out of it
+    // again when none is.
+    QPointer<QWidget> caller = request.target ? request.target->askingWindow() : nullptr;
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) caller = modal;
+    if (!caller || caller == this || !caller->isVisible() || caller->isMinimized()) caller = workingWindow(this);
     openAboveEveryWindow(this, caller);
     exec();
     // The request ends with the showing: its target lives no longer than the asking, and a list opened later on its

@@ -92,4 +92,8 @@ void WidgetPickTarget::dropPendingEdit() {
     if (m_row) m_row->cancel();
 }
 
+QWidget *WidgetPickTarget::askingWindow() const {
+    return m_window ? m_window->window() : nullptr;
+}
+
 } // namespace vartash::ui

@@ -36,6 +36,9 @@ public:
     virtual void hideControl(const QString &control) = 0;
     // Drops the pending edit of the current row, as the window's cancel does.
     virtual void dropPendingEdit() = 0;
+    // The window that asks (its key or button), which the list stands above and hands the keys back to: the window
+    // system may not have told yet that the user went into it. None: the window the user is in.
+    virtual QWidget *askingWindow() const { return nullptr; }
 };
 
 // The pick target of a window built from widgets: controls are its children found by objectName, the row is a
@@ -57,6 +60,7 @@ public:
     void raiseFlag(const QString &flag) override;
     void hideControl(const QString &control) override;
     void dropPendingEdit() override;
+    QWidget *askingWindow() const override;
 
 private:
     QWidget *control(const QString &name) const;

@@ -394,36 +394,53 @@ namespace {
 
 // F1 in a window that stays on top without being modal (a report's dialog), then in a plain window: the list is
 // tied to the window asking it each time, and takes the on-top layer only from a caller that has it, so it is
-// never drawn under its caller.
+// never drawn under its caller. So it is when the window's button asks it as the user clicks into that window, before
+// the program hears that the window took the keys: the list stands above that window and hands the keys back to it.
 TEST_F(PickLists, AListOpensAboveTheWindowAskingItEvenOneThatStaysOnTop) {
     addSources();
-    const QList<std::pair<const char *, Qt::WindowFlags>> callers = {
+    struct Caller {
+        const char *name;
+        Qt::WindowFlags flags;
+        bool askedBeforeItHasTheKeys = false;
+    };
+    const QList<Caller> callers = {
         {"report dialog on top", Qt::Dialog | Qt::WindowStaysOnTopHint},
         {"plain window", Qt::Window},
         {"report dialog again", Qt::Dialog | Qt::WindowStaysOnTopHint},
+        {"plain window, its button clicked while another window holds the keys", Qt::Window, true},
     };
-    for (const auto &[name, flags] : callers) {
+    QWidget elsewhere;
+    elsewhere.resize(300, 200);
+    for (const auto &[name, flags, askedBeforeItHasTheKeys] : callers) {
         QWidget caller(nullptr, flags);
         caller.resize(300, 200);
         caller.show();
-        QApplication::setActiveWindow(&caller);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&caller, vartash::testing::kFaultBoundMs)) << name;
+        QWidget *holder = &caller;
+        if (askedBeforeItHasTheKeys) {
+            elsewhere.show();
+            holder = &elsewhere;
+        }
+        QApplication::setActiveWindow(holder);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(holder, vartash::testing::kFaultBoundMs)) << name;
         ASSERT_FALSE(caller.isModal());
         bool checked = false;
-        ask({.list = "TForm10"}, [&, name = name, flags = flags](ui::PickListDialog &d) {
-            ASSERT_NE(d.windowHandle(), nullptr) << name;
-            EXPECT_EQ(d.windowHandle()->transientParent(), caller.windowHandle()) << name;
-            EXPECT_EQ(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint), flags.testFlag(Qt::WindowStaysOnTopHint))
-                << name;
-            // A click in the list changes nothing of it.
-            QAbstractItemView *view = gridView(d);
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                              view->visualRect(view->model()->index(1, 0)).center());
-            EXPECT_EQ(d.windowHandle()->transientParent(), caller.windowHandle()) << name;
-            EXPECT_TRUE(d.isModal()) << name;
-            checked = true;
-            cancel(d);
-        });
+        ui::WidgetPickTarget target(&caller);
+        // The first rows ask as F1 does, naming no window: the list finds the window the user is in.
+        ask({.list = "TForm10", .target = askedBeforeItHasTheKeys ? &target : nullptr},
+            [&, name = name, flags = flags](ui::PickListDialog &d) {
+                ASSERT_NE(d.windowHandle(), nullptr) << name;
+                EXPECT_EQ(d.windowHandle()->transientParent(), caller.windowHandle()) << name;
+                EXPECT_EQ(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint), flags.testFlag(Qt::WindowStaysOnTopHint))
+                    << name;
+                // A click in the list changes nothing of it.
+                QAbstractItemView *view = gridView(d);
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                  view->visualRect(view->model()->index(1, 0)).center());
+                EXPECT_EQ(d.windowHandle()->transientParent(), caller.windowHandle()) << name;
+                EXPECT_TRUE(d.isModal()) << name;
+                checked = true;
+                cancel(d);
+            });
         EXPECT_TRUE(checked) << name;
         // Closed, the list hands the user back to the window that asked it.
         EXPECT_EQ(list("TForm10").windowHandle()->transientParent(), nullptr) << name;
