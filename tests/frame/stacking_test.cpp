@@ -1344,8 +1344,9 @@ public:
         m_property = reinterpret_cast<Property>(dlsym(m_x11, "XGetWindowProperty"));
         m_free = reinterpret_cast<Free>(dlsym(m_x11, "XFree"));
         m_translate = reinterpret_cast<Translate>(dlsym(m_x11, "XTranslateCoordinates"));
+        m_geometry = reinterpret_cast<Geometry>(dlsym(m_x11, "XGetGeometry"));
         if (m_open && m_close && m_sync && m_motion && m_button && m_key && m_keycode && m_focus && m_root &&
-            m_create && m_destroy && m_atom && m_send && m_property && m_free && m_translate)
+            m_create && m_destroy && m_atom && m_send && m_property && m_free && m_translate && m_geometry)
             m_display = m_open(nullptr);
     }
     ~ServerMouse() {
@@ -1396,6 +1397,15 @@ public:
         if (!m_translate(m_display, xid(window), m_root(m_display), inWindow.x(), inWindow.y(), &x, &y, &child))
             return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
         return QRect(QPoint(x, y), widget->size());
+    }
+    // Where a window of the program stands and how large it is, as the X server has it: once the program's own idea is
+    // the same, it has heard of every move and resize the window manager made, and its controls stand where they show.
+    QRect placed(const QWidget *window) {
+        unsigned long root = 0;
+        int x = 0, y = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+        if (!m_geometry(m_display, xid(window), &root, &x, &y, &width, &height, &border, &depth)) return {};
+        return QRect(onScreen(window).topLeft(), QSize(static_cast<int>(width), static_cast<int>(height)));
     }
     // The middle of the close button the window manager draws at the right end of a window's title bar, where the X
     // server has the window and the frame the window manager gave it.
@@ -1482,6 +1492,8 @@ private:
                              int *, unsigned long *, unsigned long *, unsigned char **);
     using Free = int (*)(void *);
     using Translate = int (*)(void *, unsigned long, unsigned long, int, int, int *, int *, unsigned long *);
+    using Geometry = int (*)(void *, unsigned long, unsigned long *, int *, int *, unsigned int *, unsigned int *,
+                             unsigned int *, unsigned int *);
     void *m_x11 = nullptr;
     void *m_xtst = nullptr;
     void *m_display = nullptr;
@@ -1501,6 +1513,7 @@ private:
     Property m_property = nullptr;
     Free m_free = nullptr;
     Translate m_translate = nullptr;
+    Geometry m_geometry = nullptr;
 };
 
 // Whether a click on `widget` would do something of its own (press a button, open a menu, move the cursor into a field
@@ -1610,6 +1623,10 @@ TEST_F(StackingUnderAWindowManager, aClickAfterAWindowClosesAlwaysKeepsTheKeys) 
         // The search stands where it opens (centred) once the window manager has framed it: only then is it known
         // which points of the main window it leaves clear.
         (void)mouse.windowManagerCaughtUp(kWindowSystemAnswersMs);
+        // And the program has heard where and how large: its buttons, laid out for the size it knows, stand where the
+        // X server shows them (a click aimed before could land on a neighbour of the button).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mouse.placed(search) == search->geometry(); }, kWindowSystemAnswersMs))
+            << c.name << ": the program does not hear where the search stands";
         QCoreApplication::processEvents();
         const QPoint at = clearPoint(main, c.titleBar, [&](const QWidget *w) { return mouse.onScreen(w); });
         ASSERT_FALSE(at.isNull()) << c.name << ": no clear point on the main window";
@@ -1702,6 +1719,12 @@ TEST_F(StackingUnderAWindowManager, keysTypedAtOnceAfterAQuestionIsAnsweredReach
             fault = QStringLiteral("the question holds no keys, they go to ") + nameOf(QApplication::activeWindow());
             return closeModal(modal);
         }
+        // «بله» stands where the X server shows it once the program has heard where the window manager put the box.
+        if (!QTest::qWaitFor([&] { return mouse.placed(question) == question->geometry(); }, kWindowSystemAnswersMs)) {
+            fault = QStringLiteral("the program does not hear where the question stands");
+            return closeModal(modal);
+        }
+        QCoreApplication::processEvents();
         // All three reach the window system before the program handles the first.
         mouse.click(mouse.onScreen(yes).center());
         mouse.type(0xffc3); // F6
